@@ -1,0 +1,2 @@
+#include "CommandLine.h"
+int RunProgram(int, char**) { return 0; }

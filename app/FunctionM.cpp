@@ -1,0 +1,120 @@
+#include "FunctionM.h"
+
+#include <QDir>
+#include <QStringList>
+#include <cmath>
+
+namespace FunctionM {
+
+QString ZeroSup(double value, int digits) {
+    QString text;
+    if (value == std::trunc(value) && std::fabs(value) < 1e18)
+        text = QString::number(static_cast<qint64>(value));
+    else
+        text = QString::number(value, 'g', 15);
+    const QString padded = QStringLiteral("0000000000000000000000") + text;
+    if (digits <= 0)
+        return QString();
+    return padded.size() <= digits ? padded : padded.right(digits);
+}
+
+QString SpaceSup(const QString& text, int width) {
+    const QString padded = QString(150, QLatin1Char(' ')) + text;
+    if (width <= 0)
+        return QString();
+    return padded.size() <= width ? padded : padded.right(width);
+}
+
+QString RemoveString(const QString& text, const QString& separator) {
+    if (separator.isEmpty())
+        return text;
+    QString result = text;
+    result.remove(separator);
+    return result;
+}
+
+double ChangeSequence(const QString& text) { return TextToNumber(RemoveString(text, QStringLiteral(","))); }
+
+QString MakeFolder(const QString& path) {
+    QDir().mkpath(path);
+    return path;
+}
+
+QString FormatNumber(double value, int decimals) {
+    if (!std::isfinite(value))
+        value = 0;
+    const double scale = std::pow(10.0, decimals);
+    // Round half away from zero on the scaled value.
+    double scaled = std::round(std::fabs(value) * scale);
+    const bool negative = value < 0 && scaled != 0;
+    QString digits = QString::number(scaled, 'f', 0);
+    while (digits.size() <= decimals)
+        digits.prepend(QLatin1Char('0'));
+    QString whole = digits.left(digits.size() - decimals);
+    const QString fraction = digits.right(decimals);
+    QString grouped;
+    for (int i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            grouped += QLatin1Char(',');
+        grouped += whole[i];
+    }
+    if (decimals > 0)
+        grouped += QLatin1Char('.') + fraction;
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
+namespace {
+template <typename Ch> double parseNumber(const Ch* p, const Ch* end) {
+    auto ch = [&](const Ch* q) { return static_cast<char32_t>(*q); };
+    while (p < end && ch(p) == ' ')
+        ++p;
+    bool negative = false;
+    if (p < end && (ch(p) == '-' || ch(p) == '+')) {
+        negative = ch(p) == '-';
+        ++p;
+    }
+    double value = 0;
+    bool any = false;
+    while (p < end && ch(p) >= '0' && ch(p) <= '9') {
+        value = value * 10 + (ch(p) - '0');
+        any = true;
+        ++p;
+    }
+    if (p < end && ch(p) == '.') {
+        ++p;
+        double place = 0.1;
+        while (p < end && ch(p) >= '0' && ch(p) <= '9') {
+            value += (ch(p) - '0') * place;
+            place /= 10;
+            any = true;
+            ++p;
+        }
+    }
+    if (!any)
+        return 0;
+    return negative ? -value : value;
+}
+} // namespace
+
+double TextToNumber(QStringView text) { return parseNumber(text.utf16(), text.utf16() + text.size()); }
+
+double TextToNumber(const char* begin, const char* end) {
+    return parseNumber(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end));
+}
+
+QString TrimSpaces(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && text[e - 1] == QLatin1Char(' '))
+        --e;
+    return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
+}
+
+QString RemoveSpaces(const QString& text) {
+    QString result = text;
+    result.remove(QLatin1Char(' '));
+    return result;
+}
+
+} // namespace FunctionM

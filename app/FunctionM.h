@@ -1,0 +1,35 @@
+#pragma once
+// Text, number and folder helpers shared by the readers, the window and the
+// month picker. Amounts travel as texts; these helpers define their forms.
+
+#include <QString>
+#include <QStringView>
+
+namespace FunctionM {
+
+// Last `digits` characters of 22 zeros followed by the value's text (04 for 4, 2).
+QString ZeroSup(double value, int digits);
+// Last `width` characters of 150 spaces followed by the text (right alignment).
+QString SpaceSup(const QString& text, int width);
+// The text with every occurrence of the separator taken out.
+QString RemoveString(const QString& text, const QString& separator);
+// The number an amount text stands for: commas dropped, then TextToNumber.
+double ChangeSequence(const QString& text);
+// Makes sure the folder exists (creating parents); returns the path. Never reports.
+QString MakeFolder(const QString& path);
+
+// Number formats "-,#" (decimals 0), "-,#.0" (1) and "-,#.00" (2):
+// thousands grouped with ",", leading "-" for negatives.
+QString FormatNumber(double value, int decimals = 0);
+inline QString FormatAmount(double value) { return FormatNumber(value, 0); }
+
+// Plain text-to-number: leading spaces skipped, optional sign, digits with an
+// optional decimal part; anything after is ignored; no number gives 0.
+double TextToNumber(QStringView text);
+double TextToNumber(const char* begin, const char* end);
+// Leading and trailing ASCII spaces removed (the only "spaces" of the books).
+QString TrimSpaces(const QString& text);
+// Every ASCII space removed.
+QString RemoveSpaces(const QString& text);
+
+} // namespace FunctionM

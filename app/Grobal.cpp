@@ -1,0 +1,12 @@
+#include "Grobal.h"
+
+namespace Grobal {
+
+QString gBasicPath;
+QString gVersionString;
+TextTable gFileReadRecord(kRecordRows, kRecordFields);
+QString gPrintSettings;
+
+QString VersionString() { return QStringLiteral("総勘定元帳 ") + QLatin1String(kVersionText); }
+
+} // namespace Grobal

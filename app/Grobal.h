@@ -1,0 +1,25 @@
+#pragma once
+// Program-wide state shared by the ledger window, the readers and printing.
+
+#include "Table2D.h"
+#include <QString>
+
+namespace Grobal {
+
+// Data folder: native path of the folder holding the program, ending with "/".
+extern QString gBasicPath;
+// "総勘定元帳 " followed by the version text; set when the ledger window opens.
+extern QString gVersionString;
+// Ledger rows of the account being built: rows 0..2000 (grows), fields 0..8.
+extern TextTable gFileReadRecord;
+// The saved page setup, in the text form of print/PrintSettings.
+extern QString gPrintSettings;
+
+inline constexpr const char* kVersionText = "3.0.0";
+inline constexpr const char* kVersionDate = "2014/1/9";
+inline constexpr int kRecordRows = 2000;
+inline constexpr int kRecordFields = 8;
+
+QString VersionString(); // "総勘定元帳 3.0.0"
+
+} // namespace Grobal

@@ -1,0 +1,67 @@
+#pragma once
+// The ledger data subsystem: the data folder, the chart of accounts, the
+// carried-forward balances, the account ledger builder and the ordering with
+// balances and totals. Works on plain tables only, so the window, the print
+// job, the command line and the tests all run the same code.
+
+#include "Table2D.h"
+
+#include <QString>
+
+namespace ledger {
+
+inline constexpr int kGridRows = 2000;   // design size of the grid's cell table (grows)
+inline constexpr int kGridColumns = 32;  // columns of the grid's cell table
+inline constexpr int kChartColumns = 96; // bounds of the button grid's tables
+inline constexpr int kChartRows = 32;
+
+// The four totals labels of the ledger window, in the "-,#" form.
+struct LedgerTotals {
+    QString KariTotal;    // 当月合計 借方
+    QString KasiTotal;    // 当月合計 貸方
+    QString AllKariTotal; // 累計 借方
+    QString AllKasiTotal; // 累計 貸方
+};
+
+// Colour codes 2, 3, 5 and 7 are credit-balance (貸方残) accounts.
+bool IsCreditBalance(qint64 colorCode);
+
+// The data folder: the folder that holds the program, as a native path ending in "/".
+QString DataFolderForProgram(const QString& programFilePath);
+
+// "2014年01月現在" -> year "2014", month "01" (characters 1-4 and 6-7).
+QString MonthYear(const QString& monthText);
+QString MonthMonth(const QString& monthText);
+// Folder of the month's files: <basic>振替伝票データ/<yyyy>/ (not created).
+QString YearFolder(const QString& basicPath, const QString& monthText);
+QString SlipFilePath(const QString& basicPath, const QString& monthText);
+QString CarriedForwardFilePath(const QString& basicPath, const QString& monthText, const QString& divisionName);
+
+// Chart of accounts "設定/勘定科目" into the button grid's tables, column by
+// column, colCount x rowCount, the bottom-right button never filled.
+// Buttons without a record keep what they held. Returns the records read.
+int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName, IntTable& ButtonColor);
+
+// Empties rows 1.. and columns 1-8 of the grid cells and the ledger rows table.
+void ClearLedgerTables(TextTable& Cell, TextTable& records);
+
+// Carried-forward row (grid row 1) of the account for the month.
+// divisionIndex 0 is all divisions; otherwise divisionName names the file.
+void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName,
+                  qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell);
+
+// The account's ledger rows of the month, fields 1-7 from row 1, in slip-file
+// order; records.usedRows() is set to their number, which is also returned.
+int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName,
+                int divisionIndex, TextTable& records);
+
+// Orders the rows by day into grid rows 2.., computes the balances and the
+// totals. Cell.usedRows() becomes the number of present grid rows (1 + lines).
+void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals);
+
+// One account's whole ledger: clear, ReadTransfer, ReadAccount, DataSort.
+void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName,
+                 qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell,
+                 TextTable& records, LedgerTotals& totals);
+
+} // namespace ledger

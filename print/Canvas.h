@@ -1,0 +1,142 @@
+#pragma once
+// A small drawing surface: what the layout engine, the centred labels of the
+// button grid and the print job need from a graphics context. QPainterCanvas
+// draws for real (screen picture, printer page, PDF); RecordingCanvas keeps
+// every line and string with its coordinates for tests.
+//
+// Sizes are in the context's own units: pixels on screen, points on paper.
+// A font size is given in those units too (a size of 18 is 18 units high).
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QPainter;
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void setFont(const QString& name, double size, bool bold = false) = 0;
+    virtual void setBold(bool bold) = 0;
+    virtual void setColor(const QColor& color) = 0;
+    virtual QString fontName() const = 0;
+    virtual double fontSize() const = 0;
+    virtual bool bold() const = 0;
+
+    // Metrics of the current font.
+    virtual double textWidth(const QString& text) const = 0;
+    virtual double textHeight() const = 0;
+    virtual double textAscent() const = 0;
+
+    // Text with the left end of its baseline at (x, y).
+    virtual void drawText(double x, double y, const QString& text) = 0;
+    // A line between two inclusive end points.
+    virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    virtual void fillRect(double x, double y, double w, double h, const QColor& color) = 0;
+
+    // Size of the drawing area (the page, the picture).
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+    // Starts a new page; false when the device cannot.
+    virtual bool nextPage() = 0;
+};
+
+// The installed font that stands in for a font the layouts name
+// ("アニト-Ｌ等幅" and "ヒラギノ明朝 Pro W3" are usually missing).
+QFont ResolveFont(const QString& name, double size, bool bold);
+// Registers the substitutions once per process (needs a QGuiApplication).
+void InstallFontSubstitutions();
+
+class QPainterCanvas : public Canvas {
+public:
+    // width/height: the drawing area in the painter's logical units.
+    QPainterCanvas(QPainter& painter, double width, double height);
+
+    void setFont(const QString& name, double size, bool bold = false) override;
+    void setBold(bool bold) override;
+    void setColor(const QColor& color) override;
+    QString fontName() const override { return m_fontName; }
+    double fontSize() const override { return m_fontSize; }
+    bool bold() const override { return m_bold; }
+    double textWidth(const QString& text) const override;
+    double textHeight() const override;
+    double textAscent() const override;
+    void drawText(double x, double y, const QString& text) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void fillRect(double x, double y, double w, double h, const QColor& color) override;
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+    bool nextPage() override;
+
+    // Called by nextPage(); a printer canvas sets it to start a new sheet.
+    std::function<bool()> onNextPage;
+
+    QPainter& painter() { return m_painter; }
+
+private:
+    void applyFont();
+    QPainter& m_painter;
+    double m_width, m_height;
+    QString m_fontName;
+    double m_fontSize = 12;
+    bool m_bold = false;
+};
+
+// Records every operation. Text metrics are fixed and simple so that tests can
+// predict every coordinate: each character is `charWidth` units wide (2 x for
+// characters outside Latin-1, like a full-width kanji), the text height is
+// `lineHeight` and the ascent `ascent`, whatever the font.
+class RecordingCanvas : public Canvas {
+public:
+    struct Op {
+        enum Kind { Text, Line, Fill, NewPage } kind;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        QString text;
+        QString font;
+        double size = 0;
+        bool bold = false;
+        int page = 1;
+    };
+
+    RecordingCanvas(double width, double height) : m_width(width), m_height(height) {}
+
+    double charWidth = 5;   // half-width character
+    double lineHeight = 11; // text height
+    double ascent = 9;
+
+    void setFont(const QString& name, double size, bool bold = false) override {
+        m_font = name;
+        m_size = size;
+        m_bold = bold;
+    }
+    void setBold(bool bold) override { m_bold = bold; }
+    void setColor(const QColor&) override {}
+    QString fontName() const override { return m_font; }
+    double fontSize() const override { return m_size; }
+    bool bold() const override { return m_bold; }
+    double textWidth(const QString& text) const override;
+    double textHeight() const override { return lineHeight; }
+    double textAscent() const override { return ascent; }
+    void drawText(double x, double y, const QString& text) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void fillRect(double x, double y, double w, double h, const QColor&) override;
+    double width() const override { return m_width; }
+    double height() const override { return m_height; }
+    bool nextPage() override;
+
+    QVector<Op> ops;
+    int page = 1;
+
+    QVector<Op> texts() const;
+    QVector<Op> lines() const;
+
+private:
+    double m_width, m_height;
+    QString m_font;
+    double m_size = 12;
+    bool m_bold = false;
+};
