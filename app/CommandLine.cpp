@@ -1,2 +1,175 @@
 #include "CommandLine.h"
-int RunProgram(int, char**) { return 0; }
+
+#include "FunctionM.h"
+#include "Grobal.h"
+#include "Ledger.h"
+#include "LedgerCsv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Arguments {
+    QString data;
+    QString month;
+    QString account;
+    QString pdf;
+    QString mode;
+    bool accounts = false;
+    bool csv = false;
+    bool any = false;
+};
+
+int usage(const QString& problem) {
+    std::fprintf(stderr, "%s\n", qPrintable(problem));
+    std::fprintf(stderr, "%s\n",
+                 "使い方: mototyou [--data フォルダ] [--accounts | --month YYYY-MM --account 科目名 --csv |"
+                 " --month YYYY-MM --pdf ファイル [--mode moving|all|account] [--account 科目名]]");
+    return 2;
+}
+
+std::optional<Arguments> parse(const QStringList& args, QString& problem) {
+    Arguments a;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto value = [&](QString& into) {
+            if (i + 1 >= args.size()) {
+                problem = QStringLiteral("%1 の後に値がありません").arg(arg);
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        a.any = true;
+        if (arg == QLatin1String("--data")) {
+            if (!value(a.data))
+                return std::nullopt;
+        } else if (arg == QLatin1String("--month")) {
+            if (!value(a.month))
+                return std::nullopt;
+        } else if (arg == QLatin1String("--account")) {
+            if (!value(a.account))
+                return std::nullopt;
+        } else if (arg == QLatin1String("--pdf")) {
+            if (!value(a.pdf))
+                return std::nullopt;
+        } else if (arg == QLatin1String("--mode")) {
+            if (!value(a.mode))
+                return std::nullopt;
+        } else if (arg == QLatin1String("--accounts")) {
+            a.accounts = true;
+        } else if (arg == QLatin1String("--csv")) {
+            a.csv = true;
+        } else {
+            problem = QStringLiteral("不明な引数です: %1").arg(arg);
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
+// "2014-01" -> "2014年01月現在"; empty when malformed.
+QString monthLabel(const QString& month) {
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(month);
+    if (!m.hasMatch())
+        return QString();
+    const int mm = m.captured(2).toInt();
+    if (mm < 1 || mm > 12)
+        return QString();
+    return m.captured(1) + QStringLiteral("年") + m.captured(2) + QStringLiteral("月現在");
+}
+
+QString dataFolder(const Arguments& a) {
+    if (a.data.isEmpty())
+        return ledger::DataFolderForProgram(QCoreApplication::applicationFilePath());
+    QString path = QDir(a.data).absolutePath();
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+void writeOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+struct Chart {
+    TextTable names{ledger::kChartColumns, ledger::kChartRows};
+    IntTable colors{ledger::kChartColumns, ledger::kChartRows};
+};
+constexpr int kChartCols = 9, kChartRowsUsed = 15; // the ledger window's button grid
+const QString kBadName = QStringLiteral("***");
+
+int printAccounts(const QString& basic) {
+    Chart chart;
+    ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, chart.names, chart.colors);
+    QString out;
+    for (int c = 1; c <= kChartCols; ++c)
+        for (int r = 1; r <= kChartRowsUsed; ++r)
+            if (!chart.names.at(c, r).isEmpty())
+                out += QStringLiteral("%1,%2,%3,%4\n")
+                           .arg(c)
+                           .arg(r)
+                           .arg(ledger::CsvField(chart.names.at(c, r)))
+                           .arg(chart.colors.at(c, r));
+    writeOut(out);
+    return 0;
+}
+
+// The colour code of the account's button, or nothing when the chart has no such button.
+std::optional<qint64> findAccount(const QString& basic, const QString& name) {
+    if (name.isEmpty() || name == kBadName)
+        return std::nullopt;
+    Chart chart;
+    ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, chart.names, chart.colors);
+    for (int c = 1; c <= kChartCols; ++c)
+        for (int r = 1; r <= kChartRowsUsed; ++r)
+            if (chart.names.at(c, r) == name)
+                return chart.colors.at(c, r);
+    return std::nullopt;
+}
+
+int printCsv(const QString& basic, const QString& monthText, const QString& account, qint64 color) {
+    TextTable cell(ledger::kGridRows, ledger::kGridColumns);
+    TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
+    ledger::LedgerTotals totals;
+    ledger::BuildLedger(basic, monthText, account, color, 0, QString(), cell, records, totals);
+
+    writeOut(ledger::LedgerCsv(cell, totals));
+    return 0;
+}
+
+} // namespace
+
+int RunProgram(int argc, char** argv) {
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QString problem;
+    const std::optional<Arguments> parsed = parse(args, problem);
+    if (!parsed)
+        return usage(problem);
+    const Arguments& a = *parsed;
+
+    if (a.accounts || a.csv || !a.pdf.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        const QString basic = dataFolder(a);
+        if (a.accounts)
+            return printAccounts(basic);
+        const QString monthText = monthLabel(a.month);
+        if (monthText.isEmpty())
+            return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
+        if (a.csv) {
+            const std::optional<qint64> color = findAccount(basic, a.account);
+            if (!color)
+                return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
+            return printCsv(basic, monthText, a.account, *color);
+        }
+        return usage(QStringLiteral("PDF 出力はまだ使えません"));
+    }
+    return RunWindow(argc, argv, a.data);
+}

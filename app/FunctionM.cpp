@@ -19,10 +19,17 @@ QString ZeroSup(double value, int digits) {
 }
 
 QString SpaceSup(const QString& text, int width) {
-    const QString padded = QString(150, QLatin1Char(' ')) + text;
+    // The last `width` characters of 150 spaces followed by the text.
     if (width <= 0)
         return QString();
-    return padded.size() <= width ? padded : padded.right(width);
+    const qsizetype total = 150 + text.size();
+    if (total <= width)
+        return QString(150, QLatin1Char(' ')) + text;
+    if (text.size() >= width)
+        return text.right(width);
+    QString out(width - text.size(), QLatin1Char(' '));
+    out += text;
+    return out;
 }
 
 QString RemoveString(const QString& text, const QString& separator) {
@@ -33,7 +40,12 @@ QString RemoveString(const QString& text, const QString& separator) {
     return result;
 }
 
-double ChangeSequence(const QString& text) { return TextToNumber(RemoveString(text, QStringLiteral(","))); }
+double ChangeSequence(const QString& text) {
+    // Same as TextToNumber(RemoveString(text, ",")), without the copy.
+    if (!text.contains(QLatin1Char(',')))
+        return TextToNumber(text);
+    return TextToNumber(RemoveString(text, QStringLiteral(",")));
+}
 
 QString MakeFolder(const QString& path) {
     QDir().mkpath(path);

@@ -5,44 +5,50 @@
 // ledger lines than the design size is still placed whole; columns are fixed.
 
 #include <QString>
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
 template <typename T> class Table2D {
 public:
     // rowBound and colBound are the inclusive upper indices (2000, 8 gives 2001 x 9).
-    Table2D(int rowBound, int colBound)
-        : m_cols(colBound + 1), m_data(static_cast<size_t>(rowBound + 1) * (colBound + 1)) {}
+    Table2D(int rowBound, int colBound) : m_rowBound(rowBound), m_columns(static_cast<size_t>(colBound) + 1) {}
 
-    int rowBound() const { return static_cast<int>(m_data.size() / m_cols) - 1; }
-    int colBound() const { return m_cols - 1; }
+    int rowBound() const { return m_rowBound; }
+    int colBound() const { return static_cast<int>(m_columns.size()) - 1; }
 
     // Writable access; rows beyond the bound are added.
     T& operator()(int row, int col) {
-        assert(row >= 0 && col >= 0 && col < m_cols);
-        if (row > rowBound())
-            ensureRowBound(row);
-        return m_data[static_cast<size_t>(row) * m_cols + col];
+        assert(row >= 0 && col >= 0 && col <= colBound());
+        std::vector<T>& column = m_columns[static_cast<size_t>(col)];
+        if (static_cast<size_t>(row) >= column.size())
+            grow(column, row);
+        return column[static_cast<size_t>(row)];
     }
     // Read access; anything outside the table reads as an empty value.
     const T& at(int row, int col) const {
-        if (row < 0 || col < 0 || col >= m_cols || row > rowBound())
+        if (row < 0 || col < 0 || col > colBound())
             return empty();
-        return m_data[static_cast<size_t>(row) * m_cols + col];
+        const std::vector<T>& column = m_columns[static_cast<size_t>(col)];
+        return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : empty();
     }
     const T& operator()(int row, int col) const { return at(row, col); }
 
-    void ensureRowBound(int row) {
-        if (row > rowBound())
-            m_data.resize(static_cast<size_t>(row + 1) * m_cols);
+    void ensureRowBound(int row) { m_rowBound = std::max(m_rowBound, row); }
+    // Makes room for rows up to `row` in columns fromCol..toCol at once.
+    void reserveRows(int row, int fromCol, int toCol) {
+        ensureRowBound(row);
+        for (int c = std::max(fromCol, 0); c <= std::min(toCol, colBound()); ++c)
+            m_columns[static_cast<size_t>(c)].reserve(static_cast<size_t>(row) + 1);
     }
     // Sets rows [fromRow..toRow] x columns [fromCol..toCol] to the empty value.
     void clear(int fromRow, int toRow, int fromCol, int toCol) {
-        toRow = std::min(toRow, rowBound());
-        toCol = std::min(toCol, m_cols - 1);
-        for (int r = std::max(fromRow, 0); r <= toRow; ++r)
-            for (int c = std::max(fromCol, 0); c <= toCol; ++c)
-                m_data[static_cast<size_t>(r) * m_cols + c] = T{};
+        for (int c = std::max(fromCol, 0); c <= std::min(toCol, colBound()); ++c) {
+            std::vector<T>& column = m_columns[static_cast<size_t>(c)];
+            const int last = std::min(toRow, static_cast<int>(column.size()) - 1);
+            for (int r = std::max(fromRow, 0); r <= last; ++r)
+                column[static_cast<size_t>(r)] = T{};
+        }
     }
 
     // Number of rows from row 1 that hold data (set by whoever fills the table);
@@ -51,12 +57,18 @@ public:
     void setUsedRows(int n) { m_used = n; }
 
 private:
+    // Storage is by column and made on first write, so a wide table whose
+    // callers use a few columns costs only those columns.
+    void grow(std::vector<T>& column, int row) {
+        column.resize(static_cast<size_t>(row) + 1); // capacity grows geometrically
+        m_rowBound = std::max(m_rowBound, row);
+    }
     static const T& empty() {
         static const T value{};
         return value;
     }
-    int m_cols;
-    std::vector<T> m_data;
+    int m_rowBound;
+    std::vector<std::vector<T>> m_columns;
     int m_used = 0;
 };
 

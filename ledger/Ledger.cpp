@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 using FunctionM::ChangeSequence;
@@ -24,18 +25,33 @@ namespace {
 constexpr int kAmountWidth = 13;
 const QString kSundry = QStringLiteral("諸口");
 
-// The books' files are small enough to read whole; a folder, an unreadable
+// A books file, mapped into memory where the system allows (reading a month
+// of slips then costs no copy), read whole otherwise. A folder, an unreadable
 // or a missing file all read as nothing.
-bool readWholeFile(const QString& path, QByteArray& out) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    out = f.readAll();
-    return true;
-}
+class BooksFile {
+public:
+    bool open(const QString& path) {
+        if (!QFileInfo(path).isFile())
+            return false;
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::ReadOnly))
+            return false;
+        const qint64 size = m_file.size();
+        if (size == 0)
+            return true;
+        if (uchar* mapped = m_file.map(0, size)) {
+            m_bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
+            return true;
+        }
+        m_bytes = m_file.readAll();
+        return true;
+    }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QFile m_file;
+    QByteArray m_bytes;
+};
 
 // Reads length-prefixed strings and fixed skips from a byte buffer. A string
 // or a skip that runs past the end takes what is there; past the end every
@@ -136,6 +152,24 @@ qint64 truncToInt(double v) {
 
 QString padAmount(double value) { return SpaceSup(FormatAmount(value), kAmountWidth); }
 
+// Decoded texts of a month's file by their bytes: descriptions, accounts and
+// amounts repeat, and a repeated text then shares one string.
+class DecodeCache {
+public:
+    // padWidth > 0: the text right-aligned to that width (amount cells).
+    explicit DecodeCache(int padWidth = 0) : m_padWidth(padWidth) {}
+    const QString& operator()(std::string_view bytes) {
+        auto it = m_texts.find(bytes);
+        if (it == m_texts.end())
+            it = m_texts.emplace(bytes, m_padWidth > 0 ? SpaceSup(decode(bytes), m_padWidth) : decode(bytes)).first;
+        return it->second;
+    }
+
+private:
+    int m_padWidth;
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 // One slip line as read, every field trimmed.
 struct SlipLine {
     std::string_view date, debitAmount, debitAccount, description, text2, creditAccount, creditAmount, division;
@@ -174,10 +208,10 @@ QString CarriedForwardFilePath(const QString& basicPath, const QString& monthTex
 }
 
 int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName, IntTable& ButtonColor) {
-    QByteArray bytes;
-    if (colCount < 1 || rowCount < 1 || !readWholeFile(basicPath + QStringLiteral("設定/勘定科目"), bytes))
+    BooksFile file;
+    if (colCount < 1 || rowCount < 1 || !file.open(basicPath + QStringLiteral("設定/勘定科目")))
         return 0;
-    ByteReader in(bytes);
+    ByteReader in(file.bytes());
     int c = 1, r = 1, records = 0;
     while (!in.atEnd() && c <= colCount) {
         ButtonName(c, r) = decode(trimBytes(in.readString()));
@@ -207,12 +241,12 @@ void ClearLedgerTables(TextTable& Cell, TextTable& records) {
 void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName, qint64 colorCode,
                   int divisionIndex, const QString& divisionName, TextTable& Cell) {
     FunctionM::MakeFolder(YearFolder(basicPath, monthText));
-    QByteArray bytes;
+    BooksFile file;
     const QString path =
         CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName);
-    if (readWholeFile(path, bytes)) {
+    if (file.open(path)) {
         const AccountMatcher account(accountName);
-        ByteReader in(bytes);
+        ByteReader in(file.bytes());
         while (!in.atEnd()) {
             if (!account.matches(trimBytes(in.readString()))) {
                 in.skip(67);
@@ -237,14 +271,15 @@ int ReadAccount(const QString& basicPath, const QString& monthText, const QStrin
                 TextTable& records) {
     records.setUsedRows(0);
     FunctionM::MakeFolder(YearFolder(basicPath, monthText));
-    QByteArray bytes;
-    if (!readWholeFile(SlipFilePath(basicPath, monthText), bytes))
+    BooksFile file;
+    if (!file.open(SlipFilePath(basicPath, monthText)))
         return 0;
 
     const AccountMatcher account(accountName);
-    ByteReader in(bytes);
+    ByteReader in(file.bytes());
     std::vector<SlipLine> lines;
     lines.reserve(16);
+    DecodeCache text, amount(kAmountWidth);
     int r = 0;
     while (!in.atEnd()) {
         lines.clear();
@@ -293,9 +328,9 @@ int ReadAccount(const QString& basicPath, const QString& monthText, const QStrin
             if (!l.creditAccount.empty())
                 singleCredit = l.creditAccount;
         }
-        const QString contraOfDebit = J == 1 ? decode(singleCredit) : kSundry;
-        const QString contraOfCredit = K == 1 ? decode(singleDebit) : kSundry;
-        QString date = decode(lines.front().date);
+        const QString& contraOfDebit = J == 1 ? text(singleCredit) : kSundry;
+        const QString& contraOfCredit = K == 1 ? text(singleDebit) : kSundry;
+        QString date = text(lines.front().date);
         if (date.size() > 5)
             date = date.right(5);
 
@@ -303,18 +338,19 @@ int ReadAccount(const QString& basicPath, const QString& monthText, const QStrin
             ++r;
             records(r, 1) = date;
             records(r, 2) = contra;
-            records(r, 3) = decode(l.division);
-            records(r, 4) = decode(l.description);
-            records(r, 5) = decode(l.text2);
-            records(r, 6) = SpaceSup(debit, kAmountWidth);
-            records(r, 7) = SpaceSup(credit, kAmountWidth);
+            records(r, 3) = text(l.division);
+            records(r, 4) = text(l.description);
+            records(r, 5) = text(l.text2);
+            records(r, 6) = debit;
+            records(r, 7) = credit;
         };
-        const QString zero = QStringLiteral("0");
+        // The side that does not apply shows "0".
+        const QString& zero = amount("0");
         for (const SlipLine& l : lines) {
             if (account.matches(l.debitAccount))
-                addRow(l, contraOfDebit, decode(l.debitAmount), zero);
+                addRow(l, contraOfDebit, amount(l.debitAmount), zero);
             if (account.matches(l.creditAccount))
-                addRow(l, contraOfCredit, zero, decode(l.creditAmount));
+                addRow(l, contraOfCredit, zero, amount(l.creditAmount));
         }
     }
     records.setUsedRows(r);
@@ -340,7 +376,7 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
         start[d] = next;
         next += count[d];
     }
-    Cell.ensureRowBound(n + 1);
+    Cell.reserveRows(n + 1, 1, 8);
     for (int j = 1; j <= n; ++j) {
         const int row = ++start[dayOf[j]];
         for (int f = 1; f <= 7; ++f)

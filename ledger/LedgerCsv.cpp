@@ -1,0 +1,41 @@
+#include "LedgerCsv.h"
+
+#include "FunctionM.h"
+
+#include <cmath>
+
+namespace ledger {
+
+namespace {
+QString csvAmount(const QString& text) {
+    const QString trimmed = FunctionM::TrimSpaces(text);
+    if (trimmed.isEmpty())
+        return trimmed;
+    return QString::number(static_cast<qint64>(std::llround(FunctionM::ChangeSequence(trimmed))));
+}
+} // namespace
+
+QString CsvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals) {
+    QString out = QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高\n");
+    out.reserve(Cell.usedRows() * 80 + 200);
+    for (int r = 1; r <= Cell.usedRows(); ++r) {
+        for (int c = 1; c <= 5; ++c)
+            out += CsvField(FunctionM::TrimSpaces(Cell.at(r, c))) + QLatin1Char(',');
+        out += csvAmount(Cell.at(r, 6)) + QLatin1Char(',') + csvAmount(Cell.at(r, 7)) + QLatin1Char(',') +
+               csvAmount(Cell.at(r, 8)) + QLatin1Char('\n');
+    }
+    out += QStringLiteral(",,,当月合計,,%1,%2,\n").arg(csvAmount(totals.KariTotal), csvAmount(totals.KasiTotal));
+    out += QStringLiteral(",,,累計,,%1,%2,\n").arg(csvAmount(totals.AllKariTotal), csvAmount(totals.AllKasiTotal));
+    return out;
+}
+
+} // namespace ledger

@@ -1,0 +1,15 @@
+#pragma once
+// A built ledger as UTF-8 CSV (RFC 4180 quoting): the header, one line per
+// present grid row from the carried-forward row, then 当月合計 and 累計.
+// Amounts are whole numbers without separators; empty stays empty.
+
+#include "Ledger.h"
+
+namespace ledger {
+
+QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals);
+
+// One CSV field, quoted when it holds a comma, a quote or a line break.
+QString CsvField(const QString& text);
+
+} // namespace ledger
