@@ -1,0 +1,94 @@
+#include "CalendarWindow.h"
+
+#include "FunctionM.h"
+#include "MonthCalendarClass.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
+
+CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host) {
+    setWindowTitle(QStringLiteral("カレンダー"));
+    setFixedSize(960, 300);
+    setModal(true);
+
+    Calendar = new MonthCalendarClass(this);
+    Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar->setGeometry(96, 24, 768, 256);
+
+    PushButton1 = new QPushButton(QStringLiteral("◀"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(20, 24, 64, 256);
+    PushButton1->setAutoDefault(false);
+
+    PushButton2 = new QPushButton(QStringLiteral("▶"), this);
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    PushButton2->setGeometry(876, 24, 64, 256);
+    PushButton2->setAutoDefault(false);
+
+    PushButton3 = new QPushButton(QStringLiteral("OK"), this);
+    PushButton3->setObjectName(QStringLiteral("PushButton3"));
+    PushButton3->setGeometry(435, -53, 60, 20);
+    PushButton3->setAutoDefault(false);
+    PushButton3->setFocusPolicy(Qt::NoFocus);
+
+    DateBufferField = new QLabel(this);
+    DateBufferField->setObjectName(QStringLiteral("DateBufferField"));
+    DateBufferField->setGeometry(111, -49, 108, 16);
+
+    StaticText2 = new QLabel(QStringLiteral("1998年12月現在"), this);
+    StaticText2->setObjectName(QStringLiteral("StaticText2"));
+    StaticText2->setGeometry(532, -49, 104, 16);
+
+    connect(PushButton1, &QPushButton::clicked, this, &CalendarWindow::PushButton1_Pressed);
+    connect(PushButton2, &QPushButton::clicked, this, &CalendarWindow::PushButton2_Pressed);
+    connect(PushButton3, &QPushButton::clicked, this, &CalendarWindow::PushButton3_Pressed);
+    connect(Calendar, &MonthCalendarClass::MouseClick, this, &CalendarWindow::Calendar_MouseClick);
+
+    // Opening: the month the ledger shows, and the window centred on the main
+    // screen. The calendar itself opens on today's month.
+    DateBufferField->setText(m_host.DateFieldText());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(static_cast<int>(std::trunc(s.width() / 2.0 - width() / 2.0)),
+             static_cast<int>(std::trunc(s.height() / 2.0 - height() / 2.0)));
+    }
+    Calendar->Opening();
+}
+
+void CalendarWindow::PushButton1_Pressed() {
+    Calendar->DecMonth();
+    Calendar->Redraw();
+}
+
+void CalendarWindow::PushButton2_Pressed() {
+    Calendar->IncMonth();
+    Calendar->Redraw();
+}
+
+// The ledger of the new month is built when the user next picks an account;
+// until then the list and the totals stay empty.
+void CalendarWindow::ApplyMonthText() {
+    m_host.SetDateFieldText(DateBufferField->text());
+    m_host.MainListClear();
+    m_host.RefreshMainList();
+    m_host.SetScrollBarValue(1);
+}
+
+void CalendarWindow::Calendar_MouseClick() {
+    DateBufferField->setText(QString::number(Calendar->Year) + QStringLiteral("年") +
+                             FunctionM::ZeroSup(static_cast<double>(Calendar->Month), 2) +
+                             QStringLiteral("月現在"));
+    ApplyMonthText();
+    m_host.RequestRepaint();
+    accept();
+}
+
+void CalendarWindow::PushButton3_Pressed() {
+    ApplyMonthText();
+    accept();
+}

@@ -1,0 +1,271 @@
+#include "MonthCalendarClass.h"
+
+#include "CanvasOutline.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+qint64 Truncate(double v) {
+    return static_cast<qint64>(std::trunc(v));
+}
+
+const qint64 kFirstYear = 1920;
+const qint64 kLastYear = 2100;
+const QColor kPanel(224, 224, 224);
+
+// Sunday reddish, Saturday bluish, weekdays grey.
+QColor WeekdayColor(qint64 weekday) {
+    if (weekday == 0)
+        return QColor(192, 128, 128);
+    if (weekday == 6)
+        return QColor(128, 128, 192);
+    return QColor(128, 128, 128);
+}
+
+} // namespace
+
+MonthCalendarClass::MonthCalendarClass(QWidget* parent) : QWidget(parent) {}
+
+// ---- calendar arithmetic ----
+
+bool MonthCalendarClass::IsLeapYear(qint64 year) {
+    return year % 4 == 0 && !(year % 100 == 0 && year % 400 != 0);
+}
+
+qint64 MonthCalendarClass::GetDaysOfMonth(qint64 year, qint64 month) {
+    static const QStringList days =
+        QStringLiteral("31,28,31,30,31,30,31,31,30,31,30,31").split(QLatin1Char(','));
+    if (month < 1 || month > 12)
+        return 0;
+    return days[static_cast<int>(month - 1)].toLongLong() + ((month == 2 && IsLeapYear(year)) ? 1 : 0);
+}
+
+// Counted from 1 January 1920, a Thursday.
+qint64 MonthCalendarClass::GetDayOfWeek(qint64 year, qint64 month) {
+    qint64 days = (year - kFirstYear) * 365 + 4;
+    for (qint64 y = kFirstYear; y < year; ++y)
+        if (IsLeapYear(y))
+            ++days;
+    for (qint64 m = 1; m < month; ++m)
+        days += GetDaysOfMonth(year, m);
+    return days % 7;
+}
+
+void MonthCalendarClass::WalkBack(qint64& year, qint64& month) {
+    if (--month < 1) {
+        month = 12;
+        --year;
+    }
+    if (year < kFirstYear)
+        year = kFirstYear;
+}
+
+void MonthCalendarClass::WalkForward(qint64& year, qint64& month) {
+    if (++month > 12) {
+        month = 1;
+        ++year;
+    }
+    if (year > kLastYear)
+        year = kLastYear;
+}
+
+qint64 MonthCalendarClass::ThirdAt(double x) const {
+    for (qint64 k = 1; k <= 3; ++k)
+        if (x < (width() / 3.0) * static_cast<double>(k))
+            return k;
+    return 0;
+}
+
+// ---- pictures ----
+
+void MonthCalendarClass::Opening() {
+    OffScrn = QImage(size(), QImage::Format_RGB32);
+    OffScrn.fill(kPanel);
+    const QSize month(static_cast<int>(Truncate((width() - 4) / 3.0 - 8)), height() - 12);
+    for (QImage& image : Calendar)
+        image = QImage(month, QImage::Format_RGB32);
+    const QDate date = today();
+    Year = CurrentYear = date.year();
+    Month = CurrentMonth = date.month();
+    Redraw();
+}
+
+void MonthCalendarClass::DrawCalendar(int index, qint64 year, qint64 month) {
+    QImage& image = Calendar[static_cast<size_t>(index)];
+    if (image.isNull())
+        return;
+    const double Wp = image.width(), Hp = image.height();
+    QPainter painter(&image);
+    QPainterCanvas g(painter, Wp, Hp);
+
+    g.fillRect(0, 0, Wp, Hp, kPanel);
+    g.setFont(QStringLiteral("アニト-Ｍ等幅"), 16);
+    double th = g.textHeight();
+
+    const double a = static_cast<double>(Truncate(Wp - 8));
+    const double cw = a / 7;
+    const QStringList names = QStringLiteral("SUN MON TUE WED THU FRI SUT").split(QLatin1Char(' '));
+    for (int i = 0; i <= 6; ++i) {
+        g.setColor(WeekdayColor(i));
+        g.drawText(4 + cw * i + cw / 2 - (th / 2) * 3 / 2, th + 4, names[i]);
+    }
+
+    const double b = static_cast<double>(Truncate(Hp - 8) - 8);
+    const double rh = b / 6;
+    const qint64 w = GetDayOfWeek(year, month);
+    qint64 c = w, r = Truncate(w / 7.0);
+    for (qint64 d = 1; d <= GetDaysOfMonth(year, month); ++d) {
+        const QString text = QString::number(d);
+        g.setColor(WeekdayColor(c));
+        g.drawText(4 + cw * c + cw / 2 - (th / 2) * text.size() / 2, th + 12 + rh * r + rh / 2, text);
+        if (++c > 6) {
+            c = 0;
+            ++r;
+        }
+    }
+
+    // The month's numeral, large, over the days.
+    g.setColor(QColor(0, 0, 0));
+    g.setFont(QStringLiteral("Helvetica"), 80);
+    th = g.textHeight();
+    const QString numeral = QString::number(month);
+    g.drawText(4 + a / 2 - (th / 2) * numeral.size() / 2,
+               4 + static_cast<double>(Truncate(Hp - 8)) / 2 + th / 2, numeral);
+
+    // January carries the year, so the turn of the year can be seen.
+    g.setFont(g.fontName(), 32, false);
+    th = g.textHeight();
+    if (month == 1)
+        g.drawText(4, th + 4, QString::number(year) + QLatin1Char('.'));
+}
+
+void MonthCalendarClass::MakeCalendar() {
+    const qint64 keepYear = CurrentYear, keepMonth = CurrentMonth;
+    WalkBack(CurrentYear, CurrentMonth);
+    for (int index = 0; index <= 2; ++index) {
+        DrawCalendar(index, CurrentYear, CurrentMonth);
+        WalkForward(CurrentYear, CurrentMonth);
+    }
+    CurrentYear = keepYear;
+    CurrentMonth = keepMonth;
+}
+
+void MonthCalendarClass::DrawAll() {
+    if (OffScrn.isNull())
+        return;
+    const qint64 keepYear = CurrentYear, keepMonth = CurrentMonth;
+    WalkBack(CurrentYear, CurrentMonth);
+
+    const double Wo = OffScrn.width(), Ho = OffScrn.height();
+    QPainter painter(&OffScrn);
+    QPainterCanvas g(painter, Wo, Ho);
+
+    // A sunken frame round the three panels.
+    const double ew = Wo - 1;
+    const double eh = static_cast<double>(Truncate(Ho - 1));
+    g.setColor(QColor(128, 128, 128));
+    g.drawLine(0, eh, 0, 0);
+    g.drawLine(0, 0, ew, 0);
+    g.setColor(QColor(255, 255, 255));
+    g.drawLine(ew, 0, ew, eh);
+    g.drawLine(ew, eh, 0, eh);
+    g.setColor(QColor(0, 0, 0));
+    DrawOutline(g, 1, 1, Wo - 3, Ho - 3);
+    g.fillRect(2, 2, Wo - 4, Ho - 4, kPanel);
+
+    const double pw = std::round((Wo - 4) / 3);
+    for (int i = 0; i <= 2; ++i) {
+        const qint64 L = Truncate(pw * i + 2);
+        const qint64 R = Truncate(static_cast<double>(L) + pw - 1);
+        const qint64 B = static_cast<qint64>(Ho) - 3;
+        if (CurrentYear == Year && CurrentMonth == Month) {
+            // The selected month: pressed, no bevel, one pixel further in.
+            painter.drawImage(QPoint(static_cast<int>(L + 5), 7), Calendar[static_cast<size_t>(i)]);
+        } else {
+            g.setColor(QColor(255, 255, 255));
+            g.drawLine(L + 1, 3, L + 1, B - 1);
+            g.drawLine(L + 1, 3, R - 1, 3);
+            g.setColor(QColor(192, 192, 192));
+            g.drawLine(R - 1, 3, R - 1, B - 1);
+            g.drawLine(R - 1, B - 1, L + 1, B - 1);
+            g.setColor(QColor(160, 160, 160));
+            g.drawLine(R, 2, R, B);
+            g.drawLine(R, B, L, B);
+            painter.drawImage(QPoint(static_cast<int>(L + 4), 6), Calendar[static_cast<size_t>(i)]);
+        }
+        WalkForward(CurrentYear, CurrentMonth);
+    }
+
+    CurrentYear = keepYear;
+    CurrentMonth = keepMonth;
+}
+
+void MonthCalendarClass::Redraw() {
+    MakeCalendar();
+    DrawAll();
+    update();
+}
+
+// Two of the three month pictures move over one panel; only the newly
+// exposed month is drawn.
+void MonthCalendarClass::DecMonth() {
+    WalkBack(CurrentYear, CurrentMonth);
+    Calendar[2] = Calendar[1];
+    Calendar[1] = Calendar[0];
+    qint64 y = CurrentYear, m = CurrentMonth;
+    WalkBack(y, m);
+    DrawCalendar(0, y, m);
+    DrawAll();
+    update();
+}
+
+void MonthCalendarClass::IncMonth() {
+    WalkForward(CurrentYear, CurrentMonth);
+    Calendar[0] = Calendar[1];
+    Calendar[1] = Calendar[2];
+    qint64 y = CurrentYear, m = CurrentMonth;
+    WalkForward(y, m);
+    DrawCalendar(2, y, m);
+    DrawAll();
+    update();
+}
+
+// ---- events ----
+
+void MonthCalendarClass::showEvent(QShowEvent* event) {
+    if (!IsOpen())
+        Opening();
+    QWidget::showEvent(event);
+}
+
+void MonthCalendarClass::paintEvent(QPaintEvent*) {
+    if (OffScrn.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(rect(), OffScrn);
+}
+
+// A click picks the month of its third; the view itself does not move.
+void MonthCalendarClass::mousePressEvent(QMouseEvent* event) {
+    const qint64 k = event->button() == Qt::LeftButton ? ThirdAt(event->position().x()) : 0;
+    if (k == 0)
+        return event->ignore();
+    Year = CurrentYear;
+    Month = CurrentMonth + k - 2;
+    if (Month == 0) {
+        Month = 12;
+        Year = CurrentYear - 1;
+    } else if (Month == 13) {
+        Month = 1;
+        Year = CurrentYear + 1;
+    }
+    DrawAll();
+    update();
+    emit MouseClick();
+    event->accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// MonthCalendarClass: three month calendars side by side (the month before
+// the centre month, the centre month, the month after), each on a raised
+// panel. A click in one third selects that month and raises MouseClick; the
+// owner reads the choice from Year and Month. Supported years: 1920 to 2100.
+
+#include <QDate>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class MonthCalendarClass : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit MonthCalendarClass(QWidget* parent = nullptr);
+
+    // The system date the calendar opens on; tests replace it.
+    static inline std::function<QDate()> today = [] { return QDate::currentDate(); };
+
+    qint64 Year = 0; // selected month
+    qint64 Month = 0;
+    qint64 CurrentYear = 0; // centre month of the view
+    qint64 CurrentMonth = 0;
+    QImage OffScrn;                 // the whole control
+    std::array<QImage, 4> Calendar; // 0 left, 1 centre, 2 right panel; 3 unused
+
+    void DrawCalendar(int index, qint64 year, qint64 month);
+    static bool IsLeapYear(qint64 year);
+    static qint64 GetDaysOfMonth(qint64 year, qint64 month);
+    // Weekday of the month's first day, 0 Sunday to 6 Saturday.
+    static qint64 GetDayOfWeek(qint64 year, qint64 month);
+    void DecMonth();
+    void IncMonth();
+    void Redraw();
+    void DrawAll();
+    void MakeCalendar();
+
+    // Creates the pictures at the control's present size and opens on
+    // today's month, selected. Runs by itself when the control is first shown.
+    void Opening();
+    bool IsOpen() const { return !OffScrn.isNull(); }
+
+    // One month back or forward, clamping the year into 1920..2100 afterwards.
+    static void WalkBack(qint64& year, qint64& month);
+    static void WalkForward(qint64& year, qint64& month);
+    // Which third (1 left, 2 centre, 3 right) a click at x falls in; 0 none.
+    qint64 ThirdAt(double x) const;
+
+  signals:
+    void MouseClick();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};

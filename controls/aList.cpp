@@ -1,0 +1,477 @@
+#include "aList.h"
+
+#include "CanvasOutline.h"
+#include "FunctionM.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kGrey(184, 184, 184);
+const QColor kSeparator(64, 128, 64);
+const QColor kStripe(192, 255, 192);
+const QColor kMarked(0, 0, 64);
+
+const int kMaxColumns = 32;
+const qint64 kLastCursorRow = 300;
+const int kOutOfSight = -100;
+
+qint64 Truncate(double v) {
+    return static_cast<qint64>(std::trunc(v));
+}
+
+const QString& EntryOf(const std::array<QString, 33>& table, qint64 j) {
+    static const QString empty;
+    return (j >= 0 && j <= kMaxColumns) ? table[static_cast<size_t>(j)] : empty;
+}
+
+} // namespace
+
+aList::aList(QWidget* parent) : QWidget(parent) {
+    reportError = [this](const QString& message) {
+        QApplication::beep();
+        QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, window());
+        box.exec();
+    };
+}
+
+// ---- geometry ----
+
+qint64 aList::WidthOf(qint64 j) const {
+    return (j >= 0 && j <= kMaxColumns) ? ColumnWidth[static_cast<size_t>(j)] : 0;
+}
+
+qint64 aList::ColumnPixels(qint64 j) const {
+    return CharUnit() * WidthOf(j);
+}
+
+qint64 aList::ColumnLeft(qint64 j) const {
+    qint64 units = 0;
+    for (qint64 k = 1; k < j; ++k)
+        units += WidthOf(k);
+    return CharUnit() * units;
+}
+
+qint64 aList::RowAt(qint64 y) const {
+    return Truncate(static_cast<double>(y - headerheight) / static_cast<double>(LinePitch()) +
+                    static_cast<double>(TopIndex));
+}
+
+qint64 aList::ColumnAt(qint64 x) const {
+    for (qint64 j = 1; j <= ColumnCount; ++j)
+        if (x < ColumnLeft(j + 1))
+            return j;
+    return 0;
+}
+
+// Text height of the context's font; every paint keeps the derived sizes.
+double aList::MeasureFont(const Canvas& g) {
+    const double th = g.textHeight();
+    textheight = Truncate(th);
+    headerheight = Truncate(th + 4);
+    return th;
+}
+
+// ---- specification strings ----
+
+void aList::ColumnWidths(const QString& spec) {
+    ParseSpecification(spec, SpecKind::Widths);
+}
+void aList::ColumnHeaders(const QString& spec) {
+    ParseSpecification(spec, SpecKind::Headers);
+}
+void aList::ColumnMasks(const QString& spec) {
+    ParseSpecification(spec, SpecKind::Masks);
+}
+void aList::DrawUp(const QString& spec) {
+    ParseSpecification(spec, SpecKind::DrawUps);
+}
+
+void aList::StoreEntry(SpecKind kind, qint64 column, const QString& entry) {
+    const auto j = static_cast<size_t>(column);
+    switch (kind) {
+    case SpecKind::Widths:
+        // The extra unit is the gap between a column's text and the next one.
+        ColumnWidth[j] = static_cast<qint64>(std::min(FunctionM::TextToNumber(entry), 1e9)) + 1;
+        break;
+    case SpecKind::Headers:
+        Header[j] = entry;
+        break;
+    case SpecKind::Masks:
+        Mask[j] = entry;
+        break;
+    case SpecKind::DrawUps:
+        ColumnDrawUp[j] = entry;
+        break;
+    }
+}
+
+void aList::ParseSpecification(const QString& spec, SpecKind kind) {
+    QString tooMany;
+    switch (kind) {
+    case SpecKind::Widths:
+        tooMany = QStringLiteral("error:aListのカラム数が32列を超えました");
+        break;
+    case SpecKind::Masks:
+        tooMany = QStringLiteral("error:aListのマスクカラム数が32列を超えました");
+        break;
+    case SpecKind::Headers:
+    case SpecKind::DrawUps:
+        tooMany = QStringLiteral("error:aListのヘッダカラム数が32列を超えました");
+        break;
+    }
+    qint64 column = 1;
+    QString entry;
+    for (QChar ch : spec) {
+        if (ch == QLatin1Char(',')) {
+            StoreEntry(kind, column, entry);
+            entry.clear();
+            if (++column == kMaxColumns + 1) {
+                reportError(tooMany);
+                return;
+            }
+        } else if (kind == SpecKind::Widths && !(ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) {
+            reportError(QStringLiteral("error:aListのColumnWidthsで不正な文字が指定されました"));
+            StoreEntry(kind, column, entry);
+            return;
+        } else {
+            entry += ch;
+        }
+    }
+    StoreEntry(kind, column, entry);
+}
+
+// ---- painting ----
+
+void aList::aListRefresh() {
+    update();
+}
+void aList::SubPaint() {
+    update();
+}
+
+void aList::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QPainterCanvas g(painter, width(), height());
+    Paint(g);
+}
+
+void aList::Paint(Canvas& g) {
+    g.setFont(TextFont, static_cast<double>(TextSize));
+    MeasureFont(g);
+    const qint64 W = Truncate(g.width() - 2);
+    const qint64 H = Truncate(g.height() - 2);
+    const qint64 hh = headerheight;
+
+    // Light top-left edge of the header band and the body's background.
+    g.setColor(kWhite);
+    g.drawLine(1, 15, 1, 1);
+    g.drawLine(1, 1, W, 1);
+    g.fillRect(1, hh, W, H - hh, kWhite);
+
+    // Shadow of the header band.
+    g.setColor(kGrey);
+    g.drawLine(W, 1, W, hh);
+    g.drawLine(W, hh - 2, 1, hh - 2);
+
+    // Each column's right edge in the header: a green line with a white one beside it.
+    for (qint64 j = 1; j <= ColumnCount; ++j) {
+        const qint64 x = ColumnLeft(j + 1);
+        g.setColor(kSeparator);
+        g.drawLine(x, 1, x, hh - 1);
+        g.setColor(kWhite);
+        g.drawLine(x + 1, 1, x + 1, hh - 1);
+    }
+
+    g.setColor(kBlack);
+    DrawOutline(g, 0, 0, g.width() - 1, g.height() - 1);
+    g.drawLine(0, hh - 1, W, hh - 1);
+
+    const qint64 baseline = Truncate(hh / 2.0 + g.textAscent() / 2.0);
+    for (qint64 j = 1; j <= ColumnCount; ++j)
+        g.drawText(ColumnLeft(j) + 4, baseline, EntryOf(Header, j));
+
+    Redraw(g);
+}
+
+void aList::Redraw(Canvas& g) {
+    MeasureFont(g);
+    const qint64 Hh = Truncate(g.height() - 2);
+    const qint64 p = LinePitch();
+
+    g.setColor(kSeparator);
+    for (qint64 j = 1; j <= ColumnCount; ++j) {
+        const qint64 x = ColumnLeft(j + 1);
+        g.drawLine(x, 16, x, Hh);
+    }
+
+    RowCount = Truncate(std::floor(static_cast<double>(Hh - 15) / static_cast<double>(p)) - 1);
+    if (EditMode != 0 && EditMode != 1)
+        return;
+
+    // Stripes follow the visible line, not the cell row.
+    for (qint64 i = 0; i <= RowCount; ++i) {
+        const qint64 row = TopIndex + i;
+        for (qint64 j = 1; j <= ColumnCount; ++j) {
+            const bool marked = row == ClickPosY && (EditMode == 1 || j == ClickPosX);
+            const QColor background = marked ? kMarked : (i % 2 == 0 ? kStripe : kWhite);
+            const qint64 x = ColumnLeft(j);
+            g.fillRect(x + 1, LineTop(i), ColumnPixels(j) - 1, p, background);
+            g.setColor(marked ? kWhite : kBlack);
+            g.drawText(x + 4, p * (i + 1) - 4 + headerheight,
+                       Cell.at(static_cast<int>(row), static_cast<int>(j)));
+        }
+    }
+}
+
+void aList::GetReady() {
+    if (!ScrollBar)
+        return;
+    ScrollBar->setMinimum(1);
+    ScrollBar->setMaximum(ScrollBar->maximum() - ScrollBar->pageStep());
+}
+
+// ---- cursor and editor ----
+
+void aList::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const QPoint pos = event->position().toPoint();
+    ClickCell(pos.x(), pos.y());
+}
+
+void aList::wheelEvent(QWheelEvent* event) {
+    // Qt's angle is positive away from the user (towards earlier rows).
+    m_wheelAngle -= event->angleDelta().y();
+    const int lines = m_wheelAngle * QApplication::wheelScrollLines() / 120;
+    if (lines != 0) {
+        m_wheelAngle -= lines * 120 / QApplication::wheelScrollLines();
+        emit MouseWheel(lines);
+    }
+    event->accept();
+}
+
+void aList::ClickCell(qint64 x, qint64 y) {
+    if (y <= 16)
+        return;
+    ClickPosY = RowAt(y);
+    if (const qint64 j = ColumnAt(x); j != 0)
+        ClickPosX = j;
+    update();
+    MoveCell(ClickPosY, ClickPosX);
+}
+
+void aList::HideEditor() {
+    if (TextField)
+        TextField->move(TextField->x(), kOutOfSight);
+}
+
+void aList::SetEditorText(const QString& text) {
+    if (TextField)
+        TextField->setText(text);
+}
+
+void aList::MoveCell(qint64 row, qint64 column) {
+    if (EditMode == 1) {
+        emit CellChange(ClickPosY, 0);
+        update();
+        return;
+    }
+    if (EditMode != 0)
+        return;
+    if (!TextField) {
+        emit CellChange(ClickPosY, ClickPosX);
+        return;
+    }
+
+    HideEditor();
+    TextField->resize(static_cast<int>(ColumnPixels(column) + 1), TextField->height());
+    // The editor may belong to the grid or to any window above it.
+    const QPoint cell(static_cast<int>(ColumnLeft(column)), static_cast<int>(LineTop(row - TopIndex)));
+    QWidget* owner = TextField->parentWidget();
+    QPoint at = cell;
+    if (owner && owner != this)
+        at = owner->isAncestorOf(this) ? mapTo(owner, cell) : owner->mapFromGlobal(mapToGlobal(cell));
+    TextField->move(at);
+
+    emit CellChange(ClickPosY, ClickPosX);
+    TextField->setVisible(true);
+    TextField->setEnabled(true);
+
+    // Room for the separators and decimals that a commit adds; an unknown
+    // draw-up code leaves the limit as it was.
+    const QString& drawUp = EntryOf(ColumnDrawUp, column);
+    const qint64 w = WidthOf(column);
+    std::optional<qint64> limit;
+    if (drawUp.isEmpty() || drawUp == QLatin1String("l"))
+        limit = w - 1;
+    else if (drawUp == QLatin1String("r0"))
+        limit = w - 4;
+    else if (drawUp == QLatin1String("r1"))
+        limit = w - 6;
+    else if (drawUp == QLatin1String("r2"))
+        limit = w - 7;
+    if (limit)
+        TextField->setMaxLength(static_cast<int>(std::max<qint64>(*limit, 0)));
+
+    TextField->setText(Cell.at(static_cast<int>(row), static_cast<int>(column)));
+    TextField->setFocus();
+}
+
+void aList::MoveRight() {
+    if (ClickPosX < ColumnCount) {
+        ++ClickPosX;
+        MoveCell(ClickPosY, ClickPosX);
+    } else {
+        ClickPosX = 1;
+        MoveDown();
+    }
+    SetEditorText(Cell.at(static_cast<int>(ClickPosY), static_cast<int>(ClickPosX)));
+}
+
+void aList::MoveLeft() {
+    if (ClickPosX > 1) {
+        --ClickPosX;
+        MoveCell(ClickPosY, ClickPosX);
+    } else {
+        ClickPosX = ColumnCount;
+        MoveUp();
+    }
+    SetEditorText(Cell.at(static_cast<int>(ClickPosY), static_cast<int>(ClickPosX)));
+}
+
+void aList::MoveUp() {
+    if (ClickPosY > 1)
+        --ClickPosY;
+    if (ClickPosY < TopIndex)
+        TopIndex = ClickPosY;
+    if (ScrollBar)
+        ScrollBar->setValue(static_cast<int>(TopIndex));
+    update();
+    MoveCell(ClickPosY, ClickPosX);
+    SetEditorText(Cell.at(static_cast<int>(ClickPosY), static_cast<int>(ClickPosX)));
+}
+
+void aList::MoveDown() {
+    if (ClickPosY < kLastCursorRow)
+        ++ClickPosY;
+    if (TopIndex + RowCount < ClickPosY)
+        TopIndex = ClickPosY - RowCount;
+    if (ScrollBar)
+        ScrollBar->setValue(static_cast<int>(TopIndex));
+    update();
+    MoveCell(ClickPosY, ClickPosX);
+    SetEditorText(Cell.at(static_cast<int>(ClickPosY), static_cast<int>(ClickPosX)));
+}
+
+bool aList::KeyPress(const QString& key) {
+    const ushort k = key.isEmpty() ? 0 : key.at(0).unicode();
+    const QString editorText = TextField ? TextField->text() : QString();
+
+    if (k == 3 || k == 13) {
+        if (EntryOf(Mask, ClickPosX) == QLatin1String("0") && ClickPosY >= 0 && ClickPosX >= 0 &&
+            ClickPosX <= kMaxColumns) {
+            const QString& d = EntryOf(ColumnDrawUp, ClickPosX);
+            const double v = ChangeSequence(editorText);
+            const qint64 declared = WidthOf(ClickPosX) - 1;
+            QString committed;
+            if (d.isEmpty() || d == QLatin1String("l"))
+                committed = editorText;
+            else if (v != 0 && d == QLatin1String("r0"))
+                committed = SpaceSup(FunctionM::FormatNumber(v, 0), declared);
+            else if (v != 0 && d == QLatin1String("r1"))
+                committed = SpaceSup(FunctionM::FormatNumber(v, 1), declared);
+            else if (v != 0 && d == QLatin1String("r2"))
+                committed = SpaceSup(FunctionM::FormatNumber(v, 2), declared);
+            Cell(static_cast<int>(ClickPosY), static_cast<int>(ClickPosX)) = committed;
+        }
+        if (ClickPosX == ColumnCount) {
+            MoveRight();
+        } else {
+            SetEditorText(QString());
+            ++ClickPosX;
+            SetEditorText(Cell.at(static_cast<int>(ClickPosY), static_cast<int>(ClickPosX)));
+        }
+        HideEditor();
+        update();
+        return false;
+    }
+
+    if (k >= 28 && k <= 31) {
+        switch (k) {
+        case 28:
+            MoveLeft();
+            break;
+        case 29:
+            MoveRight();
+            break;
+        case 30:
+            MoveUp();
+            break;
+        default:
+            MoveDown();
+            break;
+        }
+        HideEditor();
+        update();
+        return false;
+    }
+
+    if (TextField && TextField->y() == kOutOfSight)
+        MoveCell(ClickPosY, ClickPosX);
+    return EntryOf(Mask, ClickPosX) == QLatin1String("@");
+}
+
+QString aList::KeyText(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    default:
+        return event.text();
+    }
+}
+
+bool aList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TextField && event->type() == QEvent::KeyPress) {
+        const QString key = KeyText(*static_cast<QKeyEvent*>(event));
+        if (!key.isEmpty())
+            return KeyPress(key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- amount texts: the shared helpers ----
+
+double aList::ChangeSequence(const QString& text) const {
+    return FunctionM::ChangeSequence(text);
+}
+
+QString aList::SpaceSup(const QString& text, qint64 width) const {
+    return FunctionM::SpaceSup(text, static_cast<int>(width));
+}
+
+QString aList::RemoveString(const QString& text, const QString& separator) const {
+    return FunctionM::RemoveString(text, separator);
+}

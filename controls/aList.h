@@ -1,0 +1,116 @@
+#pragma once
+// aList: a grid of text cells under a header band, drawn by the control itself.
+// Columns are measured in character units (half the font's text height); the
+// host lends the grid a vertical scroll bar and a text field that serves as
+// the in-place cell editor. Rows and columns count from 1; index 0 is unused.
+
+#include "Table2D.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class Canvas;
+class QKeyEvent;
+class QLineEdit;
+class QScrollBar;
+
+class aList : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit aList(QWidget* parent = nullptr);
+
+    // Properties, written directly by the host.
+    qint64 ColumnCount = 0;               // columns drawn, 0 to 32
+    std::array<qint64, 33> ColumnWidth{}; // character units: declared width + 1
+    qint64 TopIndex = 1;                  // cell row shown on the first visible line
+    TextTable Cell{2000, 32};             // [row, column]
+    std::array<QString, 33> Header;       // caption per column
+    qint64 CurrentRow = 0;                // kept for the host; the grid does not use it
+    qint64 ClickPosX = 0;                 // cursor column
+    qint64 ClickPosY = 0;                 // cursor row (cell row); 0 = nothing marked
+    QLineEdit* TextField = nullptr;       // the host's cell editor
+    std::array<QString, 33> Mask;         // "@" read-only, "0" commit on Return
+    QScrollBar* ScrollBar = nullptr;      // the host's vertical scroll bar
+    qint64 EditMode = 0;                  // 0 cell cursor + editor, 1 row cursor
+    std::array<QString, 33> ColumnDrawUp; // "l", "r0", "r1", "r2"
+    qint64 RowCount = 0;                  // last visible line index; set by each paint
+    QString Ver115;
+    QString TextFont = QStringLiteral("アニト-Ｌ等幅");
+    qint64 TextSize = 14;     // pixels
+    qint64 headerheight = 18; // set by each paint
+    qint64 textheight = 0;    // set by each paint
+
+    // Where configuration errors go: beep and a modal message box unless replaced.
+    std::function<void(const QString&)> reportError;
+
+    // Column specification strings: comma-separated entries for columns 1, 2, ….
+    void ColumnWidths(const QString& spec);
+    void aListRefresh();
+    void ColumnHeaders(const QString& spec);
+    // Draws the body lines; the context's font must already be the grid's.
+    void Redraw(Canvas& g);
+    // A press at control coordinates: moves the cursor there.
+    void ClickCell(qint64 x, qint64 y);
+    // Shows the cursor: the editor over the cell (mode 0) or the marked row (mode 1).
+    void MoveCell(qint64 row, qint64 column);
+    void ColumnMasks(const QString& spec);
+    // One key typed into the editor; true when the key is to be swallowed.
+    bool KeyPress(const QString& key);
+    // Fixes the lent scroll bar's range: minimum 1, maximum less one page.
+    void GetReady();
+    void DrawUp(const QString& spec);
+    void MoveRight();
+    void MoveLeft();
+    void MoveUp();
+    void MoveDown();
+    double ChangeSequence(const QString& text) const;
+    QString SpaceSup(const QString& text, qint64 width) const;
+    QString RemoveString(const QString& text, const QString& separator) const;
+    void SubPaint();
+
+    // The whole control: frame, header band and body.
+    void Paint(Canvas& g);
+
+    // Geometry from the metrics of the last paint; painting, presses and
+    // cursor moves all go through these.
+    qint64 CharUnit() const { return textheight / 2; }
+    qint64 LinePitch() const { return textheight + 4; }
+    qint64 ColumnLeft(qint64 j) const;   // x(j); ColumnLeft(ColumnCount + 1) is the right edge
+    qint64 ColumnPixels(qint64 j) const; // width of column j
+    qint64 LineTop(qint64 i) const { return LinePitch() * i + headerheight; }
+    qint64 RowAt(qint64 y) const;    // cell row under y
+    qint64 ColumnAt(qint64 x) const; // column under x; 0 right of the last column
+
+    // The key text KeyPress expects for a key event: Enter 3, Return 13,
+    // arrows 28 to 31, otherwise the typed text (empty for a bare modifier).
+    static QString KeyText(const QKeyEvent& event);
+    // Hosts that want in-place editing install the grid as the editor's event
+    // filter; it passes each key to KeyPress and swallows it when told to.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  signals:
+    void CellChange(qint64 row, qint64 column);
+    // Wheel movement in whole lines, positive towards later rows; the grid
+    // does not scroll itself, the host moves its scroll bar.
+    void MouseWheel(int deltaY);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    enum class SpecKind { Widths, Headers, Masks, DrawUps };
+    void ParseSpecification(const QString& spec, SpecKind kind);
+    void StoreEntry(SpecKind kind, qint64 column, const QString& entry);
+    double MeasureFont(const Canvas& g);
+    void HideEditor();
+    void SetEditorText(const QString& text);
+    qint64 WidthOf(qint64 j) const;
+
+    int m_wheelAngle = 0; // eighths of a degree not yet turned into lines
+};
