@@ -1,0 +1,270 @@
+#include "PrintJob.h"
+
+#include "FunctionM.h"
+#include "Grobal.h"
+#include "LayoutEngine.h"
+#include "PrintSettings.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PrintJob {
+
+namespace {
+
+const QString kLedgerHeadFoot = QStringLiteral("20;20;20;20");
+const QString kLedgerPageLines = QStringLiteral("37;37");
+const QString kLedgerWidths = QStringLiteral("4;9;31;5;11;11;11");
+const QString kLedgerAlignments = QStringLiteral("L;M;L;L;R;R;R");
+const QString kLedgerFontSize = QStringLiteral("10");
+
+QString HeaderFontName() {
+    return QStringLiteral("ヒラギノ明朝 Pro W3");
+}
+QString CompanyFontName() {
+    return QStringLiteral("ＤＦ隷書体");
+}
+
+QString LedgerHeadings() {
+    return QStringList{QStringLiteral("日付"), QStringLiteral("科目"), QStringLiteral("摘　　要"),
+                       QStringLiteral(" "),    QStringLiteral("借方"), QStringLiteral("貸方"),
+                       QStringLiteral("残高")}
+        .join(QLatin1Char('\t'));
+}
+
+// Column offsets of the ledger table before the balance column, in units:
+// each width plus the two units of padding the engine adds.
+constexpr qint64 kUnitsBeforeBalance = (4 + 2) + (9 + 2) + (31 + 2) + (5 + 2) + (11 + 2) + (11 + 2);
+
+// Where the company name and the Latin name sit (page units, before the
+// engine's 30-unit shift).
+constexpr qint64 kCompanyPrefixOffset = 75;
+constexpr qint64 kCompanyNameOffset = 130;
+constexpr qint64 kFootTop = 630;
+constexpr qint64 kFootBottom = 640;
+constexpr qint64 kTableShift = 30;
+
+QString cell(const TextTable& Cell, int row, int col) {
+    return FunctionM::TrimSpaces(Cell.at(row, col));
+}
+
+// A rule across the table under line n of the current page.
+void RuleUnderLine(Canvas& g, qint64 n) {
+    using namespace FunctionM;
+    const qint64 y = lPrintData[7] + lPrintData[4] * n;
+    OutPlotP(g, lPrintData[6], y, lPrintData[8], y);
+}
+
+} // namespace
+
+QString CompanyPrefix() {
+    return QStringLiteral("株式会社");
+}
+QString CompanyName() {
+    return QStringLiteral("楠野彩陶舎");
+}
+QString CompanyLatinName() {
+    return QStringLiteral("Kusuno Saitou Crafts Co.,Ltd.");
+}
+QString MonthTotalLabel() {
+    return QStringLiteral(" 　　　　　　当　月　合　計");
+}
+QString CumulativeTotalLabel() {
+    return QStringLiteral("　　　　　　　　累　　計");
+}
+
+QString SetKamoku(const QString& name) {
+    const QStringList ch = Module1::Characters(name);
+    switch (ch.size()) {
+    case 2:
+        return ch[0] + QLatin1Char(' ') + ch[1];
+    case 3:
+        return ch[0] + QChar(0x3000) + ch[1] + QChar(0x3000) + ch[2];
+    case 4:
+        return ch[0] + QLatin1Char(' ') + ch[1] + QLatin1Char(' ') + ch[2] + QLatin1Char(' ') + ch[3];
+    default:
+        return name;
+    }
+}
+
+void HeardFootPrint(Canvas& g, qint64, qint64, const QString& title, const QString& monthText) {
+    using namespace FunctionM;
+    const qint64 W = lPrintData[0];
+    const qint64 L = lPrintData[6];
+    const qint64 T = lPrintData[7];
+    const qint64 balanceOffset = lSegmentSize[6];
+    const QString code = QStringLiteral("L");
+
+    g.setFont(HeaderFontName(), 14, false);
+    OutPrintP(g, L, T - 8, monthText.left(8) + QStringLiteral("末現在"), code);
+    g.setFont(CompanyFontName(), 12, false);
+    OutPrintP(g, balanceOffset + kCompanyPrefixOffset, T - 8, CompanyPrefix(), code);
+    g.setFont(CompanyFontName(), 14, false);
+    OutPrintP(g, balanceOffset + kCompanyNameOffset, T - 8, CompanyName(), code);
+    CenterPrintP(g, CompanyLatinName(), 0, W, kFootTop, kFootBottom);
+    g.setFont(HeaderFontName(), 18, true);
+    CenterPrintP(g, title, 0, W, T - 8, 10);
+}
+
+bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
+               const ledger::LedgerTotals& totals, const QString& monthText) {
+    using namespace FunctionM;
+    OpenPrint(g, ox, oy, kLedgerHeadFoot, kLedgerPageLines, kLedgerWidths, LedgerHeadings(),
+              kLedgerAlignments, BodyFontName(), kLedgerFontSize);
+
+    // Every present grid row, whatever its description holds.
+    for (int k = 1; k <= Cell.usedRows(); ++k) {
+        const QStringList row{cell(Cell, k, 1), SetKamoku(cell(Cell, k, 2)),
+                              cell(Cell, k, 4), cell(Cell, k, 5),
+                              cell(Cell, k, 6), cell(Cell, k, 7),
+                              cell(Cell, k, 8)};
+        AddPrint(g, row.join(QLatin1Char('\t')));
+        if (lPageLineNumber[1] == 2)
+            HeardFootPrint(g, ox, oy, title, monthText);
+    }
+    if (lPageLineNumber[1] == 1)
+        return false;
+
+    const QString tab = QStringLiteral("\t");
+    RuleUnderLine(g, lPageLineNumber[1]);
+    AddPrint(g, QStringList{{}, {}, MonthTotalLabel(), {}, totals.KariTotal, totals.KasiTotal, {}}.join(tab));
+    RuleUnderLine(g, lPageLineNumber[1]);
+    AddPrint(
+        g, QStringList{{}, {}, CumulativeTotalLabel(), {}, totals.AllKariTotal, totals.AllKasiTotal, {}}.join(
+               tab));
+    ListPrint(g, lPageLineNumber[1]);
+    return true;
+}
+
+QSizeF LayoutExtent(Canvas& g) {
+    g.setFont(FunctionM::BodyFontName(), FunctionM::kBodyFontSize, false);
+    const qint64 u = static_cast<qint64>(std::trunc(g.textWidth(QStringLiteral("■")) / 2 + 1));
+    g.setFont(CompanyFontName(), 14, false);
+    const double right =
+        kTableShift + kUnitsBeforeBalance * u + kCompanyNameOffset + g.textWidth(CompanyName());
+    // The Latin name's baseline, as CenterPrint places it, and its descent.
+    const qint64 t = static_cast<qint64>(std::trunc(g.textWidth(CompanyLatinName().left(1))));
+    const double baseline = kFootBottom - std::trunc((kFootBottom - kFootTop - t) / 2.0);
+    const double bottom = baseline + (g.textHeight() - g.textAscent());
+    return {std::ceil(right), std::ceil(bottom)};
+}
+
+} // namespace PrintJob
+
+QVector<QPair<int, int>> WalkAccounts(const PrintSource& source) {
+    QVector<QPair<int, int>> accounts;
+    if (!source.ButtonName || source.ColCount < 1 || source.RowCount < 1)
+        return accounts;
+    int c = 1, r = 1;
+    while (c <= source.ColCount) {
+        const QString& name = source.ButtonName->at(c, r);
+        if (name.isEmpty())
+            break;
+        if (name != source.BadName)
+            accounts.push_back({c, r});
+        ++r;
+        if (r == source.RowCount + 1) {
+            r = 1;
+            ++c;
+        }
+        // The bottom-right button is never an account.
+        if (r == source.RowCount && c == source.ColCount)
+            break;
+    }
+    return accounts;
+}
+
+int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const PrintProgress& progress) {
+    int printed = 0;
+    if (mode == PrintMode::Displayed) {
+        if (source.displayedCell &&
+            PrintJob::SlipPrint(g, 0, 0, source.displayedAccount, *source.displayedCell,
+                                source.displayedTotals, source.monthText))
+            printed = 1;
+    } else {
+        const QVector<QPair<int, int>> accounts = WalkAccounts(source);
+        const int total = static_cast<int>(accounts.size());
+        TextTable Cell(ledger::kGridRows, ledger::kGridColumns);
+        TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
+        bool cancelled = false;
+        for (int i = 0; i < total; ++i) {
+            if (progress && !progress(i, total)) {
+                cancelled = true;
+                break;
+            }
+            const auto [c, r] = accounts[i];
+            const QString& name = source.ButtonName->at(c, r);
+            const qint64 color = source.ButtonColor ? source.ButtonColor->at(c, r) : 0;
+            ledger::LedgerTotals totals;
+            ledger::BuildLedger(source.basicPath, source.monthText, name, color, source.divisionIndex,
+                                source.divisionName, Cell, records, totals);
+            // An account moves when its ledger has a line under the carried-forward row.
+            const bool wanted = mode == PrintMode::All ? Cell.usedRows() >= 1 : Cell.usedRows() >= 2;
+            if (!wanted)
+                continue;
+            // Each account begins on a sheet of its own; no sheet after the last.
+            if (printed > 0)
+                g.nextPage();
+            if (PrintJob::SlipPrint(g, 0, 0, name, Cell, totals, source.monthText))
+                ++printed;
+        }
+        if (progress && !cancelled)
+            progress(total, total);
+    }
+    FunctionM::gScreenX = 0;
+    FunctionM::gScreenY = 0;
+    return printed;
+}
+
+double FitScale(const QSizeF& printable, const QSizeF& extent) {
+    double scale = 1;
+    if (extent.width() > 0)
+        scale = std::min(scale, printable.width() / extent.width());
+    if (extent.height() > 0)
+        scale = std::min(scale, printable.height() / extent.height());
+    return scale > 0 ? scale : 1;
+}
+
+PageFit FitPage(const QSizeF& printable, Canvas& probe) {
+    const double scale = FitScale(printable, PrintJob::LayoutExtent(probe));
+    return {scale, QSizeF(printable.width() / scale, printable.height() / scale)};
+}
+
+bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
+                          const PrintProgress& progress, int* accountsPrinted) {
+    if (accountsPrinted)
+        *accountsPrinted = 0;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+
+    // The painter starts at the printable area's top left; work in points.
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    QPainterCanvas probe(painter, area.width(), area.height());
+    const PageFit fit = FitPage(area.size(), probe);
+    const double pointsToDevice = printer.resolution() / 72.0;
+    painter.scale(pointsToDevice * fit.scale, pointsToDevice * fit.scale);
+
+    QPainterCanvas canvas(painter, fit.canvasSize.width(), fit.canvasSize.height());
+    canvas.setColor(Qt::black);
+    canvas.onNextPage = [&printer] { return printer.newPage(); };
+    const int printed = PrintLedger(canvas, source, mode, progress);
+    painter.end();
+    if (accountsPrinted)
+        *accountsPrinted = printed;
+    return true;
+}
+
+bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
+                      const QString& printSettings, const PrintProgress& progress, int* accountsPrinted) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setDocName(QStringLiteral("総勘定元帳"));
+    PrintSettings::ApplyToPrinter(printer, printSettings);
+    return PrintLedgerToPrinter(printer, source, mode, progress, accountsPrinted);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The ledger print job: one account's ledger as a ruled table with page
+// header, rules and totals (SlipPrint), and the walk over the account buttons
+// that prints every account or every account with movement. The job reads the
+// ledger window's state through PrintSource and builds each walked account into
+// tables of its own, so the window's grid and labels stay as they were.
+
+#include "Canvas.h"
+#include "Ledger.h"
+#include "Table2D.h"
+
+#include <QPair>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QPrinter;
+
+// What the job reads from the ledger window.
+struct PrintSource {
+    QString basicPath;                        // data folder (gBasicPath)
+    QString monthText;                        // DateField, e.g. "2014年04月現在"
+    QString displayedAccount;                 // KamokuName
+    const TextTable* displayedCell = nullptr; // MainList's Cell (rows 1..usedRows())
+    ledger::LedgerTotals displayedTotals;     // KariTotal, KasiTotal, AllKariTotal, AllKasiTotal
+    const TextTable* ButtonName = nullptr;    // MainButton's tables, [column, row] from 1
+    const IntTable* ButtonColor = nullptr;
+    qint64 ColCount = 0;
+    qint64 RowCount = 0;
+    QString BadName;       // label of a button that is not an account ("***")
+    int divisionIndex = 0; // PopupMenu1's selected row; 0 = all divisions
+    QString divisionName;
+};
+
+enum class PrintMode {
+    Moving,    // RadioButton1: every account with at least one ledger line
+    All,       // RadioButton2: every account
+    Displayed, // RadioButton3: the ledger the window holds, as it is
+};
+
+// Called before each walked account with the accounts done so far and the
+// accounts the walk will visit, and once more at the end (done == total).
+// Returning false ends the job before the next account.
+using PrintProgress = std::function<bool(int done, int total)>;
+
+namespace PrintJob {
+
+// The page header's company name and its Latin form at the foot.
+QString CompanyPrefix();    // "株式会社"
+QString CompanyName();      // "楠野彩陶舎"
+QString CompanyLatinName(); // "Kusuno Saitou Crafts Co.,Ltd."
+// Labels of the totals rows, indented inside the description column.
+QString MonthTotalLabel();      // " 　　　　　　当　月　合　計"
+QString CumulativeTotalLabel(); // "　　　　　　　　累　　計"
+
+// Spaces out a short account name for the 60-unit account column.
+QString SetKamoku(const QString& name);
+
+// Page header and footer of the current page (the ledger month, the company,
+// the Latin name at the foot, the account title).
+void HeardFootPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const QString& monthText);
+
+// One account's ledger as one table from the current page: grid rows
+// 1..Cell.usedRows(), a rule, the month totals, a rule, the cumulative totals,
+// the last frame. Draws nothing when the grid holds no row. Starts no page.
+// Returns false when nothing was drawn.
+bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
+               const ledger::LedgerTotals& totals, const QString& monthText);
+
+// The layout's extent in page units (the header reaches the company name's
+// right end, the foot the Latin name): what a page must hold at 100 %.
+QSizeF LayoutExtent(Canvas& g);
+
+} // namespace PrintJob
+
+// The accounts a walk visits, in order, as [column, row] of the button grid.
+QVector<QPair<int, int>> WalkAccounts(const PrintSource& source);
+
+// Prints on a canvas whose first page is ready; accounts after the first start
+// on a new page. Resets the engine's origin shift at the end. Returns the
+// number of accounts printed.
+int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const PrintProgress& progress = {});
+
+// Prints on a printer as set up by the caller: units are points, each page
+// scaled down uniformly when the layout does not fit the printable area.
+// False only when painting cannot begin on the printer.
+bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
+                          const PrintProgress& progress = {}, int* accountsPrinted = nullptr);
+
+// Writes a PDF with the page setup of printSettings (the gPrintSettings text
+// form; empty for A4 portrait).
+bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
+                      const QString& printSettings, const PrintProgress& progress = {},
+                      int* accountsPrinted = nullptr);
+
+// The uniform scale that fits a layout extent into a printable area (at most 1).
+double FitScale(const QSizeF& printable, const QSizeF& extent);
+
+// How a page is drawn: the layout runs unchanged on a canvas of canvasSize
+// units, which the painter scales by `scale` onto the printable area.
+struct PageFit {
+    double scale = 1;
+    QSizeF canvasSize;
+};
+// probe measures the fonts (its font is changed); printable is in points.
+PageFit FitPage(const QSizeF& printable, Canvas& probe);

@@ -1,0 +1,104 @@
+#include "PrintMenu.h"
+
+#include "Grobal.h"
+#include "PrintSettings.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+PrintMenu::PrintMenu(const PrintSource& source, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_source(source) {
+    setObjectName(QStringLiteral("PrintMenu"));
+    setWindowTitle(QStringLiteral("印刷内容選択"));
+    setModal(true);
+    setFixedSize(271, 276);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("印刷内容"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(13, 13, 245, 87);
+
+    // Radio buttons are placed in window coordinates, inside the group box.
+    const QPoint box = GroupBox1->pos();
+    auto radio = [&](const char* name, const QString& text, int left, int top) {
+        auto* b = new QRadioButton(text, GroupBox1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(left - box.x(), top - box.y(), 180, 20);
+        return b;
+    };
+    RadioButton1 = radio("RadioButton1", QStringLiteral("変動のある全ての科目を印刷"), 46, 34);
+    RadioButton2 = radio("RadioButton2", QStringLiteral("全ての科目を印刷"), 46, 52);
+    RadioButton3 = radio("RadioButton3", QStringLiteral("現在表示中の科目を印刷"), 46, 70);
+    RadioButton1->setChecked(true);
+
+    PushButton1 = new QPushButton(QStringLiteral("印刷..."), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(178, 242, 80, 20);
+    PushButton1->setDefault(true);
+    PushButton2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    PushButton2->setGeometry(13, 242, 80, 20);
+
+    connect(PushButton1, &QPushButton::clicked, this, &PrintMenu::PushButton1_Pressed);
+    connect(PushButton2, &QPushButton::clicked, this, &PrintMenu::PushButton2_Pressed);
+
+    choosePrinter = [](QPrinter& printer) {
+        QPrintDialog dialog(&printer, nullptr);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+PrintMode PrintMenu::mode() const {
+    if (RadioButton3->isChecked())
+        return PrintMode::Displayed;
+    if (RadioButton2->isChecked())
+        return PrintMode::All;
+    return PrintMode::Moving;
+}
+
+void PrintMenu::PushButton1_Pressed() {
+    m_accountsPrinted = 0;
+    QPrinter printer(QPrinter::HighResolution);
+    PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
+    // A cancelled print dialog is the user's answer, not a fault.
+    if (!choosePrinter || !choosePrinter(printer)) {
+        accept();
+        return;
+    }
+
+    const PrintMode printMode = mode();
+    PrintProgress progress;
+    std::unique_ptr<QProgressDialog> progressDialog;
+    if (printMode != PrintMode::Displayed) {
+        progressDialog = std::make_unique<QProgressDialog>(QStringLiteral("印刷しています..."),
+                                                           QStringLiteral("中止"), 0, 1, this);
+        progressDialog->setWindowTitle(windowTitle());
+        progressDialog->setWindowModality(Qt::WindowModal);
+        progressDialog->setMinimumDuration(500);
+        progress = [&progressDialog](int done, int total) {
+            progressDialog->setMaximum(std::max(total, 1));
+            progressDialog->setValue(done);
+            QApplication::processEvents();
+            return !progressDialog->wasCanceled();
+        };
+    }
+
+    if (!PrintLedgerToPrinter(printer, m_source, printMode, progress, &m_accountsPrinted)) {
+        QMessageBox box(QMessageBox::NoIcon, windowTitle(), QStringLiteral("プリンタが開けませんでした"),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+    progressDialog.reset();
+    accept();
+}
+
+void PrintMenu::PushButton2_Pressed() {
+    reject();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The print dialog "印刷内容選択": chooses what to print, opens the platform's
+// print dialog with the saved page setup and runs the print job.
+
+#include "PrintJob.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QGroupBox;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+class PrintMenu : public QDialog {
+    Q_OBJECT
+  public:
+    // source is copied; its tables must outlive the dialog.
+    explicit PrintMenu(const PrintSource& source, QWidget* parent = nullptr);
+
+    QGroupBox* GroupBox1;
+    QRadioButton* RadioButton1; // 変動のある全ての科目を印刷
+    QRadioButton* RadioButton2; // 全ての科目を印刷
+    QRadioButton* RadioButton3; // 現在表示中の科目を印刷
+    QPushButton* PushButton1;   // 印刷...
+    QPushButton* PushButton2;   // キャンセル
+
+    PrintMode mode() const;
+
+    // Shows the platform's print dialog for the printer; true when the user
+    // chose to print. Replaceable, so that tests and scripts can print to a file.
+    std::function<bool(QPrinter&)> choosePrinter;
+
+    // Accounts printed by the last PushButton1_Pressed.
+    int accountsPrinted() const { return m_accountsPrinted; }
+
+  public slots:
+    void PushButton1_Pressed();
+    void PushButton2_Pressed();
+
+  private:
+    PrintSource m_source;
+    int m_accountsPrinted = 0;
+};

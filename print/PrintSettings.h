@@ -1,0 +1,58 @@
+#pragma once
+// The saved page setup: the text kept in Grobal::gPrintSettings and, byte for
+// byte, in the file "設定/元帳プリンター設定" of the data folder.
+//
+// Text form (UTF-8, one "key=value" per line, unknown keys ignored):
+//   version=1
+//   printer=<printer name, may be empty>
+//   paper=<QPageSize::key(), e.g. A4, B4 (JIS B4)> | custom <W>x<H> (mm)
+//   orientation=portrait | landscape
+//   margins=<left>;<top>;<right>;<bottom> (mm)
+// An empty text, or one of another version, stands for the default page:
+// A4 portrait without margins.
+
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+
+namespace PrintSettings {
+
+inline constexpr int kVersion = 1;
+
+struct PageSetup {
+    QString printerName;
+    QPageLayout layout;
+};
+
+// The default page: A4 portrait, margins 0 mm.
+QPageLayout DefaultPageLayout();
+
+QString ToText(const PageSetup& setup);
+// Anything unreadable falls back to the default page.
+PageSetup FromText(const QString& text);
+
+// Puts the setup on a printer: page layout always; the printer name only for
+// a native printer that is installed.
+void ApplyToPrinter(QPrinter& printer, const QString& text);
+// The setup a printer holds now, in the text form.
+QString FromPrinter(const QPrinter& printer);
+
+// "<basicPath>設定/元帳プリンター設定".
+QString SettingsFilePath(const QString& basicPath);
+// Reads the whole file into settings; false (settings untouched) when it
+// cannot be opened. An empty file gives an empty text.
+bool Load(const QString& basicPath, QString& settings);
+// Makes the settings folder and replaces the file with the text, atomically.
+bool Save(const QString& basicPath, const QString& settings);
+
+// Shows the page-setup dialog for a printer; true when the user confirmed.
+using PageSetupDialogRunner = std::function<bool(QPrinter&)>;
+// The menu command "用紙設定...": opens the dialog on gPrintSettings; on
+// confirmation stores the new setup in gPrintSettings and rewrites the file.
+// Returns true when confirmed. The default runner is QPageSetupDialog.
+bool FilePageSetup(const QString& basicPath, const PageSetupDialogRunner& runDialog = {});
+
+} // namespace PrintSettings

@@ -1,0 +1,165 @@
+#include "PrintSettings.h"
+
+#include "Grobal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace PrintSettings;
+
+namespace {
+
+QString Text(const char* paper, const char* orientation, const char* margins = "0.00;0.00;0.00;0.00") {
+    return QStringLiteral("version=1\nprinter=\npaper=%1\norientation=%2\nmargins=%3")
+        .arg(QString::fromUtf8(paper), QString::fromUtf8(orientation), QString::fromUtf8(margins));
+}
+
+class PrintSettingsTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString basic() const { return dir.path() + QLatin1Char('/'); }
+    void SetUp() override { Grobal::gPrintSettings.clear(); }
+    void TearDown() override { Grobal::gPrintSettings.clear(); }
+
+    QString fileContent() const {
+        QFile f(SettingsFilePath(basic()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    }
+};
+
+// Answers the next modal dialog with `act` once it is up.
+void AnswerModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        act(w);
+    });
+}
+
+void ChoosePage(QWidget* dialog, const QString& size, bool landscape) {
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(size);
+    ASSERT_GE(index, 0) << size.toStdString();
+    combo->setCurrentIndex(index);
+    auto* button = dialog->findChild<QRadioButton*>(landscape ? QStringLiteral("landscape")
+                                                              : QStringLiteral("portrait"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+} // namespace
+
+TEST_F(PrintSettingsTest, TextRoundTripsThroughThePrinter) {
+    const QString cases[] = {
+        Text("A4", "portrait"),
+        Text("A4", "landscape", "10.00;12.50;10.00;7.25"),
+        Text("B4", "portrait"), // JIS B4
+        Text("ISOB4", "landscape"),
+        Text("Letter", "portrait", "6.35;6.35;6.35;6.35"),
+        Text("custom 200.00x300.00", "portrait", "1.00;2.00;3.00;4.00"),
+    };
+    for (const QString& text : cases) {
+        EXPECT_EQ(ToText(FromText(text)), text);
+        QPrinter printer;
+        ApplyToPrinter(printer, text);
+        EXPECT_EQ(FromPrinter(printer), text);
+    }
+    EXPECT_EQ(FromText(Text("B4", "portrait")).layout.pageSize().id(), QPageSize::JisB4);
+    const QPageSize custom = FromText(Text("custom 200.00x300.00", "portrait")).layout.pageSize();
+    EXPECT_EQ(custom.size(QPageSize::Millimeter), QSizeF(200, 300));
+}
+
+TEST_F(PrintSettingsTest, EmptyOrForeignTextGivesA4Portrait) {
+    for (const QString& text : {QString(), QStringLiteral("garbage"), QStringLiteral("version=9\npaper=B4"),
+                                Text("NoSuchPaper", "portrait")}) {
+        const PageSetup s = FromText(text);
+        EXPECT_EQ(s.layout.pageSize().id(), QPageSize::A4) << text.toStdString();
+        EXPECT_EQ(s.layout.orientation(), QPageLayout::Portrait);
+        EXPECT_EQ(s.layout.margins(QPageLayout::Millimeter), QMarginsF(0, 0, 0, 0));
+    }
+    // Margins wider than the paper are not applied.
+    EXPECT_EQ(FromText(Text("A4", "portrait", "150;0;150;0")).layout.margins(QPageLayout::Millimeter),
+              QMarginsF(0, 0, 0, 0));
+}
+
+TEST_F(PrintSettingsTest, LoadMissingOrEmptyFile) {
+    QString settings = QStringLiteral("kept");
+    EXPECT_FALSE(Load(basic(), settings)) << "no settings folder yet";
+    EXPECT_EQ(settings, "kept");
+
+    QDir(basic()).mkdir(QStringLiteral("設定"));
+    QFile f(SettingsFilePath(basic()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(Load(basic(), settings));
+    EXPECT_EQ(settings, "");
+    EXPECT_EQ(FromText(settings).layout.pageSize().id(), QPageSize::A4);
+}
+
+TEST_F(PrintSettingsTest, SaveWritesTheTextByteForByte) {
+    const QString text = Text("B4", "landscape") + QStringLiteral("\nprinter=事務所のプリンター");
+    ASSERT_TRUE(Save(basic(), text));
+    EXPECT_TRUE(QFile::exists(basic() + QStringLiteral("設定/元帳プリンター設定")));
+    QFile f(SettingsFilePath(basic()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text.toUtf8());
+    QString loaded;
+    EXPECT_TRUE(Load(basic(), loaded));
+    EXPECT_EQ(loaded, text);
+}
+
+TEST_F(PrintSettingsTest, CancelledPageSetupChangesNothing) {
+    Grobal::gPrintSettings = Text("A4", "landscape");
+    EXPECT_FALSE(FilePageSetup(basic(), [](QPrinter& p) {
+        p.setPageOrientation(QPageLayout::Portrait);
+        return false;
+    }));
+    EXPECT_EQ(Grobal::gPrintSettings, Text("A4", "landscape"));
+    EXPECT_FALSE(QFile::exists(SettingsFilePath(basic())));
+}
+
+TEST_F(PrintSettingsTest, ConfirmingTwiceKeepsOnlyTheSecondChoice) {
+    AnswerModal([](QWidget* d) {
+        ChoosePage(d, QStringLiteral("JIS B4"), false);
+        static_cast<QDialog*>(d)->accept();
+    });
+    ASSERT_TRUE(FilePageSetup(basic()));
+    EXPECT_EQ(FromText(fileContent()).layout.pageSize().id(), QPageSize::JisB4);
+
+    AnswerModal([](QWidget* d) {
+        ChoosePage(d, QStringLiteral("A5"), true);
+        static_cast<QDialog*>(d)->accept();
+    });
+    ASSERT_TRUE(FilePageSetup(basic()));
+    const QString second = fileContent();
+    EXPECT_EQ(second, Grobal::gPrintSettings);
+    const PageSetup s = FromText(second);
+    EXPECT_EQ(s.layout.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(s.layout.orientation(), QPageLayout::Landscape);
+
+    // After a restart the saved choice is what the dialog opens with; cancelling keeps it.
+    Grobal::gPrintSettings.clear();
+    ASSERT_TRUE(Load(basic(), Grobal::gPrintSettings));
+    QString shownSize;
+    bool shownLandscape = false;
+    AnswerModal([&](QWidget* d) {
+        shownSize = d->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"))->currentText();
+        shownLandscape = d->findChild<QRadioButton*>(QStringLiteral("landscape"))->isChecked();
+        static_cast<QDialog*>(d)->reject();
+    });
+    EXPECT_FALSE(FilePageSetup(basic()));
+    EXPECT_EQ(shownSize, "A5");
+    EXPECT_TRUE(shownLandscape);
+    EXPECT_EQ(fileContent(), second);
+}
