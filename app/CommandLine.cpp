@@ -5,11 +5,16 @@
 #include "Ledger.h"
 #include "LedgerCsv.h"
 
-#include <QCoreApplication>
+#include "Canvas.h"
+#include "PrintJob.h"
+#include "PrintSettings.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -143,6 +148,54 @@ int printCsv(const QString& basic, const QString& monthText, const QString& acco
     return 0;
 }
 
+// The same print job as the window's, into a PDF, with the saved page setup.
+int printPdf(const QString& basic, const QString& monthText, const Arguments& a) {
+    PrintMode mode = PrintMode::Moving;
+    if (a.mode == QLatin1String("all"))
+        mode = PrintMode::All;
+    else if (a.mode == QLatin1String("account"))
+        mode = PrintMode::Displayed;
+    else if (!a.mode.isEmpty() && a.mode != QLatin1String("moving"))
+        return usage(QStringLiteral("--mode には moving, all, account のいずれかを指定してください: %1").arg(a.mode));
+
+    Chart chart;
+    ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, chart.names, chart.colors);
+    TextTable cell(ledger::kGridRows, ledger::kGridColumns);
+    TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
+    ledger::LedgerTotals totals;
+    if (mode == PrintMode::Displayed) {
+        if (a.account.isEmpty())
+            return usage(QStringLiteral("--mode account には --account が必要です"));
+        const std::optional<qint64> color = findAccount(basic, a.account);
+        if (!color)
+            return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
+        ledger::BuildLedger(basic, monthText, a.account, *color, 0, QString(), cell, records, totals);
+    }
+    PrintSource source;
+    source.basicPath = basic;
+    source.monthText = monthText;
+    source.displayedAccount = a.account;
+    source.displayedCell = &cell;
+    source.displayedTotals = totals;
+    source.ButtonName = &chart.names;
+    source.ButtonColor = &chart.colors;
+    source.ColCount = kChartCols;
+    source.RowCount = kChartRowsUsed;
+    source.BadName = kBadName;
+    source.divisionIndex = 0;
+    source.divisionName = QStringLiteral("全体");
+
+    QString settings;
+    PrintSettings::Load(basic, settings);
+    int printed = 0;
+    if (!PrintLedgerToPdf(a.pdf, source, mode, settings, {}, &printed)) {
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("PDF を書き出せませんでした: %1").arg(a.pdf)));
+        return 1;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1 科目を印刷しました: %2").arg(printed).arg(a.pdf)));
+    return 0;
+}
+
 } // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -155,21 +208,29 @@ int RunProgram(int argc, char** argv) {
         return usage(problem);
     const Arguments& a = *parsed;
 
-    if (a.accounts || a.csv || !a.pdf.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        const QString basic = dataFolder(a);
-        if (a.accounts)
-            return printAccounts(basic);
-        const QString monthText = monthLabel(a.month);
-        if (monthText.isEmpty())
-            return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
-        if (a.csv) {
-            const std::optional<qint64> color = findAccount(basic, a.account);
-            if (!color)
-                return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
-            return printCsv(basic, monthText, a.account, *color);
-        }
-        return usage(QStringLiteral("PDF 出力はまだ使えません"));
+    if (a.pdf.isEmpty() && !a.accounts && !a.csv)
+        return RunWindow(argc, argv, a.data);
+
+    // Fonts and the PDF printer need a GUI application, but never a display.
+    if (!a.pdf.isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (a.pdf.isEmpty())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    const QString basic = dataFolder(a);
+    if (a.accounts)
+        return printAccounts(basic);
+    const QString monthText = monthLabel(a.month);
+    if (monthText.isEmpty())
+        return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
+    if (!a.pdf.isEmpty()) {
+        InstallFontSubstitutions();
+        return printPdf(basic, monthText, a);
     }
-    return RunWindow(argc, argv, a.data);
+    const std::optional<qint64> color = findAccount(basic, a.account);
+    if (!color)
+        return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
+    return printCsv(basic, monthText, a.account, *color);
 }

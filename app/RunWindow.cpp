@@ -1,8 +1,31 @@
 #include "CommandLine.h"
 
-#include <cstdio>
+#include "Canvas.h"
+#include "Mototyou.h"
 
-int RunWindow(int, char**, const QString&) {
-    std::fprintf(stderr, "ウィンドウはまだありません\n");
-    return 1;
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int RunWindow(int argc, char** argv, const QString& dataFolder) {
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("総勘定元帳"));
+    QApplication::setApplicationVersion(QStringLiteral("3.0.0"));
+
+    // Qt's own dialogs and buttons in Japanese.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QTranslator qtbase;
+    if (qtbase.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtbase);
+
+    InstallFontSubstitutions();
+    QApplication::setFont(ResolveFont(QStringLiteral("System"), 13, false));
+
+    Mototyou window(dataFolder);
+    window.show();
+    window.Event_Opening();
+    return app.exec();
 }

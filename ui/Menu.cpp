@@ -1,0 +1,78 @@
+#include "Menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+Menu* Menu::Instance() {
+    static QPointer<Menu> instance;
+    if (!instance)
+        instance = new Menu;
+    return instance;
+}
+
+Menu::Menu(QWidget* parent) : QMenuBar(parent) { Constructor(); }
+
+void Menu::Constructor() {
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    Untitled3();
+}
+
+QAction* Menu::AddItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut) {
+    QAction* action = nullptr;
+    if (text == QLatin1String("-")) {
+        action = menu->addSeparator();
+    } else {
+        action = menu->addAction(text);
+        action->setShortcut(shortcut);
+    }
+    action->setObjectName(name);
+    // Entries are enabled by the ledger window only; the quit entry by the platform.
+    action->setEnabled(false);
+    return action;
+}
+
+void Menu::Untitled0() { addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu4")); }
+
+void Menu::Untitled1() {
+    addMenu(QStringLiteral("ファイル"))->setObjectName(QStringLiteral("UntitledMenu2"));
+    QMenu* file = MenuNamed(QStringLiteral("UntitledMenu2"));
+    AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("用紙設定..."));
+    AddItem(file, QStringLiteral("Print"), QStringLiteral("印刷..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
+    QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    quit->setEnabled(true);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    AddItem(file, QStringLiteral("UntitledMenu8"), QString());
+}
+
+void Menu::Untitled2() {
+    addMenu(QStringLiteral("編集"))->setObjectName(QStringLiteral("UntitledMenu0"));
+    QMenu* edit = MenuNamed(QStringLiteral("UntitledMenu0"));
+    AddItem(edit, QStringLiteral("EditUndo"), QStringLiteral("取り消し"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    AddItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
+    AddItem(edit, QStringLiteral("EditCut"), QStringLiteral("カット"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    AddItem(edit, QStringLiteral("EditCopy"), QStringLiteral("コピー"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    AddItem(edit, QStringLiteral("EditPaste"), QStringLiteral("ペースト"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    AddItem(edit, QStringLiteral("EditClear"), QStringLiteral("クリア"));
+    AddItem(edit, QStringLiteral("UntitledMenu7"), QString());
+    // Shown in the application menu where the platform has one (macOS),
+    // otherwise at the end of 編集.
+    AddItem(edit, QStringLiteral("AppleU"), QStringLiteral("ミナセルについて..."))->setMenuRole(QAction::AboutRole);
+    AddItem(edit, QStringLiteral("UntitledMenu6"), QString())->setMenuRole(QAction::ApplicationSpecificRole);
+}
+
+void Menu::Untitled3() { addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu5")); }
+
+QAction* Menu::Entry(const QString& name) const {
+    for (QMenu* menu : findChildren<QMenu*>())
+        for (QAction* action : menu->actions())
+            if (action->objectName() == name)
+                return action;
+    return nullptr;
+}
+
+QMenu* Menu::MenuNamed(const QString& name) const { return findChild<QMenu*>(name); }

@@ -1,0 +1,30 @@
+#pragma once
+// The menu bar: ファイル (用紙設定..., 印刷..., 終了), 編集 (inert edit entries,
+// and ミナセルについて... where the platform has no application menu).
+// Entries are found by name (their objectName).
+
+#include <QMenuBar>
+
+class QAction;
+
+class Menu : public QMenuBar {
+    Q_OBJECT
+
+public:
+    // The single instance, created on first use.
+    static Menu* Instance();
+
+    // The entry of that name, or nullptr.
+    QAction* Entry(const QString& name) const;
+    QMenu* MenuNamed(const QString& name) const;
+
+    void Constructor();
+    void Untitled0();
+    void Untitled1();
+    void Untitled2();
+    void Untitled3();
+
+private:
+    explicit Menu(QWidget* parent = nullptr);
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {});
+};

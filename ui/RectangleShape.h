@@ -1,0 +1,23 @@
+#pragma once
+// A plain rectangle of the window layouts: a 1-pixel border and a fill.
+
+#include <QColor>
+#include <QWidget>
+
+class RectangleShape : public QWidget {
+    Q_OBJECT
+
+public:
+    RectangleShape(const QColor& border, const QColor& fill, QWidget* parent = nullptr);
+
+    QColor BorderColor;
+    QColor FillColor;
+
+signals:
+    // A press on the rectangle (window coordinates are the owner's business).
+    void MouseDown(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
