@@ -1,0 +1,76 @@
+#include "AboutWindow.h"
+#include "Grobal.h"
+#include "Menu.h"
+#include "MonthCalendarClass.h"
+#include "Mototyou.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
+    Menu* menu = Menu::Instance();
+    const QList<QAction*> top = menu->actions();
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_TRUE(top[0]->text().isEmpty());
+    EXPECT_EQ(top[1]->text(), QStringLiteral("ファイル"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("編集"));
+    EXPECT_TRUE(top[3]->text().isEmpty());
+    EXPECT_TRUE(top[0]->menu()->actions().isEmpty());
+    EXPECT_TRUE(top[3]->menu()->actions().isEmpty());
+
+    struct Entry { const char* name; const char* text; QKeySequence shortcut; };
+    const Entry entries[] = {
+        {"FilePageSetup", "用紙設定...", {}},
+        {"Print", "印刷...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"FileQuit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"EditUndo", "取り消し", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"EditCut", "カット", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"EditCopy", "コピー", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"EditPaste", "ペースト", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"EditClear", "クリア", {}},
+        {"AppleU", "ミナセルについて...", {}},
+    };
+    for (const Entry& e : entries) {
+        QAction* a = menu->Entry(QString::fromLatin1(e.name));
+        ASSERT_NE(a, nullptr) << e.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(e.text));
+        EXPECT_EQ(a->shortcut(), e.shortcut) << e.name;
+    }
+    EXPECT_TRUE(menu->Entry(QStringLiteral("UntitledMenu3"))->isSeparator());
+    EXPECT_TRUE(menu->Entry(QStringLiteral("UntitledMenu1"))->isSeparator());
+    // "ミナセルについて..." stays at the end of 編集 here.
+    EXPECT_EQ(menu->MenuNamed(QStringLiteral("UntitledMenu0"))->actions().at(7)->objectName(), QStringLiteral("AppleU"));
+}
+
+TEST(Menu, TheWindowEnablesOnlyItsThreeCommands) {
+    QTemporaryDir dir;
+    MonthCalendarClass::today = [] { return QDate(2014, 1, 9); };
+    Mototyou w(dir.path());
+    w.pickMonthAtOpening = false;
+    w.Event_Opening();
+    MonthCalendarClass::today = [] { return QDate::currentDate(); };
+    EXPECT_EQ(w.DateField->text(), QStringLiteral("2014年01月現在"));
+    Menu* menu = Menu::Instance();
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "FileQuit"})
+        EXPECT_TRUE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
+    for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "UntitledMenu7", "UntitledMenu8"})
+        EXPECT_FALSE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST(AboutWindow, ShowsTheWindowTitleAndVersion) {
+    Grobal::gVersionString = Grobal::VersionString();
+    AboutWindow about(QStringLiteral("総勘定元帳"));
+    EXPECT_EQ(about.size(), QSize(300, 300));
+    EXPECT_TRUE(about.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(about.AppNameText->text(), QStringLiteral("総勘定元帳"));
+    EXPECT_EQ(about.VerText->text(), QStringLiteral("総勘定元帳 3.0.0"));
+    EXPECT_EQ(about.StaticText1->text(), QStringLiteral("Kusuno Saitou Crafts Co.,Ltd."));
+    about.show();
+    about.PushButton1->click();
+    EXPECT_FALSE(about.isVisible());
+}

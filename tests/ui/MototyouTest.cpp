@@ -1,0 +1,182 @@
+// Presses go through the window, as a user's do, so that they reach whatever lies under the pointer.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "BooksFixture.h"
+#include "CalendarWindow.h"
+#include "CellButton.h"
+#include "Grobal.h"
+#include "MonthCalendarClass.h"
+#include "Mototyou.h"
+#include "aList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using books::SlipLine;
+
+namespace {
+SlipLine slip(int day, const QString& debit, const QString& credit, int amount, const QString& description) {
+    const QString text = QString::number(amount);
+    return {QStringLiteral("2014/05/%1").arg(day, 2, 10, QChar('0')), text, debit, description, {}, credit, text};
+}
+} // namespace
+
+class MototyouTest : public BooksFixture {
+protected:
+    void SetUp() override {
+        MonthCalendarClass::today = [] { return QDate(2014, 5, 20); };
+        books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                    {QStringLiteral("売上"), QStringLiteral("4")},
+                                    {QStringLiteral("***"), QStringLiteral("0")},
+                                    {QStringLiteral("仕入"), QStringLiteral("5")}});
+        books::WriteCarriedForward(basic(), "2014", "05",
+                                   {{QStringLiteral("現金"), QStringLiteral("1000"), QStringLiteral("0")}});
+    }
+    void TearDown() override { MonthCalendarClass::today = [] { return QDate::currentDate(); }; }
+
+    std::unique_ptr<Mototyou> open() {
+        auto w = std::make_unique<Mototyou>(basic());
+        w->pickMonthAtOpening = false;
+        w->show();
+        w->Event_Opening();
+        QApplication::processEvents();
+        return w;
+    }
+    // A click on the button in column c, row r, as the user makes it.
+    static void clickButton(Mototyou& w, int c, int r) {
+        const QPoint at(static_cast<int>((c - 1) * w.MainButton->CellWidth + 20),
+                        static_cast<int>((r - 1) * w.MainButton->CellHeight + 10));
+        QTest::mouseClick(w.MainButton, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    static QString cell(const Mototyou& w, int row, int col) { return w.MainList->Cell.at(row, col).trimmed(); }
+};
+
+TEST_F(MototyouTest, OpeningSetsTheProgramStateAndFillsTheButtons) {
+    QDir(basic()).rmdir(QStringLiteral("設定")); // no settings file: the setup stays as it was
+    Grobal::gPrintSettings = QStringLiteral("unchanged");
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("総勘定元帳"));
+    EXPECT_EQ(w->centralWidget()->size(), QSize(1114, 935));
+    EXPECT_EQ(Grobal::gBasicPath, basic());
+    EXPECT_EQ(Grobal::gVersionString, QStringLiteral("総勘定元帳 3.0.0"));
+    EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("unchanged"));
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
+    EXPECT_EQ(w->MainButton->CellWidth, 119);
+    EXPECT_EQ(w->MainButton->CellHeight, 27);
+    EXPECT_EQ(w->MainButton->ButtonName.at(1, 2), QStringLiteral("売上"));
+    EXPECT_EQ(w->MainButton->ButtonColor.at(1, 2), 5);
+    EXPECT_EQ(w->MainListScrollBar->minimum(), 1);
+    EXPECT_EQ(w->MainListScrollBar->maximum(), 90);
+    EXPECT_EQ(w->MainList->TopIndex, 1);
+    EXPECT_LT(w->MainListField->y(), 0);
+    EXPECT_TRUE(w->KamokuName->text().isEmpty());
+    EXPECT_TRUE(QDir(basic() + QStringLiteral("設定")).exists());
+    // The eight ledger columns fit inside the grid.
+    EXPECT_LE(w->MainList->ColumnLeft(9), w->MainList->width());
+}
+
+TEST_F(MototyouTest, OpeningEndsWithTheMonthPicker) {
+    Mototyou w(basic());
+    w.show();
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        // The left third: the month before the centre month.
+        QTest::mouseClick(picker->Calendar, Qt::LeftButton, {}, QPoint(50, 100));
+    });
+    w.Event_Opening();
+    EXPECT_EQ(w.DateField->text(), QStringLiteral("2014年04月現在"));
+}
+
+TEST_F(MototyouTest, ClickOnAnAccountShowsItsLedgerAndTotals) {
+    books::WriteSlips(basic(), "2014", "05",
+                      {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上")),
+                       slip(3, QStringLiteral("仕入"), QStringLiteral("現金"), 2000, QStringLiteral("材料"))});
+    auto w = open();
+    w->MainListScrollBar->setValue(40);
+    clickButton(*w, 1, 1);
+    EXPECT_EQ(w->KamokuName->text(), QStringLiteral("現金"));
+    EXPECT_EQ(cell(*w, 1, 4), QStringLiteral("前　月　繰　越"));
+    EXPECT_EQ(cell(*w, 2, 4), QStringLiteral("材料"));
+    EXPECT_EQ(cell(*w, 2, 8), QStringLiteral("-1,000"));
+    EXPECT_EQ(cell(*w, 3, 8), QStringLiteral("-500"));
+    EXPECT_EQ(w->KariTotal->text(), QStringLiteral("500"));
+    EXPECT_EQ(w->KasiTotal->text(), QStringLiteral("2,000"));
+    EXPECT_EQ(w->AllKariTotal->text(), QStringLiteral("1,500"));
+    EXPECT_EQ(w->AllKasiTotal->text(), QStringLiteral("2,000"));
+    EXPECT_EQ(w->MainListScrollBar->value(), 1);
+    EXPECT_EQ(w->MainList->TopIndex, 1);
+    EXPECT_EQ(Grobal::gFileReadRecord.usedRows(), 2);
+
+    // "***" is refused: nothing changes.
+    clickButton(*w, 1, 3);
+    EXPECT_EQ(w->KamokuName->text(), QStringLiteral("現金"));
+}
+
+TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehind) {
+    QVector<SlipLine> slips;
+    for (int i = 0; i < 300; ++i)
+        slips.push_back(slip(1 + i % 28, QStringLiteral("現金"), QStringLiteral("売上"), 1, QStringLiteral("行%1").arg(i)));
+    slips.push_back(slip(2, QStringLiteral("仕入"), QStringLiteral("現金"), 7, QStringLiteral("仕入一件")));
+    books::WriteSlips(basic(), "2014", "05", slips);
+    auto w = open();
+    clickButton(*w, 1, 1);
+    ASSERT_EQ(w->MainList->Cell.usedRows(), 302);
+    const int rowCount = static_cast<int>(w->MainList->RowCount);
+    ASSERT_GT(rowCount, 5);
+    EXPECT_EQ(w->MainListScrollBar->maximum(), 302 - rowCount);
+    w->MainListScrollBar->setValue(w->MainListScrollBar->maximum());
+    EXPECT_EQ(w->MainList->TopIndex + w->MainList->RowCount, 302); // the last line is in view
+
+    clickButton(*w, 1, 4); // 仕入: one line
+    EXPECT_EQ(w->MainList->Cell.usedRows(), 2);
+    EXPECT_TRUE(cell(*w, 3, 4).isEmpty());
+    EXPECT_TRUE(cell(*w, 302, 8).isEmpty());
+    EXPECT_EQ(w->MainListScrollBar->maximum(), 90);
+    EXPECT_EQ(w->MainList->TopIndex, 1);
+}
+
+TEST_F(MototyouTest, WheelMovesTheListWithinTheRange) {
+    auto w = open();
+    struct Step { int delta; int expected; };
+    const Step steps[] = {{-3, 1}, {25, 26}, {1, 27}, {200, 90}, {5, 90}, {-89, 1}};
+    for (const Step& s : steps) {
+        emit w->MainList->MouseWheel(s.delta);
+        EXPECT_EQ(w->MainListScrollBar->value(), s.expected) << s.delta;
+        EXPECT_EQ(w->MainList->TopIndex, s.expected);
+    }
+}
+
+TEST_F(MototyouTest, MonthChangeEmptiesTheListButKeepsTheAccountName) {
+    books::WriteSlips(basic(), "2014", "05",
+                      {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
+    auto w = open();
+    clickButton(*w, 1, 1);
+    ASSERT_FALSE(w->KariTotal->text().isEmpty());
+    QTimer::singleShot(0, [] {
+        auto* picker = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        QTest::mouseClick(picker->Calendar, Qt::LeftButton, {}, QPoint(700, 100)); // the month after
+    });
+    // A press on the 変更 caption reaches the box under it.
+    QTest::mouseClick(w->Label1, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年06月現在"));
+    EXPECT_EQ(w->KamokuName->text(), QStringLiteral("現金"));
+    EXPECT_TRUE(cell(*w, 1, 4).isEmpty());
+    EXPECT_TRUE(cell(*w, 2, 4).isEmpty());
+    for (QLabel* total : {w->KariTotal, w->KasiTotal, w->AllKariTotal, w->AllKasiTotal})
+        EXPECT_TRUE(total->text().isEmpty());
+    EXPECT_EQ(w->MainListScrollBar->value(), 1);
+}
+
+TEST_F(MototyouTest, SavedPageSetupIsLoadedAtOpening) {
+    QDir().mkpath(basic() + QStringLiteral("設定"));
+    books::WriteFile(basic() + QStringLiteral("設定/元帳プリンター設定"), QByteArray("version=1\npaper=B4\n"));
+    auto w = open();
+    EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B4\n"));
+}
