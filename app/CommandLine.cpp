@@ -144,7 +144,17 @@ int printCsv(const QString& basic, const QString& monthText, const QString& acco
     ledger::LedgerTotals totals;
     ledger::BuildLedger(basic, monthText, account, color, 0, QString(), cell, records, totals);
 
-    writeOut(ledger::LedgerCsv(cell, totals));
+    // Written line by line: a long ledger never needs a second copy in memory.
+    QByteArray buffer;
+    buffer.reserve(1 << 16);
+    ledger::LedgerCsvLines(cell, totals, [&buffer](const QString& line) {
+        buffer += line.toUtf8();
+        if (buffer.size() > (1 << 15)) {
+            std::fwrite(buffer.constData(), 1, static_cast<size_t>(buffer.size()), stdout);
+            buffer.resize(0); // keeps the room
+        }
+    });
+    std::fwrite(buffer.constData(), 1, static_cast<size_t>(buffer.size()), stdout);
     return 0;
 }
 
@@ -192,7 +202,10 @@ int printPdf(const QString& basic, const QString& monthText, const Arguments& a)
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("PDF を書き出せませんでした: %1").arg(a.pdf)));
         return 1;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1 科目を印刷しました: %2").arg(printed).arg(a.pdf)));
+    if (printed == 0)
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("印刷する科目がありません。PDF は作られていません。")));
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1 科目を印刷しました: %2").arg(printed).arg(a.pdf)));
     return 0;
 }
 

@@ -37,7 +37,6 @@ public:
     void ensureRowBound(int row) { m_rowBound = std::max(m_rowBound, row); }
     // Makes room for rows up to `row` in columns fromCol..toCol at once.
     void reserveRows(int row, int fromCol, int toCol) {
-        ensureRowBound(row);
         for (int c = std::max(fromCol, 0); c <= std::min(toCol, colBound()); ++c)
             m_columns[static_cast<size_t>(c)].reserve(static_cast<size_t>(row) + 1);
     }

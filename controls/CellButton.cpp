@@ -193,8 +193,6 @@ void CellButton::ApplyPress() {
     default:
         break;
     }
-    PushButtonCol = c;
-    PushButtonRow = r;
 }
 
 void CellButton::mousePressEvent(QMouseEvent* event) {

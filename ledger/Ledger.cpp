@@ -277,6 +277,9 @@ int ReadAccount(const QString& basicPath, const QString& monthText, const QStrin
 
     const AccountMatcher account(accountName);
     ByteReader in(file.bytes());
+    // Room for as many rows as the file could plausibly give (a slip line
+    // takes at least about 40 bytes); pages never written cost nothing.
+    records.reserveRows(static_cast<int>(std::min<qsizetype>(file.bytes().size() / 40, 1 << 22)), 1, 7);
     std::vector<SlipLine> lines;
     lines.reserve(16);
     DecodeCache text, amount(kAmountWidth);

@@ -24,17 +24,24 @@ QString CsvField(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals) {
-    QString out = QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高\n");
-    out.reserve(Cell.usedRows() * 80 + 200);
+void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals, const std::function<void(const QString&)>& line) {
+    line(QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高\n"));
+    QString text;
     for (int r = 1; r <= Cell.usedRows(); ++r) {
+        text.clear();
         for (int c = 1; c <= 5; ++c)
-            out += CsvField(FunctionM::TrimSpaces(Cell.at(r, c))) + QLatin1Char(',');
-        out += csvAmount(Cell.at(r, 6)) + QLatin1Char(',') + csvAmount(Cell.at(r, 7)) + QLatin1Char(',') +
-               csvAmount(Cell.at(r, 8)) + QLatin1Char('\n');
+            text += CsvField(FunctionM::TrimSpaces(Cell.at(r, c))) + QLatin1Char(',');
+        text += csvAmount(Cell.at(r, 6)) + QLatin1Char(',') + csvAmount(Cell.at(r, 7)) + QLatin1Char(',') +
+                csvAmount(Cell.at(r, 8)) + QLatin1Char('\n');
+        line(text);
     }
-    out += QStringLiteral(",,,当月合計,,%1,%2,\n").arg(csvAmount(totals.KariTotal), csvAmount(totals.KasiTotal));
-    out += QStringLiteral(",,,累計,,%1,%2,\n").arg(csvAmount(totals.AllKariTotal), csvAmount(totals.AllKasiTotal));
+    line(QStringLiteral(",,,当月合計,,%1,%2,\n").arg(csvAmount(totals.KariTotal), csvAmount(totals.KasiTotal)));
+    line(QStringLiteral(",,,累計,,%1,%2,\n").arg(csvAmount(totals.AllKariTotal), csvAmount(totals.AllKasiTotal)));
+}
+
+QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals) {
+    QString out;
+    LedgerCsvLines(Cell, totals, [&out](const QString& line) { out += line; });
     return out;
 }
 

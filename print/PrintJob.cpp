@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace PrintJob {
 
@@ -179,21 +180,35 @@ QVector<QPair<int, int>> WalkAccounts(const PrintSource& source) {
 }
 
 int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const PrintProgress& progress) {
+    return PrintLedger([&g] { return &g; }, source, mode, progress);
+}
+
+int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source, PrintMode mode,
+                const PrintProgress& progress) {
+    Canvas* g = nullptr;
+    bool unavailable = false;
+    auto canvas = [&]() -> Canvas* {
+        if (!g && !unavailable) {
+            g = canvasProvider();
+            unavailable = g == nullptr;
+        }
+        return g;
+    };
     int printed = 0;
     if (mode == PrintMode::Displayed) {
-        if (source.displayedCell &&
-            PrintJob::SlipPrint(g, 0, 0, source.displayedAccount, *source.displayedCell,
-                                source.displayedTotals, source.monthText))
+        if (source.displayedCell && source.displayedCell->usedRows() >= 1 && canvas() &&
+            PrintJob::SlipPrint(*g, 0, 0, source.displayedAccount, *source.displayedCell, source.displayedTotals,
+                                source.monthText))
             printed = 1;
     } else {
         const QVector<QPair<int, int>> accounts = WalkAccounts(source);
         const int total = static_cast<int>(accounts.size());
         TextTable Cell(ledger::kGridRows, ledger::kGridColumns);
         TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
-        bool cancelled = false;
+        bool stopped = false;
         for (int i = 0; i < total; ++i) {
             if (progress && !progress(i, total)) {
-                cancelled = true;
+                stopped = true;
                 break;
             }
             const auto [c, r] = accounts[i];
@@ -206,13 +221,17 @@ int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const Prin
             const bool wanted = mode == PrintMode::All ? Cell.usedRows() >= 1 : Cell.usedRows() >= 2;
             if (!wanted)
                 continue;
+            if (!canvas()) {
+                stopped = true;
+                break;
+            }
             // Each account begins on a sheet of its own; no sheet after the last.
             if (printed > 0)
-                g.nextPage();
-            if (PrintJob::SlipPrint(g, 0, 0, name, Cell, totals, source.monthText))
+                g->nextPage();
+            if (PrintJob::SlipPrint(*g, 0, 0, name, Cell, totals, source.monthText))
                 ++printed;
         }
-        if (progress && !cancelled)
+        if (progress && !stopped)
             progress(total, total);
     }
     FunctionM::gScreenX = 0;
@@ -239,24 +258,30 @@ bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMod
     if (accountsPrinted)
         *accountsPrinted = 0;
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-
-    // The painter starts at the printable area's top left; work in points.
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-    QPainterCanvas probe(painter, area.width(), area.height());
-    const PageFit fit = FitPage(area.size(), probe);
-    const double pointsToDevice = printer.resolution() / 72.0;
-    painter.scale(pointsToDevice * fit.scale, pointsToDevice * fit.scale);
-
-    QPainterCanvas canvas(painter, fit.canvasSize.width(), fit.canvasSize.height());
-    canvas.setColor(Qt::black);
-    canvas.onNextPage = [&printer] { return printer.newPage(); };
-    const int printed = PrintLedger(canvas, source, mode, progress);
-    painter.end();
+    std::optional<QPainterCanvas> canvas;
+    bool opened = true;
+    auto openPrinter = [&]() -> Canvas* {
+        if (!painter.begin(&printer)) {
+            opened = false;
+            return nullptr;
+        }
+        // The painter starts at the printable area's top left; work in points.
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        QPainterCanvas probe(painter, area.width(), area.height());
+        const PageFit fit = FitPage(area.size(), probe);
+        const double pointsToDevice = printer.resolution() / 72.0;
+        painter.scale(pointsToDevice * fit.scale, pointsToDevice * fit.scale);
+        canvas.emplace(painter, fit.canvasSize.width(), fit.canvasSize.height());
+        canvas->setColor(Qt::black);
+        canvas->onNextPage = [&printer] { return printer.newPage(); };
+        return &*canvas;
+    };
+    const int printed = PrintLedger(openPrinter, source, mode, progress);
+    if (painter.isActive())
+        painter.end();
     if (accountsPrinted)
         *accountsPrinted = printed;
-    return true;
+    return opened;
 }
 
 bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
@@ -265,6 +290,7 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setDocName(QStringLiteral("総勘定元帳"));
+    printer.setPageLayout(PrintSettings::DefaultPageLayout()); // unless a setup was saved
     PrintSettings::ApplyToPrinter(printer, printSettings);
     return PrintLedgerToPrinter(printer, source, mode, progress, accountsPrinted);
 }

@@ -82,6 +82,12 @@ QVector<QPair<int, int>> WalkAccounts(const PrintSource& source);
 // on a new page. Resets the engine's origin shift at the end. Returns the
 // number of accounts printed.
 int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const PrintProgress& progress = {});
+// The same, asking for the canvas only before the first account that prints,
+// so that a job with nothing to print never opens the printer. A provider
+// that answers nullptr (the printer cannot be opened) ends the job.
+using CanvasProvider = std::function<Canvas*()>;
+int PrintLedger(const CanvasProvider& canvas, const PrintSource& source, PrintMode mode,
+                const PrintProgress& progress = {});
 
 // Prints on a printer as set up by the caller: units are points, each page
 // scaled down uniformly when the layout does not fit the printable area.

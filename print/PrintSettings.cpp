@@ -79,6 +79,7 @@ PageSetup FromText(const QString& text) {
     if (version != QString::number(kVersion))
         return setup;
 
+    setup.valid = true;
     setup.printerName = printer;
     QPageSize size;
     if (paper.startsWith(QLatin1String("custom "))) {
@@ -110,6 +111,8 @@ PageSetup FromText(const QString& text) {
 
 void ApplyToPrinter(QPrinter& printer, const QString& text) {
     const PageSetup setup = FromText(text);
+    if (!setup.valid)
+        return; // no saved setup: the platform's default page
     if (!setup.printerName.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat &&
         !QPrinterInfo::printerInfo(setup.printerName).isNull())
         printer.setPrinterName(setup.printerName);
@@ -118,6 +121,7 @@ void ApplyToPrinter(QPrinter& printer, const QString& text) {
 
 QString FromPrinter(const QPrinter& printer) {
     PageSetup setup;
+    setup.valid = true;
     if (printer.outputFormat() == QPrinter::NativeFormat)
         setup.printerName = printer.printerName();
     setup.layout = printer.pageLayout();

@@ -8,8 +8,9 @@
 //   paper=<QPageSize::key(), e.g. A4, B4 (JIS B4)> | custom <W>x<H> (mm)
 //   orientation=portrait | landscape
 //   margins=<left>;<top>;<right>;<bottom> (mm)
-// An empty text, or one of another version, stands for the default page:
-// A4 portrait without margins.
+// An empty text, or one of another version, holds no setup: the printer keeps
+// the platform's default page (the PDF output of the command line uses A4
+// portrait without margins then).
 
 #include <QPageLayout>
 #include <QString>
@@ -25,6 +26,7 @@ inline constexpr int kVersion = 1;
 struct PageSetup {
     QString printerName;
     QPageLayout layout;
+    bool valid = false; // false: the text held no setup of this version
 };
 
 // The default page: A4 portrait, margins 0 mm.

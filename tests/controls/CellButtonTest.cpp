@@ -188,4 +188,11 @@ TEST(CellButtonTest, ToggleTypeFlipsOncePerPress) {
         f.Render();
         EXPECT_EQ(f.buttons.ButtonStatus.at(1, 1), expected);
     }
+    // Drawing a button up does not make it the one reported: (3, 2) was drawn down last.
+    f.Press(f.Centre(3, 2));
+    f.Release(f.Centre(3, 2));
+    f.Press(f.Centre(1, 1));
+    f.Release(f.Centre(1, 1));
+    EXPECT_EQ(f.buttons.ButtonStatus.at(1, 1), 0);
+    EXPECT_EQ(f.LastClick(), (std::pair<qint64, qint64>{3, 2}));
 }

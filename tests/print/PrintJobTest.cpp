@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Op = RecordingCanvas::Op;
@@ -176,6 +177,19 @@ TEST_F(PrintJobTest, WalkLeavesTheWindowTablesAsTheyWere) {
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 4; ++r)
             EXPECT_EQ(ButtonName.at(c, r), namesBefore.at(c, r));
+}
+
+TEST_F(PrintJobTest, NothingToPrintNeverOpensThePrinter) {
+    WriteBooks();
+    QTemporaryDir out;
+    const QString pdf = out.path() + "/none.pdf";
+    int printed = -1;
+    EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::Displayed, QString(), {}, &printed));
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(QFile::exists(pdf)) << "not even a blank sheet";
+    EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::All, QString(), [](int, int) { return false; }, &printed));
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintJobTest, DisplayedModePrintsTheGridAsItIs) {

@@ -93,6 +93,17 @@ TEST_F(PrintSettingsTest, EmptyOrForeignTextGivesA4Portrait) {
               QMarginsF(0, 0, 0, 0));
 }
 
+TEST_F(PrintSettingsTest, NoSavedSetupLeavesThePlatformsDefaultPage) {
+    QPrinter printer;
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    for (const QString& text : {QString(), QStringLiteral("garbage")}) {
+        ApplyToPrinter(printer, text);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    }
+    ApplyToPrinter(printer, Text("B4", "landscape"));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::JisB4);
+}
+
 TEST_F(PrintSettingsTest, LoadMissingOrEmptyFile) {
     QString settings = QStringLiteral("kept");
     EXPECT_FALSE(Load(basic(), settings)) << "no settings folder yet";
