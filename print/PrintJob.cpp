@@ -39,7 +39,6 @@ QString LedgerHeadings() {
 
 // Column offsets of the ledger table before the balance column, in units:
 // each width plus the two units of padding the engine adds.
-constexpr qint64 kUnitsBeforeBalance = (4 + 2) + (9 + 2) + (31 + 2) + (5 + 2) + (11 + 2) + (11 + 2);
 
 // Where the company name and the Latin name sit (page units, before the
 // engine's 30-unit shift).
@@ -142,11 +141,13 @@ bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const Text
 }
 
 QSizeF LayoutExtent(Canvas& g) {
-    g.setFont(FunctionM::BodyFontName(), FunctionM::kBodyFontSize, false);
-    const qint64 u = static_cast<qint64>(std::trunc(g.textWidth(QStringLiteral("■")) / 2 + 1));
+    // The balance column's offset as the engine lays the ledger table out.
+    FunctionM::OpenPrint(g, 0, 0, kLedgerHeadFoot, kLedgerPageLines, kLedgerWidths, LedgerHeadings(),
+                         kLedgerAlignments, FunctionM::BodyFontName(), kLedgerFontSize);
+    const qint64 balanceOffset = FunctionM::lSegmentSize[6];
+    FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(CompanyFontName(), 14, false);
-    const double right =
-        kTableShift + kUnitsBeforeBalance * u + kCompanyNameOffset + g.textWidth(CompanyName());
+    const double right = kTableShift + balanceOffset + kCompanyNameOffset + g.textWidth(CompanyName());
     // The Latin name's baseline, as CenterPrint places it, and its descent.
     const qint64 t = static_cast<qint64>(std::trunc(g.textWidth(CompanyLatinName().left(1))));
     const double baseline = kFootBottom - std::trunc((kFootBottom - kFootTop - t) / 2.0);
