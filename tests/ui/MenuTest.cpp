@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
@@ -73,4 +74,30 @@ TEST(AboutWindow, ShowsTheWindowTitleAndVersion) {
     about.show();
     about.PushButton1->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST(Menu, CommandsOpenTheAboutBoxAndThePrintDialog) {
+    QTemporaryDir dir;
+    Mototyou w(dir.path());
+    w.pickMonthAtOpening = false;
+    w.show();
+    w.Event_Opening();
+    Menu::Instance()->Entry(QStringLiteral("AppleU"))->trigger();
+    AboutWindow* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<AboutWindow*>(top); a && a->isVisible())
+            about = a;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->AppNameText->text(), w.windowTitle());
+    about->close();
+
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        opened = modal->windowTitle();
+        modal->close();
+    });
+    Menu::Instance()->Entry(QStringLiteral("Print"))->trigger();
+    EXPECT_EQ(opened, QStringLiteral("印刷内容選択"));
 }

@@ -9,6 +9,7 @@
 #include "aList.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,42 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
     EXPECT_TRUE(cell(*w, 302, 8).isEmpty());
     EXPECT_EQ(w->MainListScrollBar->maximum(), 90);
     EXPECT_EQ(w->MainList->TopIndex, 1);
+}
+
+TEST_F(MototyouTest, ControlsStandWhereTheLayoutPutsThem) {
+    auto w = open();
+    struct Place { const char* name; QRect geometry; };
+    const Place places[] = {
+        {"Rectangle9", {425, 14, 265, 32}},    {"DateField", {431, 16, 196, 26}},
+        {"PushButton2", {826, 14, 128, 36}},   {"PushButton1", {966, 14, 128, 36}},
+        {"MainList", {20, 58, 1058, 378}},     {"MainListScrollBar", {1078, 58, 16, 378}},
+        {"Rectangle2", {880, 471, 142, 24}},   {"AllKasiTotal", {890, 473, 120, 22}},
+        {"Rectangle4", {739, 471, 142, 24}},   {"AllKariTotal", {756, 473, 108, 22}},
+        {"Rectangle6", {880, 448, 142, 24}},   {"KasiTotal", {890, 450, 120, 22}},
+        {"Rectangle8", {739, 448, 142, 24}},   {"KariTotal", {756, 450, 108, 22}},
+        {"MainButton", {20, 507, 1074, 408}},  {"KamokuName", {20, 16, 305, 34}},
+        {"Rectangle10", {629, 14, 61, 32}},    {"Label1", {634, 19, 52, 23}},
+        {"StaticText1", {565, 471, 160, 24}},  {"StaticText5", {565, 448, 160, 24}},
+    };
+    for (const Place& p : places) {
+        auto* control = w->centralWidget()->findChild<QWidget*>(QString::fromLatin1(p.name));
+        ASSERT_NE(control, nullptr) << p.name;
+        EXPECT_EQ(control->geometry(), p.geometry) << p.name;
+    }
+    EXPECT_EQ(w->StaticText5->text(), QStringLiteral("当月合計"));
+    EXPECT_EQ(w->StaticText1->text(), QStringLiteral("累　　計"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("変更"));
+    EXPECT_LT(w->PopupMenu1->geometry().bottom(), 0); // out of sight
+    EXPECT_EQ(w->PopupMenu1->currentText(), QStringLiteral("全体"));
+}
+
+TEST_F(MototyouTest, ThumbMovesTheListOnlyWhenLetGo) {
+    auto w = open();
+    w->MainListScrollBar->setSliderDown(true);
+    w->MainListScrollBar->setSliderPosition(30);
+    EXPECT_EQ(w->MainList->TopIndex, 1);
+    w->MainListScrollBar->setSliderDown(false);
+    EXPECT_EQ(w->MainList->TopIndex, 30);
 }
 
 TEST_F(MototyouTest, WheelMovesTheListWithinTheRange) {
