@@ -27,7 +27,6 @@ struct Arguments {
     QString mode;
     bool accounts = false;
     bool csv = false;
-    bool any = false;
 };
 
 int usage(const QString& problem) {
@@ -40,37 +39,29 @@ int usage(const QString& problem) {
 
 std::optional<Arguments> parse(const QStringList& args, QString& problem) {
     Arguments a;
+    const std::pair<const char*, QString Arguments::*> withValue[] = {
+        {"--data", &Arguments::data}, {"--month", &Arguments::month}, {"--account", &Arguments::account},
+        {"--pdf", &Arguments::pdf},   {"--mode", &Arguments::mode},
+    };
+    const std::pair<const char*, bool Arguments::*> flags[] = {{"--accounts", &Arguments::accounts},
+                                                               {"--csv", &Arguments::csv}};
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
-        auto value = [&](QString& into) {
+        bool known = false;
+        for (const auto& [name, member] : withValue) {
+            if (arg != QLatin1String(name))
+                continue;
             if (i + 1 >= args.size()) {
                 problem = QStringLiteral("%1 の後に値がありません").arg(arg);
-                return false;
+                return std::nullopt;
             }
-            into = args[++i];
-            return true;
-        };
-        a.any = true;
-        if (arg == QLatin1String("--data")) {
-            if (!value(a.data))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--month")) {
-            if (!value(a.month))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--account")) {
-            if (!value(a.account))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--pdf")) {
-            if (!value(a.pdf))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--mode")) {
-            if (!value(a.mode))
-                return std::nullopt;
-        } else if (arg == QLatin1String("--accounts")) {
-            a.accounts = true;
-        } else if (arg == QLatin1String("--csv")) {
-            a.csv = true;
-        } else {
+            a.*member = args[++i];
+            known = true;
+        }
+        for (const auto& [name, member] : flags)
+            if (arg == QLatin1String(name))
+                known = a.*member = true;
+        if (!known) {
             problem = QStringLiteral("不明な引数です: %1").arg(arg);
             return std::nullopt;
         }
