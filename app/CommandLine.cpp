@@ -93,16 +93,17 @@ void writeOut(const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-struct Chart {
-    TextTable names{ledger::kChartColumns, ledger::kChartRows};
-    IntTable colors{ledger::kChartColumns, ledger::kChartRows};
-};
 constexpr int kChartCols = 9, kChartRowsUsed = 15; // the ledger window's button grid
 const QString kBadName = QStringLiteral("***");
 
-int printAccounts(const QString& basic) {
-    Chart chart;
-    ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, chart.names, chart.colors);
+// The chart of accounts as the ledger window's buttons hold it.
+struct Chart {
+    TextTable names{ledger::kChartColumns, ledger::kChartRows};
+    IntTable colors{ledger::kChartColumns, ledger::kChartRows};
+    explicit Chart(const QString& basic) { ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, names, colors); }
+};
+
+int printAccounts(const Chart& chart) {
     QString out;
     for (int c = 1; c <= kChartCols; ++c)
         for (int r = 1; r <= kChartRowsUsed; ++r)
@@ -117,11 +118,9 @@ int printAccounts(const QString& basic) {
 }
 
 // The colour code of the account's button, or nothing when the chart has no such button.
-std::optional<qint64> findAccount(const QString& basic, const QString& name) {
+std::optional<qint64> findAccount(const Chart& chart, const QString& name) {
     if (name.isEmpty() || name == kBadName)
         return std::nullopt;
-    Chart chart;
-    ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, chart.names, chart.colors);
     for (int c = 1; c <= kChartCols; ++c)
         for (int r = 1; r <= kChartRowsUsed; ++r)
             if (chart.names.at(c, r) == name)
@@ -159,15 +158,14 @@ int printPdf(const QString& basic, const QString& monthText, const Arguments& a)
     else if (!a.mode.isEmpty() && a.mode != QLatin1String("moving"))
         return usage(QStringLiteral("--mode には moving, all, account のいずれかを指定してください: %1").arg(a.mode));
 
-    Chart chart;
-    ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, chart.names, chart.colors);
+    const Chart chart(basic);
     TextTable cell(ledger::kGridRows, ledger::kGridColumns);
     TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
     ledger::LedgerTotals totals;
     if (mode == PrintMode::Displayed) {
         if (a.account.isEmpty())
             return usage(QStringLiteral("--mode account には --account が必要です"));
-        const std::optional<qint64> color = findAccount(basic, a.account);
+        const std::optional<qint64> color = findAccount(chart, a.account);
         if (!color)
             return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
         ledger::BuildLedger(basic, monthText, a.account, *color, 0, QString(), cell, records, totals);
@@ -225,7 +223,7 @@ int RunProgram(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
     const QString basic = dataFolder(a);
     if (a.accounts)
-        return printAccounts(basic);
+        return printAccounts(Chart(basic));
     const QString monthText = monthLabel(a.month);
     if (monthText.isEmpty())
         return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
@@ -233,7 +231,7 @@ int RunProgram(int argc, char** argv) {
         InstallFontSubstitutions();
         return printPdf(basic, monthText, a);
     }
-    const std::optional<qint64> color = findAccount(basic, a.account);
+    const std::optional<qint64> color = findAccount(Chart(basic), a.account);
     if (!color)
         return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
     return printCsv(basic, monthText, a.account, *color);

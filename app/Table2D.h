@@ -34,7 +34,6 @@ public:
     }
     const T& operator()(int row, int col) const { return at(row, col); }
 
-    void ensureRowBound(int row) { m_rowBound = std::max(m_rowBound, row); }
     // Makes room for rows up to `row` in columns fromCol..toCol at once.
     void reserveRows(int row, int fromCol, int toCol) {
         for (int c = std::max(fromCol, 0); c <= std::min(toCol, colBound()); ++c)
