@@ -3,6 +3,7 @@
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Ledger.h"
+#include "Chart.h"
 #include "LedgerCsv.h"
 
 #include "Canvas.h"
@@ -93,46 +94,34 @@ void writeOut(const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-constexpr int kChartCols = 9, kChartRowsUsed = 15; // the ledger window's button grid
-const QString kBadName = QStringLiteral("***");
-
-// The chart of accounts as the ledger window's buttons hold it.
-struct Chart {
-    TextTable names{ledger::kChartColumns, ledger::kChartRows};
-    IntTable colors{ledger::kChartColumns, ledger::kChartRows};
-    explicit Chart(const QString& basic) { ledger::ReadKamoku(basic, kChartCols, kChartRowsUsed, names, colors); }
-};
+using ledger::Chart;
+constexpr int kChartCols = ledger::kChartColumnsShown, kChartRowsUsed = ledger::kChartRowsShown;
 
 int printAccounts(const Chart& chart) {
     QString out;
     for (int c = 1; c <= kChartCols; ++c)
         for (int r = 1; r <= kChartRowsUsed; ++r)
-            if (!chart.names.at(c, r).isEmpty())
+            if (!chart.names().at(c, r).isEmpty())
                 out += QStringLiteral("%1,%2,%3,%4\n")
                            .arg(c)
                            .arg(r)
-                           .arg(ledger::CsvField(chart.names.at(c, r)))
-                           .arg(chart.colors.at(c, r));
+                           .arg(ledger::CsvField(chart.names().at(c, r)))
+                           .arg(chart.colors().at(c, r));
     writeOut(out);
     return 0;
 }
 
 // The colour code of the account's button, or nothing when the chart has no such button.
 std::optional<qint64> findAccount(const Chart& chart, const QString& name) {
-    if (name.isEmpty() || name == kBadName)
-        return std::nullopt;
-    for (int c = 1; c <= kChartCols; ++c)
-        for (int r = 1; r <= kChartRowsUsed; ++r)
-            if (chart.names.at(c, r) == name)
-                return chart.colors.at(c, r);
-    return std::nullopt;
+    const std::optional<ledger::ChartAccount> account = chart.Find(name);
+    return account ? std::optional<qint64>(account->colorCode) : std::nullopt;
 }
 
 int printCsv(const QString& basic, const QString& monthText, const QString& account, qint64 color) {
     TextTable cell(ledger::kGridRows, ledger::kGridColumns);
     TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
     ledger::LedgerTotals totals;
-    ledger::BuildLedger(basic, monthText, account, color, 0, QString(), cell, records, totals);
+    ledger::BuildLedger(*ledger::ParsedMonth::Load(basic, monthText), account, color, cell, records, totals);
 
     // Written line by line: a long ledger never needs a second copy in memory.
     QByteArray buffer;
@@ -162,25 +151,26 @@ int printPdf(const QString& basic, const QString& monthText, const Arguments& a)
     TextTable cell(ledger::kGridRows, ledger::kGridColumns);
     TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
     ledger::LedgerTotals totals;
+    PrintSource source;
+    source.month = ledger::ParsedMonth::Load(basic, monthText);
     if (mode == PrintMode::Displayed) {
         if (a.account.isEmpty())
             return usage(QStringLiteral("--mode account には --account が必要です"));
         const std::optional<qint64> color = findAccount(chart, a.account);
         if (!color)
             return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
-        ledger::BuildLedger(basic, monthText, a.account, *color, 0, QString(), cell, records, totals);
+        ledger::BuildLedger(*source.month, a.account, *color, cell, records, totals);
     }
-    PrintSource source;
     source.basicPath = basic;
     source.monthText = monthText;
     source.displayedAccount = a.account;
     source.displayedCell = &cell;
     source.displayedTotals = totals;
-    source.ButtonName = &chart.names;
-    source.ButtonColor = &chart.colors;
+    source.ButtonName = &chart.names();
+    source.ButtonColor = &chart.colors();
     source.ColCount = kChartCols;
     source.RowCount = kChartRowsUsed;
-    source.BadName = kBadName;
+    source.BadName = ledger::BadName();
     source.divisionIndex = 0;
     source.divisionName = QStringLiteral("全体");
 

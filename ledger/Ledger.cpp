@@ -25,97 +25,6 @@ namespace {
 constexpr int kAmountWidth = 13;
 const QString kSundry = QStringLiteral("諸口");
 
-// A books file, mapped into memory where the system allows (reading a month
-// of slips then costs no copy), read whole otherwise. A folder, an unreadable
-// or a missing file all read as nothing.
-class BooksFile {
-public:
-    bool open(const QString& path) {
-        if (!QFileInfo(path).isFile())
-            return false;
-        m_file.setFileName(path);
-        if (!m_file.open(QIODevice::ReadOnly))
-            return false;
-        const qint64 size = m_file.size();
-        if (size == 0)
-            return true;
-        if (uchar* mapped = m_file.map(0, size)) {
-            m_bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size);
-            return true;
-        }
-        m_bytes = m_file.readAll();
-        return true;
-    }
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QFile m_file;
-    QByteArray m_bytes;
-};
-
-// Reads length-prefixed strings and fixed skips from a byte buffer. A string
-// or a skip that runs past the end takes what is there; past the end every
-// string is empty.
-class ByteReader {
-public:
-    explicit ByteReader(const QByteArray& bytes)
-        : m_p(reinterpret_cast<const unsigned char*>(bytes.constData())), m_end(m_p + bytes.size()) {}
-    bool atEnd() const { return m_p >= m_end; }
-    std::string_view readString() {
-        if (m_p >= m_end)
-            return {};
-        const size_t n = *m_p++;
-        const size_t take = std::min<size_t>(n, static_cast<size_t>(m_end - m_p));
-        std::string_view s(reinterpret_cast<const char*>(m_p), take);
-        m_p += take;
-        return s;
-    }
-    void skip(size_t n) { m_p += std::min<size_t>(n, static_cast<size_t>(m_end - m_p)); }
-
-private:
-    const unsigned char* m_p;
-    const unsigned char* m_end;
-};
-
-// Leading and trailing ASCII spaces off. Safe on MacJapanese bytes: a space
-// byte is never part of a double-byte character.
-std::string_view trimBytes(std::string_view s) {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-QString decode(std::string_view s) { return macjapanese::Decode(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Characters in MacJapanese bytes: a lead byte of a double-byte pair counts once.
-int characterCount(std::string_view s) {
-    int count = 0;
-    for (size_t i = 0; i < s.size(); ++i, ++count) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < s.size())
-            ++i;
-    }
-    return count;
-}
-
-// ChangeSequence on bytes: commas dropped, then the plain conversion.
-double amountValue(std::string_view s) {
-    char buf[64];
-    size_t n = 0;
-    for (char ch : s) {
-        if (ch == ',')
-            continue;
-        if (n == sizeof buf)
-            break;
-        buf[n++] = ch;
-    }
-    return FunctionM::TextToNumber(buf, buf + n);
-}
-
-double plainValue(std::string_view s) { return FunctionM::TextToNumber(s.data(), s.data() + s.size()); }
-
 // An account name as the books hold it. Names are compared as bytes when the
 // name survives the round trip through MacJapanese, otherwise as decoded text.
 // The empty name is "no account" on a slip line and matches nothing.
@@ -126,13 +35,16 @@ public:
         m_byBytes = macjapanese::Decode(encoded) == name;
         m_bytes = encoded.toStdString();
     }
-    bool matches(std::string_view trimmed) const {
+    bool matches(BookText trimmed) const {
         if (m_name.isEmpty())
             return false;
         if (m_byBytes)
             return trimmed == m_bytes;
-        return decode(trimmed) == m_name;
+        return DecodeText(trimmed) == m_name;
     }
+    // The bytes to look the name up by, when names compare as bytes.
+    bool byBytes() const { return m_byBytes && !m_name.isEmpty(); }
+    std::string_view bytes() const { return m_bytes; }
 
 private:
     QString m_name;
@@ -161,7 +73,9 @@ public:
     const QString& operator()(std::string_view bytes) {
         auto it = m_texts.find(bytes);
         if (it == m_texts.end())
-            it = m_texts.emplace(bytes, m_padWidth > 0 ? SpaceSup(decode(bytes), m_padWidth) : decode(bytes)).first;
+            it = m_texts
+                     .emplace(bytes, m_padWidth > 0 ? SpaceSup(DecodeText(bytes), m_padWidth) : DecodeText(bytes))
+                     .first;
         return it->second;
     }
 
@@ -170,12 +84,99 @@ private:
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
-// One slip line as read, every field trimmed.
-struct SlipLine {
-    std::string_view date, debitAmount, debitAccount, description, text2, creditAccount, creditAmount, division;
-};
+// Row 1 of the grid from the carried-forward records: the first record with
+// the account's name gives the debit, the credit and the balance.
+void fillCarriedForward(const std::vector<CarriedForwardRecord>& carried, const QString& monthText,
+                        const QString& accountName, qint64 colorCode, TextTable& Cell) {
+    const AccountMatcher account(accountName);
+    for (const CarriedForwardRecord& record : carried) {
+        if (!account.matches(record.name))
+            continue;
+        // The carried-forward amounts are read without dropping commas.
+        Cell(1, 6) = padAmount(PlainAmountValue(record.debit));
+        Cell(1, 7) = padAmount(PlainAmountValue(record.credit));
+        const double d = ChangeSequence(Cell(1, 6));
+        const double c = ChangeSequence(Cell(1, 7));
+        // 貸方残 accounts carry credit minus debit; a debit-side balance shows "-".
+        Cell(1, 8) = padAmount(IsCreditBalance(colorCode) ? c - d : d - c);
+        break;
+    }
+    Cell(1, 4) = MonthMonth(monthText) == QLatin1String("04") ? QStringLiteral("前　期　繰　越")
+                                                             : QStringLiteral("前　月　繰　越");
+    Cell.setUsedRows(std::max(Cell.usedRows(), 1));
+}
 
-constexpr int kSlipLineLimit = 499; // the slip-entry program's longest slip
+// The account's rows from the slips, in file order. candidates: the slips to
+// look at (all when null).
+int collectRows(const SlipFile& file, const std::vector<int>* candidates, const QString& accountName,
+                TextTable& records, std::vector<SlipRef>* sources) {
+    records.setUsedRows(0);
+    if (sources)
+        sources->assign(1, SlipRef{});
+    const AccountMatcher account(accountName);
+    const size_t slipCount = candidates ? candidates->size() : file.slips.size();
+    records.reserveRows(static_cast<int>(std::min<size_t>(candidates ? slipCount * 2 : file.lines.size(), 1 << 22)),
+                        1, 7);
+    DecodeCache text, amount(kAmountWidth);
+    int r = 0;
+    for (size_t i = 0; i < slipCount; ++i) {
+        const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
+        // A slip ended by a line of another division is discarded.
+        if (slip.end == SlipEnd::OtherDivision || slip.debitSides == 0 || slip.creditSides == 0)
+            continue;
+        const std::span<const SlipLineRecord> lines = file.linesOf(slip);
+        bool involved = false;
+        for (const SlipLineRecord& l : lines)
+            if (account.matches(l.debitAccount) || account.matches(l.creditAccount)) {
+                involved = true;
+                break;
+            }
+        if (!involved)
+            continue;
+
+        // The account on the other side: the one account that side carries,
+        // on whichever line it stands, or 諸口 when that side has several.
+        std::string_view singleDebit, singleCredit;
+        for (const SlipLineRecord& l : lines) {
+            if (!l.debitAccount.empty())
+                singleDebit = l.debitAccount;
+            if (!l.creditAccount.empty())
+                singleCredit = l.creditAccount;
+        }
+        const QString& contraOfDebit = slip.creditSides == 1 ? text(singleCredit) : kSundry;
+        const QString& contraOfCredit = slip.debitSides == 1 ? text(singleDebit) : kSundry;
+        QString date = text(lines.front().date);
+        if (date.size() > 5)
+            date = date.right(5);
+
+        auto addRow = [&](const SlipLineRecord& l, const QString& contra, const QString& debit,
+                          const QString& credit) {
+            ++r;
+            records(r, 1) = date;
+            records(r, 2) = contra;
+            records(r, 3) = text(l.division);
+            records(r, 4) = text(l.description);
+            records(r, 5) = text(l.text2);
+            records(r, 6) = debit;
+            records(r, 7) = credit;
+            if (sources)
+                sources->push_back({slip.number, l.number});
+        };
+        // The side that does not apply shows "0".
+        const QString& zero = amount("0");
+        for (const SlipLineRecord& l : lines) {
+            if (account.matches(l.debitAccount))
+                addRow(l, contraOfDebit, amount(l.debitAmount), zero);
+            if (account.matches(l.creditAccount))
+                addRow(l, contraOfCredit, zero, amount(l.creditAmount));
+        }
+    }
+    records.setUsedRows(r);
+    return r;
+}
+
+void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
+               const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources);
 
 } // namespace
 
@@ -208,27 +209,23 @@ QString CarriedForwardFilePath(const QString& basicPath, const QString& monthTex
 }
 
 int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName, IntTable& ButtonColor) {
-    BooksFile file;
-    if (colCount < 1 || rowCount < 1 || !file.open(basicPath + QStringLiteral("設定/勘定科目")))
+    QByteArray bytes;
+    if (colCount < 1 || rowCount < 1 ||
+        ReadBooksFile(basicPath + QStringLiteral("設定/勘定科目"), bytes) != FileState::Read)
         return 0;
-    ByteReader in(file.bytes());
-    int c = 1, r = 1, records = 0;
-    while (!in.atEnd() && c <= colCount) {
-        ButtonName(c, r) = decode(trimBytes(in.readString()));
-        const QString kind = FunctionM::RemoveSpaces(decode(in.readString()));
-        ButtonColor(c, r) = truncToInt(FunctionM::TextToNumber(kind) + 1);
-        in.readString(); // third text: not used
-        in.skip(27);
-        ++records;
+    // Column by column; the bottom-right button is never filled.
+    const int places = colCount * rowCount - 1;
+    const std::vector<ChartRecord> chart = ParseChart(bytes, std::max(places, 1));
+    int c = 1, r = 1;
+    for (const ChartRecord& record : chart) {
+        ButtonName(c, r) = record.name;
+        ButtonColor(c, r) = record.colorCode;
         if (++r > rowCount) {
             r = 1;
             ++c;
         }
-        // The bottom-right button is never filled.
-        if (c == colCount && r == rowCount)
-            break;
     }
-    return records;
+    return static_cast<int>(chart.size());
 }
 
 void ClearLedgerTables(TextTable& Cell, TextTable& records) {
@@ -241,126 +238,66 @@ void ClearLedgerTables(TextTable& Cell, TextTable& records) {
 void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName, qint64 colorCode,
                   int divisionIndex, const QString& divisionName, TextTable& Cell) {
     FunctionM::MakeFolder(YearFolder(basicPath, monthText));
-    BooksFile file;
-    const QString path =
-        CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName);
-    if (file.open(path)) {
-        const AccountMatcher account(accountName);
-        ByteReader in(file.bytes());
-        while (!in.atEnd()) {
-            if (!account.matches(trimBytes(in.readString()))) {
-                in.skip(67);
-                continue;
-            }
-            // The carried-forward amounts are read without dropping commas.
-            Cell(1, 6) = padAmount(plainValue(trimBytes(in.readString())));
-            Cell(1, 7) = padAmount(plainValue(trimBytes(in.readString())));
-            const double d = ChangeSequence(Cell(1, 6));
-            const double c = ChangeSequence(Cell(1, 7));
-            // 貸方残 accounts carry credit minus debit; a debit-side balance shows "-".
-            Cell(1, 8) = padAmount(IsCreditBalance(colorCode) ? c - d : d - c);
-            break;
-        }
-    }
-    Cell(1, 4) = MonthMonth(monthText) == QLatin1String("04") ? QStringLiteral("前　期　繰　越")
-                                                             : QStringLiteral("前　月　繰　越");
-    Cell.setUsedRows(std::max(Cell.usedRows(), 1));
+    QByteArray bytes;
+    ReadBooksFile(CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName), bytes);
+    fillCarriedForward(ParseCarriedForward(bytes), monthText, accountName, colorCode, Cell);
+}
+
+void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell) {
+    fillCarriedForward(month.carriedForward(), month.monthText(), accountName, colorCode, Cell);
 }
 
 int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName, int divisionIndex,
                 TextTable& records) {
     records.setUsedRows(0);
     FunctionM::MakeFolder(YearFolder(basicPath, monthText));
-    BooksFile file;
-    if (!file.open(SlipFilePath(basicPath, monthText)))
+    QByteArray bytes;
+    if (ReadBooksFile(SlipFilePath(basicPath, monthText), bytes) != FileState::Read)
         return 0;
+    return collectRows(ParseSlips(bytes, divisionIndex), nullptr, accountName, records, nullptr);
+}
 
+int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
+                std::vector<SlipRef>* sources) {
     const AccountMatcher account(accountName);
-    ByteReader in(file.bytes());
-    // Room for as many rows as the file could plausibly give (a slip line
-    // takes at least about 40 bytes); pages never written cost nothing.
-    records.reserveRows(static_cast<int>(std::min<qsizetype>(file.bytes().size() / 40, 1 << 22)), 1, 7);
-    std::vector<SlipLine> lines;
-    lines.reserve(16);
-    DecodeCache text, amount(kAmountWidth);
-    int r = 0;
-    while (!in.atEnd()) {
-        lines.clear();
-        int K = 0, J = 0;
-        double debitSum = 0, creditSum = 0;
-        bool involved = false;
-        for (int n = 1; n <= kSlipLineLimit; ++n) {
-            SlipLine l;
-            l.date = trimBytes(in.readString());
-            l.debitAmount = trimBytes(in.readString());
-            in.skip(5);
-            l.debitAccount = trimBytes(in.readString());
-            l.description = trimBytes(in.readString());
-            l.text2 = trimBytes(in.readString());
-            in.skip(5);
-            l.creditAccount = trimBytes(in.readString());
-            l.creditAmount = trimBytes(in.readString());
-            const std::string_view rawDivision = in.readString();
-            in.skip(characterCount(rawDivision) == 2 ? 34 : 2);
-            l.division = trimBytes(rawDivision);
-
-            debitSum += amountValue(l.debitAmount);
-            creditSum += amountValue(l.creditAmount);
-            K += !l.debitAccount.empty();
-            J += !l.creditAccount.empty();
-            if (!involved && (account.matches(l.debitAccount) || account.matches(l.creditAccount)))
-                involved = true;
-            if (divisionIndex != 0 && plainValue(l.division) != divisionIndex) {
-                // A line of another division ends the slip and discards it.
-                debitSum = creditSum = 0;
-                involved = false;
-            }
-            lines.push_back(l);
-            if (debitSum == creditSum)
-                break;
-        }
-        if (!involved || K == 0 || J == 0)
-            continue;
-
-        // The account on the other side: the one account that side carries,
-        // on whichever line it stands, or 諸口 when that side has several.
-        std::string_view singleDebit, singleCredit;
-        for (const SlipLine& l : lines) {
-            if (!l.debitAccount.empty())
-                singleDebit = l.debitAccount;
-            if (!l.creditAccount.empty())
-                singleCredit = l.creditAccount;
-        }
-        const QString& contraOfDebit = J == 1 ? text(singleCredit) : kSundry;
-        const QString& contraOfCredit = K == 1 ? text(singleDebit) : kSundry;
-        QString date = text(lines.front().date);
-        if (date.size() > 5)
-            date = date.right(5);
-
-        auto addRow = [&](const SlipLine& l, const QString& contra, const QString& debit, const QString& credit) {
-            ++r;
-            records(r, 1) = date;
-            records(r, 2) = contra;
-            records(r, 3) = text(l.division);
-            records(r, 4) = text(l.description);
-            records(r, 5) = text(l.text2);
-            records(r, 6) = debit;
-            records(r, 7) = credit;
-        };
-        // The side that does not apply shows "0".
-        const QString& zero = amount("0");
-        for (const SlipLine& l : lines) {
-            if (account.matches(l.debitAccount))
-                addRow(l, contraOfDebit, amount(l.debitAmount), zero);
-            if (account.matches(l.creditAccount))
-                addRow(l, contraOfCredit, zero, amount(l.creditAmount));
-        }
-    }
-    records.setUsedRows(r);
-    return r;
+    // Names that compare as bytes are looked up in the month's index.
+    const std::vector<int>* candidates = account.byBytes() ? &month.slipsNaming(account.bytes()) : nullptr;
+    return collectRows(month.slips(), candidates, accountName, records, sources);
 }
 
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals) {
+    placeRows(colorCode, records, Cell, totals, nullptr, nullptr);
+}
+
+void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
+              const std::vector<SlipRef>& recordSources, std::vector<SlipRef>& cellSources) {
+    placeRows(colorCode, records, Cell, totals, &recordSources, &cellSources);
+}
+
+void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName, qint64 colorCode,
+                 int divisionIndex, const QString& divisionName, TextTable& Cell, TextTable& records,
+                 LedgerTotals& totals) {
+    ClearLedgerTables(Cell, records);
+    totals = LedgerTotals{};
+    ReadTransfer(basicPath, monthText, accountName, colorCode, divisionIndex, divisionName, Cell);
+    ReadAccount(basicPath, monthText, accountName, divisionIndex, records);
+    DataSort(colorCode, records, Cell, totals);
+}
+
+void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,
+                 TextTable& records, LedgerTotals& totals, std::vector<SlipRef>* cellSources) {
+    ClearLedgerTables(Cell, records);
+    totals = LedgerTotals{};
+    ReadTransfer(month, accountName, colorCode, Cell);
+    std::vector<SlipRef> recordSources;
+    ReadAccount(month, accountName, records, cellSources ? &recordSources : nullptr);
+    placeRows(colorCode, records, Cell, totals, cellSources ? &recordSources : nullptr, cellSources);
+}
+
+namespace {
+
+void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
+               const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources) {
     const int n = records.usedRows();
     // Day of a row: the last two characters of its date. A date that gives no
     // day 1-31 is placed after day 31, in file order.
@@ -380,10 +317,14 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
         next += count[d];
     }
     Cell.reserveRows(n + 1, 1, 8);
+    if (cellSources)
+        cellSources->assign(static_cast<size_t>(n) + 2, SlipRef{});
     for (int j = 1; j <= n; ++j) {
         const int row = ++start[dayOf[j]];
         for (int f = 1; f <= 7; ++f)
             Cell(row, f) = records.at(j, f);
+        if (cellSources && recordSources && static_cast<size_t>(j) < recordSources->size())
+            (*cellSources)[static_cast<size_t>(row)] = (*recordSources)[static_cast<size_t>(j)];
     }
 
     const bool credit = IsCreditBalance(colorCode);
@@ -407,14 +348,6 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
     Cell.setUsedRows(n + 1);
 }
 
-void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName, qint64 colorCode,
-                 int divisionIndex, const QString& divisionName, TextTable& Cell, TextTable& records,
-                 LedgerTotals& totals) {
-    ClearLedgerTables(Cell, records);
-    totals = LedgerTotals{};
-    ReadTransfer(basicPath, monthText, accountName, colorCode, divisionIndex, divisionName, Cell);
-    ReadAccount(basicPath, monthText, accountName, divisionIndex, records);
-    DataSort(colorCode, records, Cell, totals);
-}
+} // namespace
 
 } // namespace ledger

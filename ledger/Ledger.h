@@ -4,9 +4,12 @@
 // balances and totals. Works on plain tables only, so the window, the print
 // job, the command line and the tests all run the same code.
 
+#include "BooksMonth.h"
 #include "Table2D.h"
 
 #include <QString>
+
+#include <vector>
 
 namespace ledger {
 
@@ -21,6 +24,14 @@ struct LedgerTotals {
     QString KasiTotal;    // 当月合計 貸方
     QString AllKariTotal; // 累計 借方
     QString AllKasiTotal; // 累計 貸方
+};
+
+// Where a ledger row comes from: slip `slip` (its number in the month's file)
+// and line `line` in it; 0, 0 for the carried-forward row.
+struct SlipRef {
+    int slip = 0;
+    int line = 0;
+    bool operator==(const SlipRef&) const = default;
 };
 
 // Colour codes 2, 3, 5 and 7 are credit-balance (貸方残) accounts.
@@ -63,5 +74,21 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
 void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName,
                  qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell,
                  TextTable& records, LedgerTotals& totals);
+
+// ---- The same from a parsed month (no file is read) --------------------------
+
+// Carried-forward row of the account from the month's carried-forward records.
+void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell);
+// The account's ledger rows from the month's slips; sources (when given)
+// receives the slip and line of each row, index = row.
+int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
+                std::vector<SlipRef>* sources = nullptr);
+// DataSort that also carries each row's slip and line to its grid row.
+void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
+              const std::vector<SlipRef>& recordSources, std::vector<SlipRef>& cellSources);
+// One account's whole ledger from the parsed month, exactly as a click builds
+// it. cellSources (when given) receives the slip and line of each grid row.
+void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,
+                 TextTable& records, LedgerTotals& totals, std::vector<SlipRef>* cellSources = nullptr);
 
 } // namespace ledger

@@ -4,6 +4,7 @@
 #include "Grobal.h"
 #include "LayoutEngine.h"
 #include "PrintSettings.h"
+#include "Chart.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -159,24 +160,13 @@ QSizeF LayoutExtent(Canvas& g) {
 
 QVector<QPair<int, int>> WalkAccounts(const PrintSource& source) {
     QVector<QPair<int, int>> accounts;
-    if (!source.ButtonName || source.ColCount < 1 || source.RowCount < 1)
+    if (!source.ButtonName)
         return accounts;
-    int c = 1, r = 1;
-    while (c <= source.ColCount) {
-        const QString& name = source.ButtonName->at(c, r);
-        if (name.isEmpty())
-            break;
-        if (name != source.BadName)
-            accounts.push_back({c, r});
-        ++r;
-        if (r == source.RowCount + 1) {
-            r = 1;
-            ++c;
-        }
-        // The bottom-right button is never an account.
-        if (r == source.RowCount && c == source.ColCount)
-            break;
-    }
+    const IntTable noColors(0, 0);
+    for (const ledger::ChartAccount& a :
+         ledger::WalkChart(*source.ButtonName, source.ButtonColor ? *source.ButtonColor : noColors,
+                           static_cast<int>(source.ColCount), static_cast<int>(source.RowCount), source.BadName))
+        accounts.push_back({a.column, a.row});
     return accounts;
 }
 
@@ -206,6 +196,13 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
         const int total = static_cast<int>(accounts.size());
         TextTable Cell(ledger::kGridRows, ledger::kGridColumns);
         TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
+        // The month is read once for the whole walk.
+        std::shared_ptr<const ledger::ParsedMonth> month = source.month;
+        if (total > 0 && (!month || month->basicPath() != source.basicPath ||
+                          month->monthText() != source.monthText || month->divisionIndex() != source.divisionIndex ||
+                          (source.divisionIndex != 0 && month->divisionName() != source.divisionName)))
+            month = ledger::ParsedMonth::Load(source.basicPath, source.monthText, source.divisionIndex,
+                                              source.divisionName);
         bool stopped = false;
         for (int i = 0; i < total; ++i) {
             if (progress && !progress(i, total)) {
@@ -216,8 +213,7 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
             const QString& name = source.ButtonName->at(c, r);
             const qint64 color = source.ButtonColor ? source.ButtonColor->at(c, r) : 0;
             ledger::LedgerTotals totals;
-            ledger::BuildLedger(source.basicPath, source.monthText, name, color, source.divisionIndex,
-                                source.divisionName, Cell, records, totals);
+            ledger::BuildLedger(*month, name, color, Cell, records, totals);
             // An account moves when its ledger has a line under the carried-forward row.
             const bool wanted = mode == PrintMode::All ? Cell.usedRows() >= 1 : Cell.usedRows() >= 2;
             if (!wanted)

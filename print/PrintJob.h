@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 
@@ -32,6 +33,9 @@ struct PrintSource {
     QString BadName;       // label of a button that is not an account ("***")
     int divisionIndex = 0; // PopupMenu1's selected row; 0 = all divisions
     QString divisionName;
+    // The month's books as the window holds them; a walk reads them itself
+    // (once) when this is not the month and division above.
+    std::shared_ptr<const ledger::ParsedMonth> month;
 };
 
 enum class PrintMode {

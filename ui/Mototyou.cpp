@@ -246,6 +246,7 @@ PrintSource Mototyou::PrintSourceOfWindow() const {
     source.BadName = MainButton->BadName;
     source.divisionIndex = PopupMenu1->currentIndex();
     source.divisionName = PopupMenu1->currentText();
+    source.month = CurrentMonth();
     return source;
 }
 
@@ -314,6 +315,8 @@ bool Mototyou::_FilePageSetup_Action() {
 
 void Mototyou::MainListClear() {
     ledger::ClearLedgerTables(MainList->Cell, Grobal::gFileReadRecord);
+    m_recordSources.clear();
+    m_rowSources.clear();
     MainList->aListRefresh();
     KariTotal->setText(QString());
     KasiTotal->setText(QString());
@@ -322,13 +325,20 @@ void Mototyou::MainListClear() {
     MainListScrollBar->setMaximum(kScrollMaximum); // an empty list scrolls over the design range
 }
 
+std::shared_ptr<const ledger::ParsedMonth> Mototyou::CurrentMonth() const {
+    const int division = PopupMenu1->currentIndex();
+    return m_books.Month(Grobal::gBasicPath, DateField->text(), division, PopupMenu1->itemText(division));
+}
+
 void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode, int division) {
-    ledger::ReadTransfer(Grobal::gBasicPath, monthText, accountName, colorCode, division,
-                         PopupMenu1->itemText(division), MainList->Cell);
+    const auto month = m_books.Month(Grobal::gBasicPath, monthText, division, PopupMenu1->itemText(division));
+    ledger::ReadTransfer(*month, accountName, colorCode, MainList->Cell);
 }
 
 void Mototyou::ReadAccount(const QString& accountName, int division) {
-    ledger::ReadAccount(Grobal::gBasicPath, DateField->text(), accountName, division, Grobal::gFileReadRecord);
+    const auto month =
+        m_books.Month(Grobal::gBasicPath, DateField->text(), division, PopupMenu1->itemText(division));
+    ledger::ReadAccount(*month, accountName, Grobal::gFileReadRecord, &m_recordSources);
 }
 
 void Mototyou::ReadKamoku() {
@@ -339,7 +349,7 @@ void Mototyou::ReadKamoku() {
 
 void Mototyou::DataSort(qint64 colorCode) {
     ledger::LedgerTotals totals;
-    ledger::DataSort(colorCode, Grobal::gFileReadRecord, MainList->Cell, totals);
+    ledger::DataSort(colorCode, Grobal::gFileReadRecord, MainList->Cell, totals, m_recordSources, m_rowSources);
     KariTotal->setText(totals.KariTotal);
     KasiTotal->setText(totals.KasiTotal);
     AllKariTotal->setText(totals.AllKariTotal);

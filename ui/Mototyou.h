@@ -90,8 +90,16 @@ public:
     // account with its grid and totals, and the account buttons.
     PrintSource PrintSourceOfWindow() const;
 
+    // The month's books for the window's month and division, read once and
+    // kept while the files are unchanged.
+    std::shared_ptr<const ledger::ParsedMonth> CurrentMonth() const;
+    // Slip and line of each grid row of the displayed ledger (index = row).
+    const std::vector<ledger::SlipRef>& RowSources() const { return m_rowSources; }
+
 private:
     void ShowMonthPicker();
     void WidenScrollRange();
     QString m_dataFolder;
+    mutable ledger::MonthCache m_books;
+    std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
 };

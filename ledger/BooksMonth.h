@@ -1,0 +1,109 @@
+#pragma once
+// A month's books read and parsed once: its transfer slips and its
+// carried-forward records, for one division. The window, the print walk, the
+// command line and every view build their ledgers from it; MonthCache keeps
+// the months a window has read while their files stay unchanged.
+
+#include "BooksParser.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+namespace ledger {
+
+// What became of a books file.
+enum class FileState {
+    Missing,    // no such file: not an error, the month simply has nothing there
+    Read,       // read whole
+    Unreadable, // it exists but cannot be read (no permission, not a regular file, ...)
+};
+
+// Identity of a file on disk as last seen: a changed size, modification time
+// or inode (a file replaced by rename) means the file was written again.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const QString& path);
+
+// Reads a books file whole into memory (never mapped: a file cut while it is
+// read must not take the program down). Only regular files are read.
+FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr);
+
+class ParsedMonth {
+public:
+    // Reads and parses the month's slip file and the division's carried-forward
+    // file (divisionIndex 0: all divisions, the file without a division name).
+    // The month's year folder is created when missing, as the readers always did.
+    static std::shared_ptr<const ParsedMonth> Load(const QString& basicPath, const QString& monthText,
+                                                   int divisionIndex = 0, const QString& divisionName = {});
+
+    const QString& basicPath() const { return m_basicPath; }
+    const QString& monthText() const { return m_monthText; } // "2014年04月現在"
+    int divisionIndex() const { return m_divisionIndex; }
+    const QString& divisionName() const { return m_divisionName; }
+
+    const SlipFile& slips() const { return m_slips; }
+    const std::vector<CarriedForwardRecord>& carriedForward() const { return m_carried; }
+
+    FileState slipFileState() const { return m_slipState; }
+    FileState carriedForwardFileState() const { return m_carriedState; }
+    const QString& slipFilePath() const { return m_slipPath; }
+    const QString& carriedForwardFilePath() const { return m_carriedPath; }
+    // Files that exist but could not be read.
+    QStringList unreadableFiles() const;
+
+    // True while both files are as they were when read.
+    bool isCurrent() const;
+
+    // Indices (into slips().slips) of the slips whose lines name the account,
+    // given as its MacJapanese bytes, on either side; ascending. Built on first use.
+    const std::vector<int>& slipsNaming(std::string_view accountBytes) const;
+
+private:
+    ParsedMonth() = default;
+    QString m_basicPath, m_monthText, m_divisionName;
+    int m_divisionIndex = 0;
+    QString m_slipPath, m_carriedPath;
+    QByteArray m_slipBytes, m_carriedBytes; // the parsed records point into these
+    FileStamp m_slipStamp, m_carriedStamp;
+    FileState m_slipState = FileState::Missing, m_carriedState = FileState::Missing;
+    SlipFile m_slips;
+    std::vector<CarriedForwardRecord> m_carried;
+
+    mutable std::once_flag m_indexOnce;
+    mutable std::unordered_map<std::string_view, std::vector<int>> m_slipsByAccount;
+};
+
+// The parsed months of one reader (a window, a command-line run), reused while
+// their files are unchanged; a month whose file changed is read again.
+class MonthCache {
+public:
+    explicit MonthCache(size_t capacity = 24) : m_capacity(capacity) {}
+    std::shared_ptr<const ParsedMonth> Month(const QString& basicPath, const QString& monthText,
+                                             int divisionIndex = 0, const QString& divisionName = {});
+    void clear() { m_months.clear(); }
+
+private:
+    using Key = std::tuple<QString, QString, int, QString>;
+    struct Entry {
+        std::shared_ptr<const ParsedMonth> month;
+        quint64 lastUse = 0;
+    };
+    size_t m_capacity;
+    quint64 m_clock = 0;
+    std::map<Key, Entry> m_months;
+};
+
+} // namespace ledger
