@@ -1,0 +1,78 @@
+#include "TrialBalance.h"
+
+#include "FunctionM.h"
+#include "LedgerCsv.h"
+
+#include <cmath>
+
+namespace ledger {
+
+namespace {
+// A cell or label read back as the ledger reads it, as a whole number of yen.
+qint64 yen(const QString& text) {
+    const double v = FunctionM::ChangeSequence(text);
+    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
+}
+} // namespace
+
+TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
+    TrialBalance tb;
+    TextTable cell(kGridRows, kGridColumns);
+    TextTable records(kGridRows, 8);
+    LedgerTotals totals;
+    for (const ChartAccount& account : chart.Accounts()) {
+        BuildLedger(month, account.name, account.colorCode, cell, records, totals);
+        TrialBalanceLine line;
+        line.account = account;
+        line.carried = yen(cell.at(1, 8));
+        line.debit = yen(totals.KariTotal);
+        line.credit = yen(totals.KasiTotal);
+        line.balance = yen(cell.at(cell.usedRows(), 8));
+        line.cumulativeDebit = yen(totals.AllKariTotal);
+        line.cumulativeCredit = yen(totals.AllKasiTotal);
+        // A balance on its own side goes to that side's column; a negative
+        // balance is on the other side.
+        const bool creditSide = IsCreditBalance(account.colorCode);
+        qint64& own = creditSide ? line.creditBalance : line.debitBalance;
+        qint64& other = creditSide ? line.debitBalance : line.creditBalance;
+        if (line.balance >= 0)
+            own = line.balance;
+        else
+            other = -line.balance;
+
+        tb.total.debit += line.debit;
+        tb.total.credit += line.credit;
+        tb.total.debitBalance += line.debitBalance;
+        tb.total.creditBalance += line.creditBalance;
+        tb.total.cumulativeDebit += line.cumulativeDebit;
+        tb.total.cumulativeCredit += line.cumulativeCredit;
+        tb.lines.push_back(line);
+    }
+    return tb;
+}
+
+QString TrialBalanceCsv(const TrialBalance& tb) {
+    QString out = QStringLiteral("科目,前月繰越,借方,貸方,残高,借方残高,貸方残高,累計借方,累計貸方\n");
+    for (const TrialBalanceLine& l : tb.lines)
+        out += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9\n")
+                   .arg(CsvField(l.account.name))
+                   .arg(l.carried)
+                   .arg(l.debit)
+                   .arg(l.credit)
+                   .arg(l.balance)
+                   .arg(l.debitBalance)
+                   .arg(l.creditBalance)
+                   .arg(l.cumulativeDebit)
+                   .arg(l.cumulativeCredit);
+    const TrialBalanceLine& t = tb.total;
+    out += QStringLiteral("合計,,%1,%2,,%3,%4,%5,%6\n")
+               .arg(t.debit)
+               .arg(t.credit)
+               .arg(t.debitBalance)
+               .arg(t.creditBalance)
+               .arg(t.cumulativeDebit)
+               .arg(t.cumulativeCredit);
+    return out;
+}
+
+} // namespace ledger
