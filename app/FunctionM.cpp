@@ -6,6 +6,53 @@
 
 namespace FunctionM {
 
+namespace {
+// The plain text-to-number conversion; with skipCommas every "," is read as
+// if it were not there (ChangeSequence).
+template <typename Ch> double parseNumber(const Ch* p, const Ch* end, bool skipCommas = false) {
+    auto ch = [&](const Ch* q) { return static_cast<char32_t>(*q); };
+    auto skip = [&] {
+        while (skipCommas && p < end && ch(p) == ',')
+            ++p;
+    };
+    skip();
+    while (p < end && ch(p) == ' ') {
+        ++p;
+        skip();
+    }
+    bool negative = false;
+    if (p < end && (ch(p) == '-' || ch(p) == '+')) {
+        negative = ch(p) == '-';
+        ++p;
+        skip();
+    }
+    double value = 0;
+    bool any = false;
+    while (p < end && ch(p) >= '0' && ch(p) <= '9') {
+        value = value * 10 + (ch(p) - '0');
+        any = true;
+        ++p;
+        skip();
+    }
+    if (p < end && ch(p) == '.') {
+        ++p;
+        skip();
+        double place = 0.1;
+        while (p < end && ch(p) >= '0' && ch(p) <= '9') {
+            value += (ch(p) - '0') * place;
+            place /= 10;
+            any = true;
+            ++p;
+            skip();
+        }
+    }
+    if (!any)
+        return 0;
+    return negative ? -value : value;
+}
+} // namespace
+
+
 QString ZeroSup(double value, int digits) {
     QString text;
     if (value == std::trunc(value) && std::fabs(value) < 1e18)
@@ -41,10 +88,9 @@ QString RemoveString(const QString& text, const QString& separator) {
 }
 
 double ChangeSequence(const QString& text) {
-    // Same as TextToNumber(RemoveString(text, ",")), without the copy.
-    if (!text.contains(QLatin1Char(',')))
-        return TextToNumber(text);
-    return TextToNumber(RemoveString(text, QStringLiteral(",")));
+    // Same as TextToNumber(RemoveString(text, ",")): the commas are stepped
+    // over while reading, so no copy is made.
+    return parseNumber(text.utf16(), text.utf16() + text.size(), true);
 }
 
 QString MakeFolder(const QString& path) {
@@ -59,6 +105,23 @@ QString FormatNumber(double value, int decimals) {
     // Round half away from zero on the scaled value.
     double scaled = std::round(std::fabs(value) * scale);
     const bool negative = value < 0 && scaled != 0;
+    if (decimals == 0 && scaled < 1e18) {
+        // Whole amounts (nearly every call): grouped straight into a buffer.
+        char16_t buf[32];
+        char16_t* p = buf + 32;
+        auto n = static_cast<unsigned long long>(scaled);
+        int digits = 0;
+        do {
+            if (digits > 0 && digits % 3 == 0)
+                *--p = u',';
+            *--p = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+            ++digits;
+        } while (n != 0);
+        if (negative)
+            *--p = u'-';
+        return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
+    }
     QString digits = QString::number(scaled, 'f', 0);
     while (digits.size() <= decimals)
         digits.prepend(QLatin1Char('0'));
@@ -75,38 +138,6 @@ QString FormatNumber(double value, int decimals) {
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
 
-namespace {
-template <typename Ch> double parseNumber(const Ch* p, const Ch* end) {
-    auto ch = [&](const Ch* q) { return static_cast<char32_t>(*q); };
-    while (p < end && ch(p) == ' ')
-        ++p;
-    bool negative = false;
-    if (p < end && (ch(p) == '-' || ch(p) == '+')) {
-        negative = ch(p) == '-';
-        ++p;
-    }
-    double value = 0;
-    bool any = false;
-    while (p < end && ch(p) >= '0' && ch(p) <= '9') {
-        value = value * 10 + (ch(p) - '0');
-        any = true;
-        ++p;
-    }
-    if (p < end && ch(p) == '.') {
-        ++p;
-        double place = 0.1;
-        while (p < end && ch(p) >= '0' && ch(p) <= '9') {
-            value += (ch(p) - '0') * place;
-            place /= 10;
-            any = true;
-            ++p;
-        }
-    }
-    if (!any)
-        return 0;
-    return negative ? -value : value;
-}
-} // namespace
 
 double TextToNumber(QStringView text) { return parseNumber(text.utf16(), text.utf16() + text.size()); }
 

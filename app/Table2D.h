@@ -12,7 +12,9 @@
 template <typename T> class Table2D {
 public:
     // rowBound and colBound are the inclusive upper indices (2000, 8 gives 2001 x 9).
-    Table2D(int rowBound, int colBound) : m_rowBound(rowBound), m_columns(static_cast<size_t>(colBound) + 1) {}
+    Table2D(int rowBound, int colBound)
+        : m_rowBound(rowBound), m_columns(static_cast<size_t>(colBound) + 1),
+          m_highest(static_cast<size_t>(colBound) + 1, -1) {}
 
     int rowBound() const { return m_rowBound; }
     int colBound() const { return static_cast<int>(m_columns.size()) - 1; }
@@ -23,6 +25,8 @@ public:
         std::vector<T>& column = m_columns[static_cast<size_t>(col)];
         if (static_cast<size_t>(row) >= column.size())
             grow(column, row);
+        int& highest = m_highest[static_cast<size_t>(col)];
+        highest = std::max(highest, row);
         return column[static_cast<size_t>(row)];
     }
     // Read access; anything outside the table reads as an empty value.
@@ -43,9 +47,13 @@ public:
     void clear(int fromRow, int toRow, int fromCol, int toCol) {
         for (int c = std::max(fromCol, 0); c <= std::min(toCol, colBound()); ++c) {
             std::vector<T>& column = m_columns[static_cast<size_t>(c)];
-            const int last = std::min(toRow, static_cast<int>(column.size()) - 1);
+            // Rows above the highest ever written since the last clear are empty already.
+            int& highest = m_highest[static_cast<size_t>(c)];
+            const int last = std::min(toRow, highest);
             for (int r = std::max(fromRow, 0); r <= last; ++r)
                 column[static_cast<size_t>(r)] = T{};
+            if (toRow >= highest)
+                highest = std::min(highest, std::max(fromRow, 0) - 1);
         }
     }
 
@@ -67,6 +75,7 @@ private:
     }
     int m_rowBound;
     std::vector<std::vector<T>> m_columns;
+    std::vector<int> m_highest; // per column: the highest row written and not cleared since
     int m_used = 0;
 };
 

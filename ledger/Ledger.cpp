@@ -350,4 +350,96 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
 
 } // namespace
 
+namespace {
+
+// What an amount written into a cell in the "-,#" form reads back as.
+double readBack(double value) {
+    // Below a thousand million the cell's 13 characters hold the whole
+    // rounded amount, sign and separators included.
+    const double r = std::round(std::fabs(value));
+    if (std::isfinite(value) && r < 1e9)
+        return value < 0 ? -r : r;
+    return ChangeSequence(padAmount(value));
+}
+
+// What a slip's own amount text reads back as from its cell.
+double cellAmount(BookText bytes, double value) {
+    if (bytes.size() <= static_cast<size_t>(kAmountWidth))
+        return value;
+    return ChangeSequence(SpaceSup(DecodeText(bytes), kAmountWidth));
+}
+
+// The ledger's day of a slip (see placeRows): 1-31, or 32 for any other date.
+int dayOfSlip(BookText dateBytes) {
+    bool ascii = true;
+    for (char ch : dateBytes)
+        ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+    double day;
+    if (ascii) {
+        const BookText tail = dateBytes.substr(dateBytes.size() - std::min<size_t>(2, dateBytes.size()));
+        day = FunctionM::TextToNumber(tail.data(), tail.data() + tail.size());
+    } else {
+        QString date = DecodeText(dateBytes);
+        if (date.size() > 5)
+            date = date.right(5);
+        day = FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size())));
+    }
+    const qint64 d = truncToInt(day);
+    return d >= 1 && d <= 31 ? static_cast<int>(d) : 32;
+}
+
+} // namespace
+
+LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& accountName, qint64 colorCode) {
+    LedgerFigures f;
+    const AccountMatcher account(accountName);
+    const bool credit = IsCreditBalance(colorCode);
+    for (const CarriedForwardRecord& record : month.carriedForward()) {
+        if (!account.matches(record.name))
+            continue;
+        f.carriedDebit = readBack(PlainAmountValue(record.debit));
+        f.carriedCredit = readBack(PlainAmountValue(record.credit));
+        f.carriedBalance = readBack(credit ? f.carriedCredit - f.carriedDebit : f.carriedDebit - f.carriedCredit);
+        break;
+    }
+    // The rows in ledger order: by day, then file order.
+    struct Row {
+        int day;
+        double debit, credit;
+    };
+    std::vector<Row> rows;
+    const SlipFile& file = month.slips();
+    const std::vector<int>* candidates = account.byBytes() ? &month.slipsNaming(account.bytes()) : nullptr;
+    const size_t slipCount = candidates ? candidates->size() : file.slips.size();
+    for (size_t i = 0; i < slipCount; ++i) {
+        const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
+        if (slip.end == SlipEnd::OtherDivision || slip.debitSides == 0 || slip.creditSides == 0)
+            continue;
+        const std::span<const SlipLineRecord> lines = file.linesOf(slip);
+        const int day = dayOfSlip(lines.front().date);
+        for (const SlipLineRecord& l : lines) {
+            if (account.matches(l.debitAccount))
+                rows.push_back({day, cellAmount(l.debitAmount, l.debitValue), 0});
+            if (account.matches(l.creditAccount))
+                rows.push_back({day, 0, cellAmount(l.creditAmount, l.creditValue)});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.day < b.day; });
+    double debitSum = 0, creditSum = 0, previous = f.carriedBalance;
+    for (const Row& r : rows) {
+        debitSum += r.debit;
+        creditSum += r.credit;
+        previous = readBack(credit ? previous + r.credit - r.debit : r.debit + previous - r.credit);
+    }
+    f.balance = previous;
+    f.lines = static_cast<int>(rows.size());
+    // The totals labels hold the "-,#" form without padding.
+    auto label = [](double v) { return ChangeSequence(FormatAmount(v)); };
+    f.debitTotal = label(debitSum);
+    f.creditTotal = label(creditSum);
+    f.cumulativeDebit = label(f.carriedDebit + debitSum);
+    f.cumulativeCredit = label(f.carriedCredit + creditSum);
+    return f;
+}
+
 } // namespace ledger

@@ -91,4 +91,18 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
 void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,
                  TextTable& records, LedgerTotals& totals, std::vector<SlipRef>* cellSources = nullptr);
 
+// The figures of one account's month ledger, computed from the parsed month
+// without building its rows: equal to what BuildLedger's grid and labels read
+// back as (the carried-forward row, the last balance and the four totals).
+struct LedgerFigures {
+    double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0; // row 1, columns 6-8
+    double balance = 0;       // column 8 of the last row
+    double debitTotal = 0;    // 当月合計
+    double creditTotal = 0;
+    double cumulativeDebit = 0; // 累計
+    double cumulativeCredit = 0;
+    int lines = 0; // ledger lines under the carried-forward row
+};
+LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& accountName, qint64 colorCode);
+
 } // namespace ledger

@@ -21,6 +21,13 @@ void appendCodePoint(QString& out, int cp) {
         out += QChar(static_cast<char16_t>(cp));
     }
 }
+constexpr int kUserDefinedFirst = 0xE000;
+constexpr int kUserDefinedCount = (0xFC - 0xF0 + 1) * 188;
+
+bool isTrailByte(unsigned char t) { return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC); }
+int userDefinedIndex(unsigned char lead, unsigned char trail) {
+    return (lead - 0xF0) * 188 + (trail - 0x40 - (trail >= 0x80 ? 1 : 0));
+}
 } // namespace
 
 QString Decode(const char* data, qsizetype size) {
@@ -35,6 +42,14 @@ QString Decode(const char* data, qsizetype size) {
         if (b < 0x20 || b == 0x7F) {
             out += QChar(b);
             ++p;
+            continue;
+        }
+        // 0xF040-0xFCFC: the user-defined characters (外字), which have no
+        // standard form: they take the Private Use Area, U+E000 on, as the
+        // platforms' own Shift JIS tables do, and stay one character.
+        if (b >= 0xF0 && b <= 0xFC && end - p >= 2 && isTrailByte(p[1])) {
+            out += QChar(static_cast<char16_t>(kUserDefinedFirst + userDefinedIndex(b, p[1])));
+            p += 2;
             continue;
         }
         const int m = map[b];
@@ -72,6 +87,13 @@ QByteArray Encode(const QString& text) {
     for (uint cp : ucs4) {
         if (cp < 0x20 || cp == 0x7F) {
             out += static_cast<char>(cp);
+            continue;
+        }
+        if (cp >= kUserDefinedFirst && cp < static_cast<uint>(kUserDefinedFirst + kUserDefinedCount)) {
+            const int index = static_cast<int>(cp) - kUserDefinedFirst;
+            const int t = index % 188;
+            out += static_cast<char>(0xF0 + index / 188);
+            out += static_cast<char>(t + 0x40 + (t >= 0x3F ? 1 : 0));
             continue;
         }
         const int n = encoding().convert(static_cast<int>(cp), buf, sizeof buf);

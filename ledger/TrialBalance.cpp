@@ -8,28 +8,22 @@
 namespace ledger {
 
 namespace {
-// A cell or label read back as the ledger reads it, as a whole number of yen.
-qint64 yen(const QString& text) {
-    const double v = FunctionM::ChangeSequence(text);
-    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
-}
+// A figure as a whole number of yen.
+qint64 yen(double v) { return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0; }
 } // namespace
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
     TrialBalance tb;
-    TextTable cell(kGridRows, kGridColumns);
-    TextTable records(kGridRows, 8);
-    LedgerTotals totals;
     for (const ChartAccount& account : chart.Accounts()) {
-        BuildLedger(month, account.name, account.colorCode, cell, records, totals);
+        const LedgerFigures f = ComputeLedgerFigures(month, account.name, account.colorCode);
         TrialBalanceLine line;
         line.account = account;
-        line.carried = yen(cell.at(1, 8));
-        line.debit = yen(totals.KariTotal);
-        line.credit = yen(totals.KasiTotal);
-        line.balance = yen(cell.at(cell.usedRows(), 8));
-        line.cumulativeDebit = yen(totals.AllKariTotal);
-        line.cumulativeCredit = yen(totals.AllKasiTotal);
+        line.carried = yen(f.carriedBalance);
+        line.debit = yen(f.debitTotal);
+        line.credit = yen(f.creditTotal);
+        line.balance = yen(f.balance);
+        line.cumulativeDebit = yen(f.cumulativeDebit);
+        line.cumulativeCredit = yen(f.cumulativeCredit);
         // A balance on its own side goes to that side's column; a negative
         // balance is on the other side.
         const bool creditSide = IsCreditBalance(account.colorCode);

@@ -36,3 +36,56 @@ TEST(MacJapanese, AnyByteSequenceDecodesWithoutFailing) {
         all += static_cast<char>(255 - i);
     EXPECT_FALSE(Decode(all).isEmpty());
 }
+
+// Every single byte, checked against the table the books are written in.
+TEST(MacJapanese, EverySingleByteDecodesExactly) {
+    auto expected = [](int b) -> char16_t {
+        if (b == 0x5C)
+            return u'¥';
+        if (b < 0x80)
+            return static_cast<char16_t>(b); // ASCII and the control bytes pass through
+        if (b == 0x80)
+            return u'\\';
+        if (b == 0xA0)
+            return 0x00A0;
+        if (b >= 0xA1 && b <= 0xDF)
+            return static_cast<char16_t>(0xFF61 + (b - 0xA1)); // half-width katakana
+        if (b == 0xFD)
+            return u'©';
+        if (b == 0xFE)
+            return u'™';
+        return QChar::ReplacementCharacter; // a lead byte cut off by the end, or no character
+    };
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const QString got = Decode(&byte, 1);
+        ASSERT_EQ(got.size(), 1) << std::hex << b;
+        EXPECT_EQ(got[0].unicode(), expected(b)) << std::hex << b;
+    }
+}
+
+TEST(MacJapanese, PairsUserDefinedCharactersAndRecoveryAfterABadByte) {
+    struct Case { QByteArray bytes; std::u16string expected; };
+    const Case cases[] = {
+        {QByteArray("\x81\x40"), u"\u3000"},
+        {QByteArray("\x88\x9f"), u"亜"},
+        {QByteArray("\x87\x40"), u"㈰"},
+        // 外字: the user-defined area stays one character per pair.
+        {QByteArray("\xf0\x40"), u"\uE000"},
+        {QByteArray("\xf0\x7e"), u"\uE03E"},
+        {QByteArray("\xf0\x80"), u"\uE03F"},
+        {QByteArray("\xfc\xfc"), u"\uE98B"},
+        {QByteArray("\xf5\x9e" "A"), u"\uE409A"},
+        // A lead byte without a valid second byte gives up that byte only.
+        {QByteArray("\xf0 1"), u"\uFFFD 1"},
+        {QByteArray("\x81\x20" "5"), u"\uFFFD 5"},
+        {QByteArray("\x88\x0a" "A"), u"\uFFFD\nA"},
+        {QByteArray("\xff" "12"), u"\uFFFD12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(c.bytes).toStdU16String(), c.expected) << c.bytes.toHex().constData();
+    for (int cp : {0xE000, 0xE03E, 0xE03F, 0xE409, 0xE98B}) {
+        const QString ch(QChar(static_cast<char16_t>(cp)));
+        EXPECT_EQ(Decode(Encode(ch)), ch) << std::hex << cp;
+    }
+}
