@@ -68,6 +68,19 @@ std::shared_ptr<const ParsedMonth> ParsedMonth::Load(const QString& basicPath, c
     return month;
 }
 
+std::shared_ptr<const ParsedMonth> ParsedMonth::FromBytes(const QString& monthText, const QByteArray& slipBytes,
+                                                          const QByteArray& carriedBytes, int divisionIndex) {
+    std::shared_ptr<ParsedMonth> month(new ParsedMonth);
+    month->m_monthText = monthText;
+    month->m_divisionIndex = divisionIndex;
+    month->m_slipBytes = slipBytes;
+    month->m_carriedBytes = carriedBytes;
+    month->m_slipState = month->m_carriedState = FileState::Read;
+    month->m_slips = ParseSlips(month->m_slipBytes, divisionIndex);
+    month->m_carried = ParseCarriedForward(month->m_carriedBytes);
+    return month;
+}
+
 QStringList ParsedMonth::unreadableFiles() const {
     QStringList files;
     if (m_slipState == FileState::Unreadable)

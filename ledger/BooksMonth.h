@@ -49,6 +49,11 @@ public:
     static std::shared_ptr<const ParsedMonth> Load(const QString& basicPath, const QString& monthText,
                                                    int divisionIndex = 0, const QString& divisionName = {});
 
+    // The same from bytes already in memory (tests, fuzzing); nothing is read
+    // or created, and the files count as read.
+    static std::shared_ptr<const ParsedMonth> FromBytes(const QString& monthText, const QByteArray& slipBytes,
+                                                        const QByteArray& carriedBytes, int divisionIndex = 0);
+
     const QString& basicPath() const { return m_basicPath; }
     const QString& monthText() const { return m_monthText; } // "2014年04月現在"
     int divisionIndex() const { return m_divisionIndex; }
