@@ -10,6 +10,15 @@
 
 namespace ledger {
 
+const QString& TextCache::operator()(std::string_view bytes) {
+    auto it = m_texts.find(bytes);
+    if (it == m_texts.end())
+        it = m_texts
+                 .emplace(bytes, m_padWidth > 0 ? FunctionM::SpaceSup(DecodeText(bytes), m_padWidth) : DecodeText(bytes))
+                 .first;
+    return it->second;
+}
+
 FileStamp StampOf(const QString& path) {
     FileStamp stamp;
     struct stat st{};

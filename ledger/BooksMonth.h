@@ -41,6 +41,19 @@ FileStamp StampOf(const QString& path);
 // read must not take the program down). Only regular files are read.
 FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr);
 
+// Decoded books texts by their bytes: descriptions, accounts and amounts
+// repeat, and a repeated text then shares one string.
+class TextCache {
+public:
+    // padWidth > 0: the text right-aligned to that width (amount cells).
+    explicit TextCache(int padWidth = 0) : m_padWidth(padWidth) {}
+    const QString& operator()(std::string_view bytes);
+
+private:
+    int m_padWidth;
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 class ParsedMonth {
 public:
     // Reads and parses the month's slip file and the division's carried-forward
@@ -76,6 +89,15 @@ public:
     // given as its MacJapanese bytes, on either side; ascending. Built on first use.
     const std::vector<int>& slipsNaming(std::string_view accountBytes) const;
 
+    // The month's decoded texts, kept for every ledger built from it (a later
+    // click decodes nothing). Use them only while holding the lock.
+    struct Texts {
+        TextCache text;
+        TextCache amount{13};
+    };
+    std::unique_lock<std::mutex> lockTexts() const { return std::unique_lock<std::mutex>(m_textsMutex); }
+    Texts& texts() const { return m_texts; }
+
 private:
     ParsedMonth() = default;
     QString m_basicPath, m_monthText, m_divisionName;
@@ -87,6 +109,8 @@ private:
     SlipFile m_slips;
     std::vector<CarriedForwardRecord> m_carried;
 
+    mutable std::mutex m_textsMutex;
+    mutable Texts m_texts;
     mutable std::once_flag m_indexOnce;
     mutable std::unordered_map<std::string_view, std::vector<int>> m_slipsByAccount;
 };

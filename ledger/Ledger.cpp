@@ -64,26 +64,6 @@ qint64 truncToInt(double v) {
 
 QString padAmount(double value) { return SpaceSup(FormatAmount(value), kAmountWidth); }
 
-// Decoded texts of a month's file by their bytes: descriptions, accounts and
-// amounts repeat, and a repeated text then shares one string.
-class DecodeCache {
-public:
-    // padWidth > 0: the text right-aligned to that width (amount cells).
-    explicit DecodeCache(int padWidth = 0) : m_padWidth(padWidth) {}
-    const QString& operator()(std::string_view bytes) {
-        auto it = m_texts.find(bytes);
-        if (it == m_texts.end())
-            it = m_texts
-                     .emplace(bytes, m_padWidth > 0 ? SpaceSup(DecodeText(bytes), m_padWidth) : DecodeText(bytes))
-                     .first;
-        return it->second;
-    }
-
-private:
-    int m_padWidth;
-    std::unordered_map<std::string_view, QString> m_texts;
-};
-
 // Row 1 of the grid from the carried-forward records: the first record with
 // the account's name gives the debit, the credit and the balance.
 void fillCarriedForward(const std::vector<CarriedForwardRecord>& carried, const QString& monthText,
@@ -109,7 +89,7 @@ void fillCarriedForward(const std::vector<CarriedForwardRecord>& carried, const 
 // The account's rows from the slips, in file order. candidates: the slips to
 // look at (all when null).
 int collectRows(const SlipFile& file, const std::vector<int>* candidates, const QString& accountName,
-                TextTable& records, std::vector<SlipRef>* sources) {
+                TextCache& text, TextCache& amount, TextTable& records, std::vector<SlipRef>* sources) {
     records.setUsedRows(0);
     if (sources)
         sources->assign(1, SlipRef{});
@@ -117,7 +97,6 @@ int collectRows(const SlipFile& file, const std::vector<int>* candidates, const 
     const size_t slipCount = candidates ? candidates->size() : file.slips.size();
     records.reserveRows(static_cast<int>(std::min<size_t>(candidates ? slipCount * 2 : file.lines.size(), 1 << 22)),
                         1, 7);
-    DecodeCache text, amount(kAmountWidth);
     int r = 0;
     for (size_t i = 0; i < slipCount; ++i) {
         const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
@@ -254,7 +233,8 @@ int ReadAccount(const QString& basicPath, const QString& monthText, const QStrin
     QByteArray bytes;
     if (ReadBooksFile(SlipFilePath(basicPath, monthText), bytes) != FileState::Read)
         return 0;
-    return collectRows(ParseSlips(bytes, divisionIndex), nullptr, accountName, records, nullptr);
+    TextCache text, amount(kAmountWidth);
+    return collectRows(ParseSlips(bytes, divisionIndex), nullptr, accountName, text, amount, records, nullptr);
 }
 
 int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
@@ -262,7 +242,9 @@ int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable&
     const AccountMatcher account(accountName);
     // Names that compare as bytes are looked up in the month's index.
     const std::vector<int>* candidates = account.byBytes() ? &month.slipsNaming(account.bytes()) : nullptr;
-    return collectRows(month.slips(), candidates, accountName, records, sources);
+    const auto lock = month.lockTexts();
+    return collectRows(month.slips(), candidates, accountName, month.texts().text, month.texts().amount, records,
+                       sources);
 }
 
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals) {
