@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,18 +329,33 @@ void Mototyou::MainListClear() {
 
 std::shared_ptr<const ledger::ParsedMonth> Mototyou::CurrentMonth() const {
     const int division = PopupMenu1->currentIndex();
-    return m_books.Month(Grobal::gBasicPath, DateField->text(), division, PopupMenu1->itemText(division));
+    return monthOf(DateField->text(), division);
+}
+
+std::shared_ptr<const ledger::ParsedMonth> Mototyou::monthOf(const QString& monthText, int division) const {
+    auto month = m_books.Month(Grobal::gBasicPath, monthText, division, PopupMenu1->itemText(division));
+    // A file that is there but cannot be read is said once, naming it; the
+    // ledger then shows what could be read.
+    for (const QString& file : month->unreadableFiles()) {
+        if (m_reportedFiles.contains(file))
+            continue;
+        m_reportedFiles.insert(file);
+        const QString message = QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(QDir::toNativeSeparators(file));
+        if (showProblem)
+            showProblem(message);
+        else
+            QMessageBox::warning(const_cast<Mototyou*>(this), windowTitle(), message);
+    }
+    return month;
 }
 
 void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode, int division) {
-    const auto month = m_books.Month(Grobal::gBasicPath, monthText, division, PopupMenu1->itemText(division));
-    ledger::ReadTransfer(*month, accountName, colorCode, MainList->Cell);
+    ledger::ReadTransfer(*monthOf(monthText, division), accountName, colorCode, MainList->Cell);
 }
 
 void Mototyou::ReadAccount(const QString& accountName, int division) {
-    const auto month =
-        m_books.Month(Grobal::gBasicPath, DateField->text(), division, PopupMenu1->itemText(division));
-    ledger::ReadAccount(*month, accountName, Grobal::gFileReadRecord, &m_recordSources);
+    ledger::ReadAccount(*monthOf(DateField->text(), division), accountName, Grobal::gFileReadRecord,
+                        &m_recordSources);
 }
 
 void Mototyou::ReadKamoku() {

@@ -10,6 +10,9 @@
 #include "PrintJob.h"
 
 #include <QMainWindow>
+#include <QSet>
+
+#include <functional>
 
 class AboutWindow;
 class CellButton;
@@ -93,13 +96,18 @@ public:
     // The month's books for the window's month and division, read once and
     // kept while the files are unchanged.
     std::shared_ptr<const ledger::ParsedMonth> CurrentMonth() const;
+    // Shows a problem with the books to the user (a message box unless replaced).
+    std::function<void(const QString&)> showProblem;
+
     // Slip and line of each grid row of the displayed ledger (index = row).
     const std::vector<ledger::SlipRef>& RowSources() const { return m_rowSources; }
 
 private:
+    std::shared_ptr<const ledger::ParsedMonth> monthOf(const QString& monthText, int division) const;
     void ShowMonthPicker();
     void WidenScrollRange();
     QString m_dataFolder;
     mutable ledger::MonthCache m_books;
     std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
+    mutable QSet<QString> m_reportedFiles; // unreadable files already reported
 };

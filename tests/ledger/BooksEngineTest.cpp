@@ -233,3 +233,19 @@ TEST_F(BooksEngineTest, UnreadableFilesAreToldApartFromMissingOnes) {
     month = ledger::ParsedMonth::Load(basic(), may);
     EXPECT_EQ(month->carriedForwardFileState(), ledger::FileState::Unreadable);
 }
+
+// The month is read into memory, never mapped: the slip-entry program
+// cutting the file short while a window holds the month must not bring it down.
+TEST_F(BooksEngineTest, FileCutShortAfterReadingDoesNotTakeTheReaderDown) {
+    QVector<SlipLine> lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << line("2014/05/01", "10", "現金", "売上高", "10");
+    books::WriteSlips(basic(), "2014", "05", lines);
+    const QString may = QStringLiteral("2014年05月現在");
+    const auto month = ledger::ParsedMonth::Load(basic(), may);
+    QFile(ledger::SlipFilePath(basic(), may)).resize(0);
+    TextTable cell(ledger::kGridRows, ledger::kGridColumns), records(2000, 8);
+    ledger::LedgerTotals totals;
+    ledger::BuildLedger(*month, QStringLiteral("現金"), 1, cell, records, totals);
+    EXPECT_EQ(cell.usedRows(), 2001);
+}

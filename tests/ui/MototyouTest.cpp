@@ -217,3 +217,15 @@ TEST_F(MototyouTest, SavedPageSetupIsLoadedAtOpening) {
     auto w = open();
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B4\n"));
 }
+
+TEST_F(MototyouTest, AnUnreadableSlipFileIsReportedOnceNamingIt) {
+    auto w = open();
+    QStringList said;
+    w->showProblem = [&said](const QString& message) { said << message; };
+    QDir().mkpath(basic() + QStringLiteral("振替伝票データ/2014/振伝2014:05")); // a folder, not a file
+    clickButton(*w, 1, 2);
+    clickButton(*w, 1, 1);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("振伝2014:05"))) << said[0].toStdString();
+    EXPECT_EQ(cell(*w, 1, 8), QStringLiteral("1,000")) << "what could be read is still shown";
+}
