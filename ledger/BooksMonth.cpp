@@ -14,7 +14,7 @@ const QString& TextCache::operator()(std::string_view bytes) {
     auto it = m_texts.find(bytes);
     if (it == m_texts.end())
         it = m_texts
-                 .emplace(bytes, m_padWidth > 0 ? FunctionM::SpaceSup(DecodeText(bytes), m_padWidth) : DecodeText(bytes))
+                 .emplace(bytes, m_padWidth > 0 ? PadAmountText(DecodeText(bytes)) : DecodeText(bytes))
                  .first;
     return it->second;
 }

@@ -62,7 +62,7 @@ qint64 truncToInt(double v) {
     return static_cast<qint64>(std::trunc(v));
 }
 
-QString padAmount(double value) { return SpaceSup(FormatAmount(value), kAmountWidth); }
+QString padAmount(double value) { return PadAmountText(FormatAmount(value)); }
 
 // Row 1 of the grid from the carried-forward records: the first record with
 // the account's name gives the debit, the credit and the balance.
@@ -158,6 +158,10 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
                const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources);
 
 } // namespace
+
+QString PadAmountText(const QString& text) {
+    return text.size() >= kAmountWidth ? text : SpaceSup(text, kAmountWidth);
+}
 
 bool IsCreditBalance(qint64 colorCode) {
     return colorCode == 2 || colorCode == 3 || colorCode == 5 || colorCode == 7;
@@ -334,22 +338,18 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
 
 namespace {
 
-// What an amount written into a cell in the "-,#" form reads back as.
+// What an amount written into a cell in the "-,#" form reads back as: the
+// rounded amount (the cell keeps the whole text).
 double readBack(double value) {
-    // Below a thousand million the cell's 13 characters hold the whole
-    // rounded amount, sign and separators included.
     const double r = std::round(std::fabs(value));
-    if (std::isfinite(value) && r < 1e9)
+    if (std::isfinite(value) && r < 1e15)
         return value < 0 ? -r : r;
     return ChangeSequence(padAmount(value));
 }
 
-// What a slip's own amount text reads back as from its cell.
-double cellAmount(BookText bytes, double value) {
-    if (bytes.size() <= static_cast<size_t>(kAmountWidth))
-        return value;
-    return ChangeSequence(SpaceSup(DecodeText(bytes), kAmountWidth));
-}
+// What a slip's own amount text reads back as from its cell: the cell holds
+// the whole text, so its value.
+double cellAmount(BookText, double value) { return value; }
 
 // The ledger's day of a slip (see placeRows): 1-31, or 32 for any other date.
 int dayOfSlip(BookText dateBytes) {

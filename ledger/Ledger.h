@@ -34,6 +34,10 @@ struct SlipRef {
     bool operator==(const SlipRef&) const = default;
 };
 
+// An amount cell's text: right-aligned to 13 characters with spaces; a longer
+// amount keeps every character (it is never cut to fit).
+QString PadAmountText(const QString& text);
+
 // Colour codes 2, 3, 5 and 7 are credit-balance (貸方残) accounts.
 bool IsCreditBalance(qint64 colorCode);
 

@@ -11,7 +11,13 @@ QString csvAmount(const QString& text) {
     const QString trimmed = FunctionM::TrimSpaces(text);
     if (trimmed.isEmpty())
         return trimmed;
-    return QString::number(static_cast<qint64>(std::llround(FunctionM::ChangeSequence(trimmed))));
+    // Whole yen; an amount beyond what a 64-bit number holds still prints whole.
+    const double v = FunctionM::ChangeSequence(trimmed);
+    if (!std::isfinite(v))
+        return QStringLiteral("0");
+    if (std::fabs(v) < 9e18)
+        return QString::number(static_cast<qint64>(std::llround(v)));
+    return QString::number(std::round(v), 'f', 0);
 }
 } // namespace
 
