@@ -1,7 +1,7 @@
 #include "CellButton.h"
 
 #include "CanvasOutline.h"
-#include "LayoutEngine.h"
+#include "CenterPrint.h"
 
 #include <QMouseEvent>
 #include <QPainter>

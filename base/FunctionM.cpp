@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 namespace FunctionM {
 
@@ -108,10 +109,13 @@ template <typename Ch> double parseNumber(const Ch* p, const Ch* end) {
 }
 } // namespace
 
-double TextToNumber(QStringView text) { return parseNumber(text.utf16(), text.utf16() + text.size()); }
+double TextToNumber(QStringView text) {
+    return parseNumber(text.utf16(), text.utf16() + text.size());
+}
 
 double TextToNumber(const char* begin, const char* end) {
-    return parseNumber(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end));
+    return parseNumber(reinterpret_cast<const unsigned char*>(begin),
+                       reinterpret_cast<const unsigned char*>(end));
 }
 
 QString TrimSpaces(const QString& text) {
@@ -127,6 +131,16 @@ QString RemoveSpaces(const QString& text) {
     QString result = text;
     result.remove(QLatin1Char(' '));
     return result;
+}
+
+qint64 Trunc(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    if (value <= static_cast<double>(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(value));
 }
 
 } // namespace FunctionM

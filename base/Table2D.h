@@ -10,9 +10,10 @@
 #include <vector>
 
 template <typename T> class Table2D {
-public:
+  public:
     // rowBound and colBound are the inclusive upper indices (2000, 8 gives 2001 x 9).
-    Table2D(int rowBound, int colBound) : m_rowBound(rowBound), m_columns(static_cast<size_t>(colBound) + 1) {}
+    Table2D(int rowBound, int colBound)
+        : m_rowBound(rowBound), m_columns(static_cast<size_t>(colBound) + 1) {}
 
     int rowBound() const { return m_rowBound; }
     int colBound() const { return static_cast<int>(m_columns.size()) - 1; }
@@ -54,7 +55,7 @@ public:
     int usedRows() const { return m_used; }
     void setUsedRows(int n) { m_used = n; }
 
-private:
+  private:
     // Storage is by column and made on first write, so a wide table whose
     // callers use a few columns costs only those columns.
     void grow(std::vector<T>& column, int row) {

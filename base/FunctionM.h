@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
 namespace FunctionM {
 
@@ -21,7 +22,9 @@ QString MakeFolder(const QString& path);
 // Number formats "-,#" (decimals 0), "-,#.0" (1) and "-,#.00" (2):
 // thousands grouped with ",", leading "-" for negatives.
 QString FormatNumber(double value, int decimals = 0);
-inline QString FormatAmount(double value) { return FormatNumber(value, 0); }
+inline QString FormatAmount(double value) {
+    return FormatNumber(value, 0);
+}
 
 // Plain text-to-number: leading spaces skipped, optional sign, digits with an
 // optional decimal part; anything after is ignored; no number gives 0.
@@ -31,5 +34,10 @@ double TextToNumber(const char* begin, const char* end);
 QString TrimSpaces(const QString& text);
 // Every ASCII space removed.
 QString RemoveSpaces(const QString& text);
+
+// The whole number towards zero, as every layout and pixel value is taken:
+// 2.9 -> 2, -2.9 -> -2; NaN and infinities give 0, values beyond qint64's
+// range its nearest end.
+qint64 Trunc(double value);
 
 } // namespace FunctionM

@@ -8,10 +8,19 @@
 using namespace FunctionM;
 
 TEST(FunctionM, ZeroSupPadsAndCutsOnTheLeft) {
-    struct Case { double value; int digits; const char* expected; };
+    struct Case {
+        double value;
+        int digits;
+        const char* expected;
+    };
     const Case cases[] = {
-        {4, 2, "04"},  {12, 2, "12"}, {2014, 2, "14"}, {-5, 3, "0-5"},
-        {7, 0, ""},    {1, 2, "01"},  {5, 30, "00000000000000000000005"},
+        {4, 2, "04"},
+        {12, 2, "12"},
+        {2014, 2, "14"},
+        {-5, 3, "0-5"},
+        {7, 0, ""},
+        {1, 2, "01"},
+        {5, 30, "00000000000000000000005"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZeroSup(c.value, c.digits), QString::fromUtf8(c.expected)) << c.value << "," << c.digits;
@@ -27,10 +36,20 @@ TEST(FunctionM, RemoveStringAndChangeSequence) {
     EXPECT_EQ(RemoveString("1,234,567", ","), "1234567");
     EXPECT_EQ(RemoveString("", ","), "");
     EXPECT_EQ(RemoveString(",", ","), "");
-    struct Case { const char* text; double expected; };
+    struct Case {
+        const char* text;
+        double expected;
+    };
     const Case cases[] = {
-        {"        -1,234", -1234}, {"", 0}, {"             ", 0}, {"abc", 0},
-        {"12abc", 12}, {"1,500", 1500}, {"-0.5", -0.5}, {"+7", 7}, {"  3.25x", 3.25},
+        {"        -1,234", -1234},
+        {"", 0},
+        {"             ", 0},
+        {"abc", 0},
+        {"12abc", 12},
+        {"1,500", 1500},
+        {"-0.5", -0.5},
+        {"+7", 7},
+        {"  3.25x", 3.25},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ChangeSequence(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -39,11 +58,15 @@ TEST(FunctionM, RemoveStringAndChangeSequence) {
 }
 
 TEST(FunctionM, NumberPatterns) {
-    struct Case { double value; int decimals; const char* expected; };
+    struct Case {
+        double value;
+        int decimals;
+        const char* expected;
+    };
     const Case cases[] = {
-        {1234567, 0, "1,234,567"}, {-1234, 0, "-1,234"}, {0, 0, "0"},   {999, 0, "999"},
-        {1000, 0, "1,000"},        {-0.4, 0, "0"},       {2.5, 0, "3"}, {1234.5, 1, "1,234.5"},
-        {-1234.567, 2, "-1,234.57"}, {0.05, 1, "0.1"},   {12, 2, "12.00"},
+        {1234567, 0, "1,234,567"},   {-1234, 0, "-1,234"}, {0, 0, "0"},      {999, 0, "999"},
+        {1000, 0, "1,000"},          {-0.4, 0, "0"},       {2.5, 0, "3"},    {1234.5, 1, "1,234.5"},
+        {-1234.567, 2, "-1,234.57"}, {0.05, 1, "0.1"},     {12, 2, "12.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatNumber(c.value, c.decimals), QString::fromUtf8(c.expected)) << c.value;

@@ -1,5 +1,5 @@
-#include "Grobal.h"
 #include "Table2D.h"
+#include "Grobal.h"
 
 #include <gtest/gtest.h>
 
