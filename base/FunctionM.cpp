@@ -1,6 +1,8 @@
 #include "FunctionM.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -51,6 +53,26 @@ double ChangeSequence(const QString& text) {
 QString MakeFolder(const QString& path) {
     QDir().mkpath(path);
     return path;
+}
+
+QString MonthFieldText(int year, int month) {
+    return ZeroSup(year, 4) + QStringLiteral("年") + ZeroSup(month, 2) + QStringLiteral("月現在");
+}
+
+namespace {
+QString withTrailingSlash(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+} // namespace
+
+QString DataFolderPath(const QString& folder) {
+    if (folder.isEmpty())
+        return DataFolderForProgram(QCoreApplication::applicationFilePath());
+    return withTrailingSlash(QDir(folder).absolutePath());
+}
+
+QString DataFolderForProgram(const QString& programFilePath) {
+    return withTrailingSlash(QFileInfo(programFilePath).absolutePath());
 }
 
 QString FormatNumber(double value, int decimals) {

@@ -19,6 +19,17 @@ double ChangeSequence(const QString& text);
 // Makes sure the folder exists (creating parents); returns the path. Never reports.
 QString MakeFolder(const QString& path);
 
+// The ledger month as the month label holds it and the readers parse it:
+// "2014年01月現在" for 2014, 1 (year 0..9999 as four digits, month as two).
+QString MonthFieldText(int year, int month);
+
+// The data folder as the readers take it: the folder made absolute (against
+// the working folder) with "/" at the end. An empty folder means the folder
+// that holds the running program (needs a QCoreApplication).
+QString DataFolderPath(const QString& folder);
+// The data folder of a program: the folder that holds it, ending with "/".
+QString DataFolderForProgram(const QString& programFilePath);
+
 // Number formats "-,#" (decimals 0), "-,#.0" (1) and "-,#.00" (2):
 // thousands grouped with ",", leading "-" for negatives.
 QString FormatNumber(double value, int decimals = 0);

@@ -6,7 +6,7 @@
 
 #include <QString>
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <vector>
 
 template <typename T> class Table2D {
@@ -18,9 +18,12 @@ template <typename T> class Table2D {
     int rowBound() const { return m_rowBound; }
     int colBound() const { return static_cast<int>(m_columns.size()) - 1; }
 
-    // Writable access; rows beyond the bound are added.
+    // Writable access; rows beyond the bound are added. A negative row or a
+    // column outside 0..colBound() throws std::out_of_range, in every build:
+    // a bad index must not write into another column's memory.
     T& operator()(int row, int col) {
-        assert(row >= 0 && col >= 0 && col <= colBound());
+        if (row < 0 || col < 0 || col > colBound())
+            throw std::out_of_range("Table2D: write outside the table");
         std::vector<T>& column = m_columns[static_cast<size_t>(col)];
         if (static_cast<size_t>(row) >= column.size())
             grow(column, row);

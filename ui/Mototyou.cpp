@@ -22,8 +22,6 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <cmath>
-
 namespace {
 
 const QColor kBlack(0, 0, 0);
@@ -174,16 +172,11 @@ void Mototyou::Event_Opening() {
     // 1. Centre on the main screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
-        move(static_cast<int>(std::trunc(s.width() / 2.0 - width() / 2.0)),
-             static_cast<int>(std::trunc(s.height() / 2.0 - height() / 2.0)));
+        move(static_cast<int>(FunctionM::Trunc(s.width() / 2.0 - width() / 2.0)),
+             static_cast<int>(FunctionM::Trunc(s.height() / 2.0 - height() / 2.0)));
     }
-    // 2. The data folder.
-    if (m_dataFolder.isEmpty()) {
-        Grobal::gBasicPath = ledger::DataFolderForProgram(QCoreApplication::applicationFilePath());
-    } else {
-        Grobal::gBasicPath =
-            m_dataFolder.endsWith(QLatin1Char('/')) ? m_dataFolder : m_dataFolder + QLatin1Char('/');
-    }
+    // 2. The data folder: the one given, or the folder that holds the program.
+    Grobal::gBasicPath = FunctionM::DataFolderPath(m_dataFolder);
     // 3. The settings folder.
     FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
     // 4. The saved page setup, when there is one.
@@ -192,8 +185,7 @@ void Mototyou::Event_Opening() {
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
     const QDate today = MonthCalendarClass::today();
-    DateField->setText(QString::number(today.year()) + QStringLiteral("年") +
-                       FunctionM::ZeroSup(today.month(), 2) + QStringLiteral("月現在"));
+    DateField->setText(FunctionM::MonthFieldText(today.year(), today.month()));
     // 7. The grid.
     MainList->ColumnCount = 8;
     MainList->RowCount = 11;
@@ -210,10 +202,8 @@ void Mototyou::Event_Opening() {
     MainButton->RowCount = 15;
     MainButton->TextFont = QStringLiteral("アニト-Ｌ等幅");
     MainButton->TextSize = 18;
-    MainButton->CellWidth =
-        static_cast<qint64>(std::trunc(MainButton->width() / double(MainButton->ColCount)));
-    MainButton->CellHeight =
-        static_cast<qint64>(std::trunc(MainButton->height() / double(MainButton->RowCount)));
+    MainButton->CellWidth = FunctionM::Trunc(MainButton->width() / double(MainButton->ColCount));
+    MainButton->CellHeight = FunctionM::Trunc(MainButton->height() / double(MainButton->RowCount));
     MainButton->ButtonType = 1;
     MainButton->BadName = QStringLiteral("***");
     // 9. The chart of accounts.

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace FunctionM;
 
 TEST(FunctionM, ZeroSupPadsAndCutsOnTheLeft) {
@@ -90,4 +92,70 @@ TEST(FunctionM, MakeFolderCreatesAndLeavesExistingContents) {
     f.close();
     MakeFolder(path);
     EXPECT_TRUE(QFile::exists(path + "/keep"));
+}
+
+// The month label, the calendar's pick and the command line's --month all
+// make the ledger month through this one helper; the readers cut the year and
+// the month out of it by position.
+TEST(FunctionM, MonthFieldTextHasFixedPositions) {
+    struct Case {
+        int year, month;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2014, 1, "2014年01月現在"},  {2014, 12, "2014年12月現在"}, {1920, 4, "1920年04月現在"},
+        {2100, 11, "2100年11月現在"}, {999, 5, "0999年05月現在"},
+    };
+    for (const Case& c : cases) {
+        const QString text = MonthFieldText(c.year, c.month);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.year << "-" << c.month;
+        EXPECT_EQ(text.mid(0, 4).toInt(), c.year);
+        EXPECT_EQ(text.mid(5, 2).toInt(), c.month);
+    }
+}
+
+TEST(FunctionM, DataFolderPathIsAbsoluteWithOneTrailingSlash) {
+    QTemporaryDir tmp;
+    const QString abs = QDir(tmp.path()).absolutePath();
+    struct Case {
+        QString folder, expected;
+    };
+    const Case cases[] = {
+        {abs, abs + "/"},
+        {abs + "/", abs + "/"},
+        {abs + "/設定/../books", abs + "/books/"}, // need not exist
+        {QStringLiteral("relative/books"), QDir::currentPath() + "/relative/books/"},
+        {QStringLiteral("/"), QStringLiteral("/")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataFolderPath(c.folder), c.expected) << c.folder.toStdString();
+
+    EXPECT_EQ(DataFolderForProgram(abs + "/mototyou"), abs + "/");
+    EXPECT_EQ(DataFolderForProgram(QStringLiteral("/mototyou")), QStringLiteral("/"));
+}
+
+TEST(FunctionM, TruncGoesTowardsZeroAndSurvivesAnyDouble) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    struct Case {
+        double value;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.5, 0},
+        {10.5, 10},
+        {-10.5, -10}, // not floor's -11
+        {0, 0},
+        {9007199254740993.0, 9007199254740992}, // beyond 2^53: as the double holds it
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {1e300, kMax},
+        {-1e300, kMin},
+        {9223372036854775808.0, kMax}, // 2^63, one past the largest qint64
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Trunc(c.value), c.expected) << c.value;
 }
