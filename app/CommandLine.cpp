@@ -11,7 +11,6 @@
 #include "PrintSettings.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -79,14 +78,7 @@ QString monthLabel(const QString& month) {
     const int mm = m.captured(2).toInt();
     if (mm < 1 || mm > 12)
         return QString();
-    return m.captured(1) + QStringLiteral("年") + m.captured(2) + QStringLiteral("月現在");
-}
-
-QString dataFolder(const Arguments& a) {
-    if (a.data.isEmpty())
-        return ledger::DataFolderForProgram(QCoreApplication::applicationFilePath());
-    QString path = QDir(a.data).absolutePath();
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    return FunctionM::MonthFieldText(m.captured(1).toInt(), mm);
 }
 
 void writeOut(const QString& text) {
@@ -145,7 +137,8 @@ int printPdf(const QString& basic, const QString& monthText, const Arguments& a)
     else if (a.mode == QLatin1String("account"))
         mode = PrintMode::Displayed;
     else if (!a.mode.isEmpty() && a.mode != QLatin1String("moving"))
-        return usage(QStringLiteral("--mode には moving, all, account のいずれかを指定してください: %1").arg(a.mode));
+        return usage(
+            QStringLiteral("--mode には moving, all, account のいずれかを指定してください: %1").arg(a.mode));
 
     const Chart chart(basic);
     TextTable cell(ledger::kGridRows, ledger::kGridColumns);
@@ -182,9 +175,11 @@ int printPdf(const QString& basic, const QString& monthText, const Arguments& a)
         return 1;
     }
     if (printed == 0)
-        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("印刷する科目がありません。PDF は作られていません。")));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("印刷する科目がありません。PDF は作られていません。")));
     else
-        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1 科目を印刷しました: %2").arg(printed).arg(a.pdf)));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("%1 科目を印刷しました: %2").arg(printed).arg(a.pdf)));
     return 0;
 }
 
@@ -211,7 +206,7 @@ int RunProgram(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
-    const QString basic = dataFolder(a);
+    const QString basic = FunctionM::DataFolderPath(a.data);
     if (a.accounts)
         return printAccounts(Chart(basic));
     const QString monthText = monthLabel(a.month);

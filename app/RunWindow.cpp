@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Canvas.h"
+#include "Grobal.h"
 #include "Mototyou.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@ int RunWindow(int argc, char** argv, const QString& dataFolder) {
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("総勘定元帳"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(Grobal::kVersionText));
 
     // Qt's own dialogs and buttons in Japanese.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <cmath>
-
 CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host) {
     setWindowTitle(QStringLiteral("カレンダー"));
@@ -54,8 +52,8 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
     DateBufferField->setText(m_host.DateFieldText());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
-        move(static_cast<int>(std::trunc(s.width() / 2.0 - width() / 2.0)),
-             static_cast<int>(std::trunc(s.height() / 2.0 - height() / 2.0)));
+        move(static_cast<int>(FunctionM::Trunc(s.width() / 2.0 - width() / 2.0)),
+             static_cast<int>(FunctionM::Trunc(s.height() / 2.0 - height() / 2.0)));
     }
     Calendar->Opening();
 }
@@ -80,9 +78,8 @@ void CalendarWindow::ApplyMonthText() {
 }
 
 void CalendarWindow::Calendar_MouseClick() {
-    DateBufferField->setText(QString::number(Calendar->Year) + QStringLiteral("年") +
-                             FunctionM::ZeroSup(static_cast<double>(Calendar->Month), 2) +
-                             QStringLiteral("月現在"));
+    DateBufferField->setText(
+        FunctionM::MonthFieldText(static_cast<int>(Calendar->Year), static_cast<int>(Calendar->Month)));
     ApplyMonthText();
     m_host.RequestRepaint();
     accept();

@@ -1,18 +1,13 @@
 #include "CellButton.h"
 
 #include "CanvasOutline.h"
-#include "LayoutEngine.h"
+#include "CenterPrint.h"
+#include "FunctionM.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
-
-namespace {
-qint64 Truncate(double v) {
-    return static_cast<qint64>(std::trunc(v));
-}
-} // namespace
+using FunctionM::Trunc;
 
 CellButton::CellButton(QWidget* parent) : QWidget(parent) {
     // Entry 10 is never set and stays black in all three tables.
@@ -77,11 +72,11 @@ CellButton::Edges CellButton::ButtonEdges(qint64 col, qint64 row) const {
 }
 
 qint64 CellButton::ColumnAt(qint64 x) const {
-    return Truncate(static_cast<double>(x) / static_cast<double>(CellWidth) + 1);
+    return Trunc(static_cast<double>(x) / static_cast<double>(CellWidth) + 1);
 }
 
 qint64 CellButton::RowAt(qint64 y) const {
-    return Truncate(static_cast<double>(y) / static_cast<double>(CellHeight) + 1);
+    return Trunc(static_cast<double>(y) / static_cast<double>(CellHeight) + 1);
 }
 
 // A colour index outside the tables is drawn like index 0 (flat grey).

@@ -1,6 +1,7 @@
 #include "MonthCalendarClass.h"
 
 #include "CanvasOutline.h"
+#include "FunctionM.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,11 +9,9 @@
 
 #include <cmath>
 
-namespace {
+using FunctionM::Trunc;
 
-qint64 Truncate(double v) {
-    return static_cast<qint64>(std::trunc(v));
-}
+namespace {
 
 const qint64 kFirstYear = 1920;
 const qint64 kLastYear = 2100;
@@ -86,7 +85,7 @@ qint64 MonthCalendarClass::ThirdAt(double x) const {
 void MonthCalendarClass::Opening() {
     OffScrn = QImage(size(), QImage::Format_RGB32);
     OffScrn.fill(kPanel);
-    const QSize month(static_cast<int>(Truncate((width() - 4) / 3.0 - 8)), height() - 12);
+    const QSize month(static_cast<int>(Trunc((width() - 4) / 3.0 - 8)), height() - 12);
     for (QImage& image : Calendar)
         image = QImage(month, QImage::Format_RGB32);
     const QDate date = today();
@@ -107,7 +106,7 @@ void MonthCalendarClass::DrawCalendar(int index, qint64 year, qint64 month) {
     g.setFont(QStringLiteral("アニト-Ｍ等幅"), 16);
     double th = g.textHeight();
 
-    const double a = static_cast<double>(Truncate(Wp - 8));
+    const double a = static_cast<double>(Trunc(Wp - 8));
     const double cw = a / 7;
     const QStringList names = QStringLiteral("SUN MON TUE WED THU FRI SUT").split(QLatin1Char(' '));
     for (int i = 0; i <= 6; ++i) {
@@ -115,10 +114,10 @@ void MonthCalendarClass::DrawCalendar(int index, qint64 year, qint64 month) {
         g.drawText(4 + cw * i + cw / 2 - (th / 2) * 3 / 2, th + 4, names[i]);
     }
 
-    const double b = static_cast<double>(Truncate(Hp - 8) - 8);
+    const double b = static_cast<double>(Trunc(Hp - 8) - 8);
     const double rh = b / 6;
     const qint64 w = GetDayOfWeek(year, month);
-    qint64 c = w, r = Truncate(w / 7.0);
+    qint64 c = w, r = Trunc(w / 7.0);
     for (qint64 d = 1; d <= GetDaysOfMonth(year, month); ++d) {
         const QString text = QString::number(d);
         g.setColor(WeekdayColor(c));
@@ -134,8 +133,8 @@ void MonthCalendarClass::DrawCalendar(int index, qint64 year, qint64 month) {
     g.setFont(QStringLiteral("Helvetica"), 80);
     th = g.textHeight();
     const QString numeral = QString::number(month);
-    g.drawText(4 + a / 2 - (th / 2) * numeral.size() / 2,
-               4 + static_cast<double>(Truncate(Hp - 8)) / 2 + th / 2, numeral);
+    g.drawText(4 + a / 2 - (th / 2) * numeral.size() / 2, 4 + static_cast<double>(Trunc(Hp - 8)) / 2 + th / 2,
+               numeral);
 
     // January carries the year, so the turn of the year can be seen.
     g.setFont(g.fontName(), 32, false);
@@ -167,7 +166,7 @@ void MonthCalendarClass::DrawAll() {
 
     // A sunken frame round the three panels.
     const double ew = Wo - 1;
-    const double eh = static_cast<double>(Truncate(Ho - 1));
+    const double eh = static_cast<double>(Trunc(Ho - 1));
     g.setColor(QColor(128, 128, 128));
     g.drawLine(0, eh, 0, 0);
     g.drawLine(0, 0, ew, 0);
@@ -180,8 +179,8 @@ void MonthCalendarClass::DrawAll() {
 
     const double pw = std::round((Wo - 4) / 3);
     for (int i = 0; i <= 2; ++i) {
-        const qint64 L = Truncate(pw * i + 2);
-        const qint64 R = Truncate(static_cast<double>(L) + pw - 1);
+        const qint64 L = Trunc(pw * i + 2);
+        const qint64 R = Trunc(static_cast<double>(L) + pw - 1);
         const qint64 B = static_cast<qint64>(Ho) - 3;
         if (CurrentYear == Year && CurrentMonth == Month) {
             // The selected month: pressed, no bevel, one pixel further in.

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <optional>
 
+using FunctionM::Trunc;
+
 namespace {
 
 const QColor kWhite(255, 255, 255);
@@ -27,10 +29,6 @@ const QColor kMarked(0, 0, 64);
 const int kMaxColumns = 32;
 const qint64 kLastCursorRow = 300;
 const int kOutOfSight = -100;
-
-qint64 Truncate(double v) {
-    return static_cast<qint64>(std::trunc(v));
-}
 
 const QString& EntryOf(const std::array<QString, 33>& table, qint64 j) {
     static const QString empty;
@@ -65,8 +63,8 @@ qint64 aList::ColumnLeft(qint64 j) const {
 }
 
 qint64 aList::RowAt(qint64 y) const {
-    return Truncate(static_cast<double>(y - headerheight) / static_cast<double>(LinePitch()) +
-                    static_cast<double>(TopIndex));
+    return Trunc(static_cast<double>(y - headerheight) / static_cast<double>(LinePitch()) +
+                 static_cast<double>(TopIndex));
 }
 
 qint64 aList::ColumnAt(qint64 x) const {
@@ -79,8 +77,8 @@ qint64 aList::ColumnAt(qint64 x) const {
 // Text height of the context's font; every paint keeps the derived sizes.
 double aList::MeasureFont(const Canvas& g) {
     const double th = g.textHeight();
-    textheight = Truncate(th);
-    headerheight = Truncate(th + 4);
+    textheight = Trunc(th);
+    headerheight = Trunc(th + 4);
     return th;
 }
 
@@ -104,7 +102,7 @@ void aList::StoreEntry(SpecKind kind, qint64 column, const QString& entry) {
     switch (kind) {
     case SpecKind::Widths:
         // The extra unit is the gap between a column's text and the next one.
-        ColumnWidth[j] = static_cast<qint64>(std::min(FunctionM::TextToNumber(entry), 1e9)) + 1;
+        ColumnWidth[j] = Trunc(std::min(FunctionM::TextToNumber(entry), 1e9)) + 1;
         break;
     case SpecKind::Headers:
         Header[j] = entry;
@@ -171,8 +169,8 @@ void aList::paintEvent(QPaintEvent*) {
 void aList::Paint(Canvas& g) {
     g.setFont(TextFont, static_cast<double>(TextSize));
     MeasureFont(g);
-    const qint64 W = Truncate(g.width() - 2);
-    const qint64 H = Truncate(g.height() - 2);
+    const qint64 W = Trunc(g.width() - 2);
+    const qint64 H = Trunc(g.height() - 2);
     const qint64 hh = headerheight;
 
     // Light top-left edge of the header band and the body's background.
@@ -199,7 +197,7 @@ void aList::Paint(Canvas& g) {
     DrawOutline(g, 0, 0, g.width() - 1, g.height() - 1);
     g.drawLine(0, hh - 1, W, hh - 1);
 
-    const qint64 baseline = Truncate(hh / 2.0 + g.textAscent() / 2.0);
+    const qint64 baseline = Trunc(hh / 2.0 + g.textAscent() / 2.0);
     for (qint64 j = 1; j <= ColumnCount; ++j)
         g.drawText(ColumnLeft(j) + 4, baseline, EntryOf(Header, j));
 
@@ -208,7 +206,7 @@ void aList::Paint(Canvas& g) {
 
 void aList::Redraw(Canvas& g) {
     MeasureFont(g);
-    const qint64 Hh = Truncate(g.height() - 2);
+    const qint64 Hh = Trunc(g.height() - 2);
     const qint64 p = LinePitch();
 
     g.setColor(kSeparator);
@@ -217,7 +215,7 @@ void aList::Redraw(Canvas& g) {
         g.drawLine(x, 16, x, Hh);
     }
 
-    RowCount = Truncate(std::floor(static_cast<double>(Hh - 15) / static_cast<double>(p)) - 1);
+    RowCount = Trunc(std::floor(static_cast<double>(Hh - 15) / static_cast<double>(p)) - 1);
     if (EditMode != 0 && EditMode != 1)
         return;
 

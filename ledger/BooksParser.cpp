@@ -46,15 +46,6 @@ BookText trimBytes(std::string_view s) {
     return s;
 }
 
-qint64 truncToInt(double v) {
-    if (!std::isfinite(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<qint64>::max()))
-        return std::numeric_limits<qint64>::max();
-    if (v <= static_cast<double>(std::numeric_limits<qint64>::min()))
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(v));
-}
 
 } // namespace
 
@@ -92,7 +83,7 @@ std::vector<ChartRecord> ParseChart(QByteArrayView bytes, int maxRecords) {
         ChartRecord record;
         record.name = DecodeText(trimBytes(in.readString()));
         const QString kind = FunctionM::RemoveSpaces(DecodeText(in.readString()));
-        record.colorCode = truncToInt(FunctionM::TextToNumber(kind) + 1);
+        record.colorCode = FunctionM::Trunc(FunctionM::TextToNumber(kind) + 1);
         in.readString(); // third text: not used
         in.skip(27);
         records.push_back(std::move(record));

@@ -52,15 +52,6 @@ private:
     bool m_byBytes = true;
 };
 
-qint64 truncToInt(double v) {
-    if (!std::isfinite(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<qint64>::max()))
-        return std::numeric_limits<qint64>::max();
-    if (v <= static_cast<double>(std::numeric_limits<qint64>::min()))
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(std::trunc(v));
-}
 
 QString padAmount(double value) { return PadAmountText(FormatAmount(value)); }
 
@@ -167,12 +158,6 @@ bool IsCreditBalance(qint64 colorCode) {
     return colorCode == 2 || colorCode == 3 || colorCode == 5 || colorCode == 7;
 }
 
-QString DataFolderForProgram(const QString& programFilePath) {
-    QString dir = QFileInfo(programFilePath).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
 
 QString MonthYear(const QString& monthText) { return monthText.mid(0, 4); }
 QString MonthMonth(const QString& monthText) { return monthText.mid(5, 2); }
@@ -292,7 +277,7 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
     std::array<int, kLateDay + 1> count{};
     for (int j = 1; j <= n; ++j) {
         const QString& date = records.at(j, 1);
-        const qint64 day = truncToInt(FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
+        const qint64 day = FunctionM::Trunc(FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
         dayOf[j] = static_cast<unsigned char>(day >= 1 && day <= 31 ? day : kLateDay);
         ++count[dayOf[j]];
     }
@@ -366,7 +351,7 @@ int dayOfSlip(BookText dateBytes) {
             date = date.right(5);
         day = FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size())));
     }
-    const qint64 d = truncToInt(day);
+    const qint64 d = FunctionM::Trunc(day);
     return d >= 1 && d <= 31 ? static_cast<int>(d) : 32;
 }
 

@@ -41,9 +41,6 @@ QString PadAmountText(const QString& text);
 // Colour codes 2, 3, 5 and 7 are credit-balance (貸方残) accounts.
 bool IsCreditBalance(qint64 colorCode);
 
-// The data folder: the folder that holds the program, as a native path ending in "/".
-QString DataFolderForProgram(const QString& programFilePath);
-
 // "2014年01月現在" -> year "2014", month "01" (characters 1-4 and 6-7).
 QString MonthYear(const QString& monthText);
 QString MonthMonth(const QString& monthText);

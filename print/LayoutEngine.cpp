@@ -9,9 +9,6 @@
 
 namespace FunctionM {
 
-qint64 gScreenX = 0;
-qint64 gScreenY = 0;
-
 std::array<qint64, 4> lHeadFootLine{};
 std::array<qint64, 2> lMaxPage{};
 std::array<qint64, 2> lPageLineNumber{};
@@ -26,11 +23,6 @@ std::array<qint64, 501> lPrintData{};
 
 namespace {
 
-// Every layout value is whole: conversions truncate towards zero.
-qint64 trunc(double v) {
-    return static_cast<qint64>(std::trunc(v));
-}
-
 // The engine's columns are laid out up to this many.
 constexpr int kMaxColumns = 50;
 // Table drawings sit this far right of the centred position.
@@ -42,22 +34,7 @@ QString field(const QStringList& fields, int i) {
 }
 
 qint64 number(const QString& text) {
-    return trunc(TextToNumber(text));
-}
-
-QString firstCharacter(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    return text.left(text[0].isHighSurrogate() && text.size() > 1 ? 2 : 1);
-}
-
-// Left edge and baseline of text centred in xa..xb, ya..yb; the first
-// character's square cell stands for the text's height.
-std::pair<qint64, qint64> centredOrigin(const Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya,
-                                        qint64 yb) {
-    const qint64 w = trunc(g.textWidth(text));
-    const qint64 t = trunc(g.textWidth(firstCharacter(text)));
-    return {xa + trunc((xb - xa - w) / 2.0), yb - trunc((yb - ya - t) / 2.0)};
+    return Trunc(TextToNumber(text));
 }
 
 } // namespace
@@ -108,11 +85,11 @@ void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, cons
     g.setFont(fontName, TextToNumber(fontSize), g.bold());
 
     const QString square = QStringLiteral("■");
-    lPrintData[0] = trunc(g.width());
-    lPrintData[1] = trunc(g.height());
-    lPrintData[2] = trunc(g.textWidth(square) / 2 + 1);
-    lPrintData[3] = trunc(g.textWidth(square));
-    lPrintData[4] = trunc(g.textHeight());
+    lPrintData[0] = Trunc(g.width());
+    lPrintData[1] = Trunc(g.height());
+    lPrintData[2] = Trunc(g.textWidth(square) / 2 + 1);
+    lPrintData[3] = Trunc(g.textWidth(square));
+    lPrintData[4] = Trunc(g.textHeight());
     const qint64 W = lPrintData[0];
     const qint64 u = lPrintData[2];
     const qint64 h = lPrintData[4];
@@ -128,10 +105,10 @@ void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, cons
     lCellSegment = printed.join(QLatin1Char(';'));
 
     lPrintData[5] = h * lMaxPage[0];
-    lPrintData[6] = trunc((W - total) / 2.0);
+    lPrintData[6] = Trunc((W - total) / 2.0);
     lSegmentSize[0] = 0;
     lPrintData[7] = lHeadFootLine[0] + 20;
-    lPrintData[8] = trunc(W - (W - lSegmentSize[lSegmentNumber]) / 2.0);
+    lPrintData[8] = Trunc(W - (W - lSegmentSize[lSegmentNumber]) / 2.0);
 }
 
 qint64 AddPrint(Canvas& g, const QString& row) {
@@ -199,7 +176,7 @@ void gsPrintV(Canvas& g, qint64 a, qint64 b, qint64 c, qint64 d, const QString& 
         const QString f = field(fields, i);
         if (f.isEmpty())
             break;
-        a = trunc(a + TextToNumber(f));
+        a = Trunc(a + TextToNumber(f));
         OutPlotP(g, a, b, a, d);
     }
 }
@@ -223,17 +200,8 @@ void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& text, const QString
 }
 
 void CenterPrintP(Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya, qint64 yb) {
-    const auto [x, y] = centredOrigin(g, text, xa, xb, ya, yb);
+    const auto [x, y] = CenteredOrigin(g, text, xa, xb, ya, yb);
     OutPrintP(g, x, y, text, QStringLiteral("L"));
-}
-
-void OutPrint(Canvas& g, qint64 x, qint64 y, const QString& text) {
-    g.drawText(x + gScreenX, y + gScreenY, text);
-}
-
-void CenterPrint(Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya, qint64 yb) {
-    const auto [x, y] = centredOrigin(g, text, xa, xb, ya, yb);
-    OutPrint(g, x, y, text);
 }
 
 } // namespace FunctionM

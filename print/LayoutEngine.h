@@ -9,9 +9,11 @@
 // (table left, top, right, line height, current line) to draw its own rules.
 //
 // Table helpers (names ending in P, and gsPrintV, AddPrint, ListPrint) draw at
-// x + gScreenX + 30, y + gScreenY; the plain helpers at x + gScreenX, y + gScreenY.
+// x + gScreenX + 30, y + gScreenY; the plain helpers CenterPrint and OutPrint
+// (draw/CenterPrint.h, shared with the account buttons) at x + gScreenX,
+// y + gScreenY.
 
-#include "Canvas.h"
+#include "CenterPrint.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,10 +21,6 @@
 #include <array>
 
 namespace FunctionM {
-
-// Origin shift added to every x and y the engine draws at.
-extern qint64 gScreenX;
-extern qint64 gScreenY;
 
 // Head/foot values: [0] top line of the first page, [2] of later pages.
 extern std::array<qint64, 4> lHeadFootLine;
@@ -72,15 +70,8 @@ void OutPlotP(Canvas& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
 // Text at baseline y by alignment code: "L" left edge at x, "M" spread over
 // 60 units from x, "R" right-aligned digits against x + 80; other codes as "L".
 void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& text, const QString& code);
-// Centred text, table convention (see CenterPrint).
+// Centred text, table convention: CenterPrint's position, 30 units further right.
 void CenterPrintP(Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya, qint64 yb);
-
-// Text centred between xa..xb and ya..yb, drawn at x + gScreenX, y + gScreenY
-// (no 30-unit shift): left edge xa + trunc((xb - xa - w) / 2), baseline
-// yb - trunc((yb - ya - t) / 2), w the text's width, t its first character's.
-void CenterPrint(Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya, qint64 yb);
-// Text with its left edge at x + gScreenX and baseline y + gScreenY.
-void OutPrint(Canvas& g, qint64 x, qint64 y, const QString& text);
 
 } // namespace FunctionM
 

@@ -150,8 +150,8 @@ QSizeF LayoutExtent(Canvas& g) {
     g.setFont(CompanyFontName(), 14, false);
     const double right = kTableShift + balanceOffset + kCompanyNameOffset + g.textWidth(CompanyName());
     // The Latin name's baseline, as CenterPrint places it, and its descent.
-    const qint64 t = static_cast<qint64>(std::trunc(g.textWidth(CompanyLatinName().left(1))));
-    const double baseline = kFootBottom - std::trunc((kFootBottom - kFootTop - t) / 2.0);
+    const double baseline = static_cast<double>(
+        FunctionM::CenteredOrigin(g, CompanyLatinName(), 0, 0, kFootTop, kFootBottom).second);
     const double bottom = baseline + (g.textHeight() - g.textAscent());
     return {std::ceil(right), std::ceil(bottom)};
 }
@@ -188,8 +188,8 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
     int printed = 0;
     if (mode == PrintMode::Displayed) {
         if (source.displayedCell && source.displayedCell->usedRows() >= 1 && canvas() &&
-            PrintJob::SlipPrint(*g, 0, 0, source.displayedAccount, *source.displayedCell, source.displayedTotals,
-                                source.monthText))
+            PrintJob::SlipPrint(*g, 0, 0, source.displayedAccount, *source.displayedCell,
+                                source.displayedTotals, source.monthText))
             printed = 1;
     } else {
         const QVector<QPair<int, int>> accounts = WalkAccounts(source);

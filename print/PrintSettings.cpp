@@ -1,10 +1,8 @@
 #include "PrintSettings.h"
 
 #include "FunctionM.h"
-#include "Grobal.h"
 
 #include <QFile>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -147,18 +145,6 @@ bool Save(const QString& basicPath, const QString& settings) {
         return false;
     file.write(settings.toUtf8());
     return file.commit();
-}
-
-bool FilePageSetup(const QString& basicPath, const PageSetupDialogRunner& runDialog) {
-    QPrinter printer;
-    ApplyToPrinter(printer, Grobal::gPrintSettings);
-    const bool confirmed =
-        runDialog ? runDialog(printer) : QPageSetupDialog(&printer, nullptr).exec() == QDialog::Accepted;
-    if (!confirmed)
-        return false;
-    Grobal::gPrintSettings = FromPrinter(printer);
-    Save(basicPath, Grobal::gPrintSettings);
-    return true;
 }
 
 } // namespace PrintSettings

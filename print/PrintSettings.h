@@ -11,11 +11,12 @@
 // An empty text, or one of another version, holds no setup: the printer keeps
 // the platform's default page (the PDF output of the command line uses A4
 // portrait without margins then).
+//
+// The dialog that changes the setup (the menu command "用紙設定...") is
+// ui/FilePageSetup.h; nothing here shows a window.
 
 #include <QPageLayout>
 #include <QString>
-
-#include <functional>
 
 class QPrinter;
 
@@ -49,12 +50,5 @@ QString SettingsFilePath(const QString& basicPath);
 bool Load(const QString& basicPath, QString& settings);
 // Makes the settings folder and replaces the file with the text, atomically.
 bool Save(const QString& basicPath, const QString& settings);
-
-// Shows the page-setup dialog for a printer; true when the user confirmed.
-using PageSetupDialogRunner = std::function<bool(QPrinter&)>;
-// The menu command "用紙設定...": opens the dialog on gPrintSettings; on
-// confirmation stores the new setup in gPrintSettings and rewrites the file.
-// Returns true when confirmed. The default runner is QPageSetupDialog.
-bool FilePageSetup(const QString& basicPath, const PageSetupDialogRunner& runDialog = {});
 
 } // namespace PrintSettings

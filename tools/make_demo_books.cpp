@@ -2,6 +2,7 @@
 // Writes the demo company's books into the data folder DIR. The fiscal year
 // defaults to the one that holds today (April to March).
 #include "DemoBooks.h"
+#include "FunctionM.h"
 
 #include <QDate>
 #include <QDir>
@@ -31,9 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QDir().mkpath(out);
-    QString basic = QDir(out).absolutePath();
-    if (!basic.endsWith('/'))
-        basic += '/';
+    const QString basic = FunctionM::DataFolderPath(out);
     const int lines = demo::WriteDemoBooks(basic, options);
     std::printf("%s: %d 行の振替伝票 (%d年4月〜%d年3月)\n", qPrintable(basic), lines, options.fiscalYear,
                 options.fiscalYear + 1);

@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 #include "Canvas.h"
 #include "CellButton.h"
+#include "FilePageSetup.h"
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Menu.h"
@@ -23,15 +24,13 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <cmath>
-
 namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kGreyText(89, 89, 89);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, const QFont& font,
-                  Qt::Alignment alignment, const QColor& color) {
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                  const QFont& font, Qt::Alignment alignment, const QColor& color) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
@@ -43,19 +42,23 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
-RectangleShape* makeRectangle(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill) {
+RectangleShape* makeRectangle(QWidget* parent, const QString& name, const QRect& geometry,
+                              const QColor& fill) {
     auto* r = new RectangleShape(kBlack, fill, parent);
     r->setObjectName(name);
     r->setGeometry(geometry);
     return r;
 }
 
-QFont systemFont(int size) { return ResolveFont(QStringLiteral("System"), size, false); }
+QFont systemFont(int size) {
+    return ResolveFont(QStringLiteral("System"), size, false);
+}
 
 } // namespace
 
 Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dataFolder(dataFolder) {
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_dataFolder(dataFolder) {
     setObjectName(QStringLiteral("Mototyou"));
     setWindowTitle(QStringLiteral("総勘定元帳"));
     setMenuBar(Menu::Instance());
@@ -71,8 +74,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     QWidget* w = content;
 
     Rectangle9 = makeRectangle(w, QStringLiteral("Rectangle9"), {425, 14, 265, 32}, QColor(242, 242, 242));
-    DateField = makeLabel(w, QStringLiteral("DateField"), QStringLiteral("XXXX年 11月現在"), {431, 16, 196, 26},
-                          systemFont(24), Qt::AlignLeft, kBlack);
+    DateField = makeLabel(w, QStringLiteral("DateField"), QStringLiteral("XXXX年 11月現在"),
+                          {431, 16, 196, 26}, systemFont(24), Qt::AlignLeft, kBlack);
 
     PushButton2 = new QPushButton(QStringLiteral("印刷"), w);
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
@@ -115,11 +118,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     AllKariTotal = makeLabel(w, QStringLiteral("AllKariTotal"), QString(), {756, 473, 108, 22}, totalsFont,
                              Qt::AlignRight, kBlack);
     Rectangle6 = makeRectangle(w, QStringLiteral("Rectangle6"), {880, 448, 142, 24}, QColor(216, 216, 216));
-    KasiTotal = makeLabel(w, QStringLiteral("KasiTotal"), QString(), {890, 450, 120, 22}, totalsFont, Qt::AlignRight,
-                          kBlack);
+    KasiTotal = makeLabel(w, QStringLiteral("KasiTotal"), QString(), {890, 450, 120, 22}, totalsFont,
+                          Qt::AlignRight, kBlack);
     Rectangle8 = makeRectangle(w, QStringLiteral("Rectangle8"), {739, 448, 142, 24}, QColor(216, 216, 216));
-    KariTotal = makeLabel(w, QStringLiteral("KariTotal"), QString(), {756, 450, 108, 22}, totalsFont, Qt::AlignRight,
-                          kBlack);
+    KariTotal = makeLabel(w, QStringLiteral("KariTotal"), QString(), {756, 450, 108, 22}, totalsFont,
+                          Qt::AlignRight, kBlack);
 
     MainButton = new CellButton(w);
     MainButton->setObjectName(QStringLiteral("MainButton"));
@@ -159,7 +162,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     Menu* menu = Menu::Instance();
     connect(menu->Entry(QStringLiteral("AppleU")), &QAction::triggered, this, &Mototyou::_AppleU_Action);
     connect(menu->Entry(QStringLiteral("Print")), &QAction::triggered, this, &Mototyou::_Print_Action);
-    connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this, &Mototyou::_FilePageSetup_Action);
+    connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this,
+            &Mototyou::_FilePageSetup_Action);
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
@@ -170,15 +174,11 @@ void Mototyou::Event_Opening() {
     // 1. Centre on the main screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
-        move(static_cast<int>(std::trunc(s.width() / 2.0 - width() / 2.0)),
-             static_cast<int>(std::trunc(s.height() / 2.0 - height() / 2.0)));
+        move(static_cast<int>(FunctionM::Trunc(s.width() / 2.0 - width() / 2.0)),
+             static_cast<int>(FunctionM::Trunc(s.height() / 2.0 - height() / 2.0)));
     }
-    // 2. The data folder.
-    if (m_dataFolder.isEmpty()) {
-        Grobal::gBasicPath = ledger::DataFolderForProgram(QCoreApplication::applicationFilePath());
-    } else {
-        Grobal::gBasicPath = m_dataFolder.endsWith(QLatin1Char('/')) ? m_dataFolder : m_dataFolder + QLatin1Char('/');
-    }
+    // 2. The data folder: the one given, or the folder that holds the program.
+    Grobal::gBasicPath = FunctionM::DataFolderPath(m_dataFolder);
     // 3. The settings folder.
     FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
     // 4. The saved page setup, when there is one.
@@ -187,8 +187,7 @@ void Mototyou::Event_Opening() {
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
     const QDate today = MonthCalendarClass::today();
-    DateField->setText(QString::number(today.year()) + QStringLiteral("年") + FunctionM::ZeroSup(today.month(), 2) +
-                       QStringLiteral("月現在"));
+    DateField->setText(FunctionM::MonthFieldText(today.year(), today.month()));
     // 7. The grid.
     MainList->ColumnCount = 8;
     MainList->RowCount = 11;
@@ -205,8 +204,8 @@ void Mototyou::Event_Opening() {
     MainButton->RowCount = 15;
     MainButton->TextFont = QStringLiteral("アニト-Ｌ等幅");
     MainButton->TextSize = 18;
-    MainButton->CellWidth = static_cast<qint64>(std::trunc(MainButton->width() / double(MainButton->ColCount)));
-    MainButton->CellHeight = static_cast<qint64>(std::trunc(MainButton->height() / double(MainButton->RowCount)));
+    MainButton->CellWidth = FunctionM::Trunc(MainButton->width() / double(MainButton->ColCount));
+    MainButton->CellHeight = FunctionM::Trunc(MainButton->height() / double(MainButton->RowCount));
     MainButton->ButtonType = 1;
     MainButton->BadName = QStringLiteral("***");
     // 9. The chart of accounts.
@@ -240,7 +239,8 @@ PrintSource Mototyou::PrintSourceOfWindow() const {
     source.monthText = DateField->text();
     source.displayedAccount = KamokuName->text();
     source.displayedCell = &MainList->Cell;
-    source.displayedTotals = {KariTotal->text(), KasiTotal->text(), AllKariTotal->text(), AllKasiTotal->text()};
+    source.displayedTotals = {KariTotal->text(), KasiTotal->text(), AllKariTotal->text(),
+                              AllKasiTotal->text()};
     source.ButtonName = &MainButton->ButtonName;
     source.ButtonColor = &MainButton->ButtonColor;
     source.ColCount = MainButton->ColCount;
@@ -252,7 +252,9 @@ PrintSource Mototyou::PrintSourceOfWindow() const {
     return source;
 }
 
-void Mototyou::PushButton1_Pressed() { QCoreApplication::quit(); }
+void Mototyou::PushButton1_Pressed() {
+    QCoreApplication::quit();
+}
 
 bool Mototyou::MainList_MouseWheel(int, int, int, int deltaY) {
     MainListScrollBar->setValue(MainListScrollBar->value() + deltaY);
@@ -360,7 +362,8 @@ void Mototyou::ReadAccount(const QString& accountName, int division) {
 
 void Mototyou::ReadKamoku() {
     ledger::ReadKamoku(Grobal::gBasicPath, static_cast<int>(MainButton->ColCount),
-                       static_cast<int>(MainButton->RowCount), MainButton->ButtonName, MainButton->ButtonColor);
+                       static_cast<int>(MainButton->RowCount), MainButton->ButtonName,
+                       MainButton->ButtonColor);
     MainButton->update();
 }
 
@@ -373,8 +376,18 @@ void Mototyou::DataSort(qint64 colorCode) {
     AllKasiTotal->setText(totals.AllKasiTotal);
 }
 
-QString Mototyou::DateFieldText() const { return DateField->text(); }
-void Mototyou::SetDateFieldText(const QString& text) { DateField->setText(text); }
-void Mototyou::RefreshMainList() { MainList->aListRefresh(); }
-void Mototyou::SetScrollBarValue(int value) { MainListScrollBar->setValue(value); }
-void Mototyou::RequestRepaint() { update(); }
+QString Mototyou::DateFieldText() const {
+    return DateField->text();
+}
+void Mototyou::SetDateFieldText(const QString& text) {
+    DateField->setText(text);
+}
+void Mototyou::RefreshMainList() {
+    MainList->aListRefresh();
+}
+void Mototyou::SetScrollBarValue(int value) {
+    MainListScrollBar->setValue(value);
+}
+void Mototyou::RequestRepaint() {
+    update();
+}

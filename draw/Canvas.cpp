@@ -7,14 +7,13 @@ namespace {
 // The layouts' fonts and what stands in for them here. The grid measures its
 // columns in half-width character units, so its stand-in must be monospaced
 // with half-width Latin and kana (IPAGothic is).
-struct Substitution { const char* name; const char* family; };
+struct Substitution {
+    const char* name;
+    const char* family;
+};
 const Substitution kSubstitutions[] = {
-    {"アニト-Ｌ等幅", "IPAGothic"},
-    {"アニト-Ｍ等幅", "IPAGothic"},
-    {"Anito L-Mono", "IPAGothic"},
-    {"ヒラギノ明朝 Pro W3", "IPAMincho"},
-    {"ＤＦ隷書体", "IPAMincho"},
-    {"System", "IPAPGothic"},
+    {"アニト-Ｌ等幅", "IPAGothic"},       {"アニト-Ｍ等幅", "IPAGothic"}, {"Anito L-Mono", "IPAGothic"},
+    {"ヒラギノ明朝 Pro W3", "IPAMincho"}, {"ＤＦ隷書体", "IPAMincho"},    {"System", "IPAPGothic"},
 };
 } // namespace
 
@@ -40,7 +39,9 @@ void InstallFontSubstitutions() {
 QPainterCanvas::QPainterCanvas(QPainter& painter, double width, double height)
     : m_painter(painter), m_width(width), m_height(height) {}
 
-void QPainterCanvas::applyFont() { m_painter.setFont(ResolveFont(m_fontName, m_fontSize, m_bold)); }
+void QPainterCanvas::applyFont() {
+    m_painter.setFont(ResolveFont(m_fontName, m_fontSize, m_bold));
+}
 
 void QPainterCanvas::setFont(const QString& name, double size, bool bold) {
     m_fontName = name;
@@ -54,15 +55,23 @@ void QPainterCanvas::setBold(bool bold) {
     applyFont();
 }
 
-void QPainterCanvas::setColor(const QColor& color) { m_painter.setPen(QPen(color, 0)); }
+void QPainterCanvas::setColor(const QColor& color) {
+    m_painter.setPen(QPen(color, 0));
+}
 
 double QPainterCanvas::textWidth(const QString& text) const {
     return QFontMetricsF(m_painter.font(), m_painter.device()).horizontalAdvance(text);
 }
-double QPainterCanvas::textHeight() const { return QFontMetricsF(m_painter.font(), m_painter.device()).height(); }
-double QPainterCanvas::textAscent() const { return QFontMetricsF(m_painter.font(), m_painter.device()).ascent(); }
+double QPainterCanvas::textHeight() const {
+    return QFontMetricsF(m_painter.font(), m_painter.device()).height();
+}
+double QPainterCanvas::textAscent() const {
+    return QFontMetricsF(m_painter.font(), m_painter.device()).ascent();
+}
 
-void QPainterCanvas::drawText(double x, double y, const QString& text) { m_painter.drawText(QPointF(x, y), text); }
+void QPainterCanvas::drawText(double x, double y, const QString& text) {
+    m_painter.drawText(QPointF(x, y), text);
+}
 
 void QPainterCanvas::drawLine(double x1, double y1, double x2, double y2) {
     if (x1 == x2 && y1 == y2)
@@ -75,7 +84,9 @@ void QPainterCanvas::fillRect(double x, double y, double w, double h, const QCol
     m_painter.fillRect(QRectF(x, y, w, h), color);
 }
 
-bool QPainterCanvas::nextPage() { return onNextPage ? onNextPage() : false; }
+bool QPainterCanvas::nextPage() {
+    return onNextPage ? onNextPage() : false;
+}
 
 double RecordingCanvas::textWidth(const QString& text) const {
     double w = 0;

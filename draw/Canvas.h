@@ -17,7 +17,7 @@
 class QPainter;
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     virtual void setFont(const QString& name, double size, bool bold = false) = 0;
@@ -52,7 +52,7 @@ QFont ResolveFont(const QString& name, double size, bool bold);
 void InstallFontSubstitutions();
 
 class QPainterCanvas : public Canvas {
-public:
+  public:
     // width/height: the drawing area in the painter's logical units.
     QPainterCanvas(QPainter& painter, double width, double height);
 
@@ -77,7 +77,7 @@ public:
 
     QPainter& painter() { return m_painter; }
 
-private:
+  private:
     void applyFont();
     QPainter& m_painter;
     double m_width, m_height;
@@ -91,7 +91,7 @@ private:
 // characters outside Latin-1, like a full-width kanji), the text height is
 // `lineHeight` and the ascent `ascent`, whatever the font.
 class RecordingCanvas : public Canvas {
-public:
+  public:
     struct Op {
         enum Kind { Text, Line, Fill, NewPage } kind;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -134,7 +134,7 @@ public:
     QVector<Op> texts() const;
     QVector<Op> lines() const;
 
-private:
+  private:
     double m_width, m_height;
     QString m_font;
     double m_size = 12;

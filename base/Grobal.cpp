@@ -7,6 +7,8 @@ QString gVersionString;
 TextTable gFileReadRecord(kRecordRows, kRecordFields);
 QString gPrintSettings;
 
-QString VersionString() { return QStringLiteral("総勘定元帳 ") + QLatin1String(kVersionText); }
+QString VersionString() {
+    return QStringLiteral("総勘定元帳 ") + QLatin1String(kVersionText);
+}
 
 } // namespace Grobal

@@ -1,8 +1,11 @@
 #include "FunctionM.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 
 namespace FunctionM {
 
@@ -98,6 +101,26 @@ QString MakeFolder(const QString& path) {
     return path;
 }
 
+QString MonthFieldText(int year, int month) {
+    return ZeroSup(year, 4) + QStringLiteral("年") + ZeroSup(month, 2) + QStringLiteral("月現在");
+}
+
+namespace {
+QString withTrailingSlash(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+} // namespace
+
+QString DataFolderPath(const QString& folder) {
+    if (folder.isEmpty())
+        return DataFolderForProgram(QCoreApplication::applicationFilePath());
+    return withTrailingSlash(QDir(folder).absolutePath());
+}
+
+QString DataFolderForProgram(const QString& programFilePath) {
+    return withTrailingSlash(QFileInfo(programFilePath).absolutePath());
+}
+
 QString FormatNumber(double value, int decimals) {
     if (!std::isfinite(value))
         value = 0;
@@ -139,10 +162,13 @@ QString FormatNumber(double value, int decimals) {
 }
 
 
-double TextToNumber(QStringView text) { return parseNumber(text.utf16(), text.utf16() + text.size()); }
+double TextToNumber(QStringView text) {
+    return parseNumber(text.utf16(), text.utf16() + text.size());
+}
 
 double TextToNumber(const char* begin, const char* end) {
-    return parseNumber(reinterpret_cast<const unsigned char*>(begin), reinterpret_cast<const unsigned char*>(end));
+    return parseNumber(reinterpret_cast<const unsigned char*>(begin),
+                       reinterpret_cast<const unsigned char*>(end));
 }
 
 QString TrimSpaces(const QString& text) {
@@ -158,6 +184,16 @@ QString RemoveSpaces(const QString& text) {
     QString result = text;
     result.remove(QLatin1Char(' '));
     return result;
+}
+
+qint64 Trunc(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<qint64>::max()))
+        return std::numeric_limits<qint64>::max();
+    if (value <= static_cast<double>(std::numeric_limits<qint64>::min()))
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(std::trunc(value));
 }
 
 } // namespace FunctionM

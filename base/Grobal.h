@@ -2,11 +2,13 @@
 // Program-wide state shared by the ledger window, the readers and printing.
 
 #include "Table2D.h"
+#include "Version.h"
+
 #include <QString>
 
 namespace Grobal {
 
-// Data folder: native path of the folder holding the program, ending with "/".
+// The data folder (FunctionM::DataFolderPath): absolute, ending with "/".
 extern QString gBasicPath;
 // "総勘定元帳 " followed by the version text; set when the ledger window opens.
 extern QString gVersionString;
@@ -15,7 +17,9 @@ extern TextTable gFileReadRecord;
 // The saved page setup, in the text form of print/PrintSettings.
 extern QString gPrintSettings;
 
-inline constexpr const char* kVersionText = "3.0.0";
+// The project's version from CMake ("3.0.0"); the About box and the
+// application's version show it.
+inline constexpr const char* kVersionText = MOTOTYOU_VERSION_TEXT;
 inline constexpr const char* kVersionDate = "2014/1/9";
 inline constexpr int kRecordRows = 2000;
 inline constexpr int kRecordFields = 8;

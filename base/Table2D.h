@@ -6,11 +6,11 @@
 
 #include <QString>
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 #include <vector>
 
 template <typename T> class Table2D {
-public:
+  public:
     // rowBound and colBound are the inclusive upper indices (2000, 8 gives 2001 x 9).
     Table2D(int rowBound, int colBound)
         : m_rowBound(rowBound), m_columns(static_cast<size_t>(colBound) + 1),
@@ -19,9 +19,12 @@ public:
     int rowBound() const { return m_rowBound; }
     int colBound() const { return static_cast<int>(m_columns.size()) - 1; }
 
-    // Writable access; rows beyond the bound are added.
+    // Writable access; rows beyond the bound are added. A negative row or a
+    // column outside 0..colBound() throws std::out_of_range, in every build:
+    // a bad index must not write into another column's memory.
     T& operator()(int row, int col) {
-        assert(row >= 0 && col >= 0 && col <= colBound());
+        if (row < 0 || col < 0 || col > colBound())
+            throw std::out_of_range("Table2D: write outside the table");
         std::vector<T>& column = m_columns[static_cast<size_t>(col)];
         if (static_cast<size_t>(row) >= column.size())
             grow(column, row);
@@ -62,7 +65,7 @@ public:
     int usedRows() const { return m_used; }
     void setUsedRows(int n) { m_used = n; }
 
-private:
+  private:
     // Storage is by column and made on first write, so a wide table whose
     // callers use a few columns costs only those columns.
     void grow(std::vector<T>& column, int row) {

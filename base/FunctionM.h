@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
 namespace FunctionM {
 
@@ -18,10 +19,23 @@ double ChangeSequence(const QString& text);
 // Makes sure the folder exists (creating parents); returns the path. Never reports.
 QString MakeFolder(const QString& path);
 
+// The ledger month as the month label holds it and the readers parse it:
+// "2014年01月現在" for 2014, 1 (year 0..9999 as four digits, month as two).
+QString MonthFieldText(int year, int month);
+
+// The data folder as the readers take it: the folder made absolute (against
+// the working folder) with "/" at the end. An empty folder means the folder
+// that holds the running program (needs a QCoreApplication).
+QString DataFolderPath(const QString& folder);
+// The data folder of a program: the folder that holds it, ending with "/".
+QString DataFolderForProgram(const QString& programFilePath);
+
 // Number formats "-,#" (decimals 0), "-,#.0" (1) and "-,#.00" (2):
 // thousands grouped with ",", leading "-" for negatives.
 QString FormatNumber(double value, int decimals = 0);
-inline QString FormatAmount(double value) { return FormatNumber(value, 0); }
+inline QString FormatAmount(double value) {
+    return FormatNumber(value, 0);
+}
 
 // Plain text-to-number: leading spaces skipped, optional sign, digits with an
 // optional decimal part; anything after is ignored; no number gives 0.
@@ -31,5 +45,10 @@ double TextToNumber(const char* begin, const char* end);
 QString TrimSpaces(const QString& text);
 // Every ASCII space removed.
 QString RemoveSpaces(const QString& text);
+
+// The whole number towards zero, as every layout and pixel value is taken:
+// 2.9 -> 2, -2.9 -> -2; NaN and infinities give 0, values beyond qint64's
+// range its nearest end.
+qint64 Trunc(double value);
 
 } // namespace FunctionM

@@ -1,7 +1,7 @@
 #include "PrintMenu.h"
 
 #include "BooksFixture.h"
-#include "LayoutEngine.h"
+#include "CenterPrint.h"
 
 #include <QApplication>
 #include <QFile>
