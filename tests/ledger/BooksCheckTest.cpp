@@ -99,8 +99,8 @@ TEST_F(BooksCheckTest, DatesMustBeADayOfTheFilesMonth) {
         {"05", "2014/05/01", true},  {"05", "2014/05/31", true},  {"05", "05/31", true},
         {"05", "2014-05-09", true},  {"05", "2014/05/32", false}, {"05", "2014/05/00", false},
         {"05", "2014/04/30", false}, {"05", "2014/5/1", false},   {"05", "", false},
-        {"05", "20140501", false},   {"06", "2014/06/31", false}, {"06", "2014/06/30", true},
-        {"02", "2014/02/29", false}, {"02", "2014/02/28", true},
+        {"05", "20140501", false},   {"05", "2014/05101", false}, {"06", "2014/06/31", false},
+        {"06", "2014/06/30", true},  {"02", "2014/02/29", false}, {"02", "2014/02/28", true},
     };
     for (const Case& c : cases) {
         const QString mm = QString::fromLatin1(c.month);
