@@ -35,6 +35,8 @@ QString BooksCheckWindow::SummaryText(const ledger::BooksCheckResult& result) {
                          .arg(counts[static_cast<size_t>(k)]);
     QString text =
         parts.isEmpty() ? QStringLiteral("問題は見つかりませんでした") : parts.join(QStringLiteral("　"));
+    if (result.monthsChecked == 0)
+        text += QStringLiteral("（この月の振替伝票も繰越もありません）");
     for (const QString& path : result.unreadableFiles)
         text += QStringLiteral("　読めないファイルがあります: %1").arg(path);
     return text;

@@ -27,7 +27,8 @@ class BooksCheckWindow : public ViewWindow {
     QScrollBar* FindingListScrollBar;
 
     // The summary text of a check: "貸借不一致 1件　未登録科目 2件" or
-    // "問題は見つかりませんでした", then any file that could not be read.
+    // "問題は見つかりませんでした" (noting a month without books), then any
+    // file that could not be read.
     static QString SummaryText(const ledger::BooksCheckResult& result);
 
     // Opens the slip of finding `row` (from 1); false when it names none.

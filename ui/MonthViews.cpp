@@ -41,6 +41,7 @@ template <typename W> W* replaceChildWindow(Mototyou& window, W* made) {
         if (old != made)
             old->close();
     made->setAttribute(Qt::WA_DeleteOnClose);
+    made->PlaceOver(&window);
     made->show();
     made->raise();
     made->activateWindow();

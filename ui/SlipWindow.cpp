@@ -126,6 +126,7 @@ SlipWindow* ShowSlipWindow(QWidget* parent, std::shared_ptr<const ledger::Parsed
         window = new SlipWindow(parent);
         if (!parent)
             window->setAttribute(Qt::WA_DeleteOnClose);
+        window->PlaceOver(parent);
     }
     if (!window->ShowSlip(std::move(month), slipNumber, markedLine)) {
         if (made)

@@ -5,6 +5,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 ViewWindow::ViewWindow(const QString& objectName, const QString& title, const QSize& size, QWidget* parent)
     : QWidget(parent,
@@ -16,6 +19,21 @@ ViewWindow::ViewWindow(const QString& objectName, const QString& title, const QS
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+}
+
+void ViewWindow::PlaceOver(const QWidget* anchor) {
+    if (!anchor)
+        return;
+    const QWidget* over = anchor->window();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(over->frameGeometry().center());
+    if (const QScreen* screen = over->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(
+            std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(placed.topLeft());
 }
 
 void SetLabelColor(QLabel* label, const QColor& color) {

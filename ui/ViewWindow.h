@@ -17,6 +17,9 @@ class ViewWindow : public QWidget {
   public:
     ViewWindow(const QString& objectName, const QString& title, const QSize& size, QWidget* parent);
 
+    // Centres the window over the anchor's window, inside the anchor's screen.
+    void PlaceOver(const QWidget* anchor);
+
   protected:
     QLabel* AddLabel(const QString& name, const QString& text, const QRect& geometry, int fontSize,
                      Qt::Alignment alignment = Qt::AlignLeft, const QColor& color = Qt::black);

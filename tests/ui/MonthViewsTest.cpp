@@ -273,4 +273,8 @@ TEST_F(MonthViewsTest, CleanMonthSaysSoAndMarksANamedLine) {
     EXPECT_EQ(clean.Summary->text(), QStringLiteral("問題は見つかりませんでした"));
     EXPECT_EQ(clean.FindingList->Cell.usedRows(), 0);
     EXPECT_FALSE(clean.OpenFinding(1));
+    // A month without any books is clean too, and says why.
+    BooksCheckWindow empty(basic(), QStringLiteral("2014年09月現在"));
+    EXPECT_EQ(empty.Summary->text(),
+              QStringLiteral("問題は見つかりませんでした（この月の振替伝票も繰越もありません）"));
 }
