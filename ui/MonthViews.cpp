@@ -10,6 +10,7 @@
 #include "aList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -34,6 +35,14 @@ class LedgerLineDoubleClick : public QObject {
 
   private:
     Mototyou& m_window;
+};
+
+// The wait cursor while a view reads and builds the month.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 template <typename W> W* replaceChildWindow(Mototyou& window, W* made) {
@@ -64,6 +73,7 @@ void InstallMonthViews(Mototyou& window) {
 }
 
 TrialBalanceWindow* OpenTrialBalance(Mototyou& window) {
+    const BusyCursor busy; // every account's ledger of a long month takes a moment
     auto* view = new TrialBalanceWindow(window.CurrentMonth(), ledger::Chart(Grobal::gBasicPath), &window);
     const QString monthText = view->MonthText();
     QObject::connect(view, &TrialBalanceWindow::AccountChosen, &window,
@@ -74,6 +84,7 @@ TrialBalanceWindow* OpenTrialBalance(Mototyou& window) {
 }
 
 BooksCheckWindow* OpenBooksCheck(Mototyou& window) {
+    const BusyCursor busy;
     return replaceChildWindow(window,
                               new BooksCheckWindow(Grobal::gBasicPath, window.DateField->text(), &window));
 }

@@ -209,6 +209,11 @@ TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
     tb->PrintButton->click();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 
+    // Esc puts the window away.
+    QApplication::setActiveWindow(tb); // the offscreen platform does not activate windows itself
+    QTest::keyClick(tb, Qt::Key_Escape);
+    EXPECT_FALSE(tb->isVisible());
+
     // A second 試算表... replaces the first window.
     Menu::Instance()->Entry(QStringLiteral("TrialBalance"))->trigger();
     QApplication::processEvents();
