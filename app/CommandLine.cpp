@@ -6,6 +6,10 @@
 #include "Chart.h"
 #include "LedgerCsv.h"
 
+#include "BooksCheckCommand.h"
+#include "SlipCommand.h"
+#include "TrialBalanceCommand.h"
+
 #include "Canvas.h"
 #include "PrintJob.h"
 #include "PrintSettings.h"
@@ -27,13 +31,18 @@ struct Arguments {
     QString mode;
     bool accounts = false;
     bool csv = false;
+    QString from, to, slip;
+    bool trialBalance = false, check = false;
 };
 
 int usage(const QString& problem) {
     std::fprintf(stderr, "%s\n", qPrintable(problem));
-    std::fprintf(stderr, "%s\n",
-                 "使い方: mototyou [--data フォルダ] [--accounts | --month YYYY-MM --account 科目名 --csv |"
-                 " --month YYYY-MM --pdf ファイル [--mode moving|all|account] [--account 科目名]]");
+    std::fprintf(
+        stderr, "%s\n",
+        "使い方: mototyou [--data フォルダ] [--accounts | --month YYYY-MM --account 科目名 --csv |"
+        " --month YYYY-MM --pdf ファイル [--mode moving|all|account] [--account 科目名] |"
+        " --month YYYY-MM --trial-balance [--pdf ファイル] | --check (--month YYYY-MM | --from YYYY-MM"
+        " --to YYYY-MM) | --month YYYY-MM --slip 番号]");
     return 2;
 }
 
@@ -41,10 +50,13 @@ std::optional<Arguments> parse(const QStringList& args, QString& problem) {
     Arguments a;
     const std::pair<const char*, QString Arguments::*> withValue[] = {
         {"--data", &Arguments::data}, {"--month", &Arguments::month}, {"--account", &Arguments::account},
-        {"--pdf", &Arguments::pdf},   {"--mode", &Arguments::mode},
+        {"--pdf", &Arguments::pdf},   {"--mode", &Arguments::mode},   {"--from", &Arguments::from},
+        {"--to", &Arguments::to},     {"--slip", &Arguments::slip},
     };
     const std::pair<const char*, bool Arguments::*> flags[] = {{"--accounts", &Arguments::accounts},
-                                                               {"--csv", &Arguments::csv}};
+                                                               {"--csv", &Arguments::csv},
+                                                               {"--trial-balance", &Arguments::trialBalance},
+                                                               {"--check", &Arguments::check}};
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         bool known = false;
@@ -195,7 +207,7 @@ int RunProgram(int argc, char** argv) {
         return usage(problem);
     const Arguments& a = *parsed;
 
-    if (a.pdf.isEmpty() && !a.accounts && !a.csv)
+    if (a.pdf.isEmpty() && !a.accounts && !a.csv && !a.trialBalance && !a.check && a.slip.isEmpty())
         return RunWindow(argc, argv, a.data);
 
     // Fonts and the PDF printer need a GUI application, but never a display.
@@ -209,13 +221,19 @@ int RunProgram(int argc, char** argv) {
     const QString basic = FunctionM::DataFolderPath(a.data);
     if (a.accounts)
         return printAccounts(Chart(basic));
+    if (a.check)
+        return RunBooksCheck(basic, a.month, a.from, a.to);
     const QString monthText = monthLabel(a.month);
     if (monthText.isEmpty())
         return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
-    if (!a.pdf.isEmpty()) {
+    if (!a.pdf.isEmpty())
         InstallFontSubstitutions();
+    if (a.trialBalance)
+        return RunTrialBalance(basic, monthText, a.pdf);
+    if (!a.slip.isEmpty())
+        return RunSlip(basic, monthText, a.slip);
+    if (!a.pdf.isEmpty())
         return printPdf(basic, monthText, a);
-    }
     const std::optional<qint64> color = findAccount(Chart(basic), a.account);
     if (!color)
         return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));

@@ -41,6 +41,9 @@ void Menu::Untitled1() {
     QMenu* file = MenuNamed(QStringLiteral("UntitledMenu2"));
     AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("用紙設定..."));
     AddItem(file, QStringLiteral("Print"), QStringLiteral("印刷..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    // The month at a glance, answered by the ledger window.
+    AddItem(file, QStringLiteral("TrialBalance"), QStringLiteral("試算表..."));
+    AddItem(file, QStringLiteral("BooksCheck"), QStringLiteral("帳簿チェック..."));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
     QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

@@ -8,6 +8,7 @@
 #include "Grobal.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
+#include "MonthViews.h"
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
@@ -166,6 +167,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
             &Mototyou::_FilePageSetup_Action);
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
+
+    InstallMonthViews(*this); // 試算表, 帳簿チェック and the slip behind a ledger line
 
     setFixedSize(sizeHint()); // not resizable: the layout is drawn in pixels
 }

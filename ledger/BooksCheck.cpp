@@ -1,0 +1,290 @@
+#include "BooksCheck.h"
+
+#include "FunctionM.h"
+#include "LedgerCsv.h"
+#include "MacJapanese.h"
+#include "TrialBalance.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace ledger {
+
+namespace {
+
+qint64 wholeYen(double v) {
+    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
+}
+
+// A row's cell read back as the ledger reads it.
+qint64 cellYen(const QString& text) {
+    return wholeYen(FunctionM::ChangeSequence(text));
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An amount the slip-entry program should have written: an optional minus
+// sign, digits, optionally a point and digits, once the thousands separators
+// are out. The ledger reads more than this ("5000円" as 5000): that is the
+// fault the check reports.
+bool isAmountText(BookText text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ',')
+            s += c;
+    size_t i = 0;
+    if (i < s.size() && s[i] == '-')
+        ++i;
+    const size_t digitsFrom = i;
+    while (i < s.size() && isDigit(s[i]))
+        ++i;
+    if (i == digitsFrom)
+        return false;
+    if (i < s.size() && s[i] == '.') {
+        const size_t fractionFrom = ++i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i;
+        if (i == fractionFrom)
+            return false;
+    }
+    return i == s.size();
+}
+
+// The date the ledger gives every line of a slip: the last five characters
+// of its first line's date. It must be the file's month, one separator and a
+// day of that month ("04/05" in April).
+bool isDateOfMonth(const QString& date, const QString& monthText) {
+    const QString d = date.size() > 5 ? date.right(5) : date;
+    if (d.size() != 5)
+        return false;
+    auto digit = [&d](int i) { return d[i] >= QLatin1Char('0') && d[i] <= QLatin1Char('9'); };
+    if (!digit(0) || !digit(1) || digit(2) || !digit(3) || !digit(4))
+        return false;
+    if (d.left(2) != MonthMonth(monthText))
+        return false;
+    const int day = d.mid(3, 2).toInt();
+    const QDate first(MonthYear(monthText).toInt(), MonthMonth(monthText).toInt(), 1);
+    return first.isValid() && day >= 1 && day <= first.daysInMonth();
+}
+
+// Whether a slip's account text names an account of the chart, compared as
+// the ledger compares it: as bytes when the name survives MacJapanese both
+// ways, otherwise as decoded text. Answers are kept per text: a month repeats
+// a few dozen names over thousands of lines.
+class ChartNames {
+  public:
+    explicit ChartNames(const Chart& chart) {
+        for (const ChartAccount& a : chart.Accounts()) {
+            const QByteArray bytes = macjapanese::Encode(a.name);
+            if (macjapanese::Decode(bytes) == a.name)
+                m_bytes.insert(bytes.toStdString());
+            else
+                m_texts.insert(a.name);
+        }
+    }
+    bool holds(BookText text) {
+        const auto found = m_known.find(text);
+        if (found != m_known.end())
+            return found->second;
+        const bool held = m_bytes.count(std::string(text)) > 0 ||
+                          (!m_texts.isEmpty() && m_texts.contains(DecodeText(text)));
+        m_known.emplace(text, held);
+        return held;
+    }
+
+  private:
+    std::unordered_set<std::string> m_bytes;
+    QSet<QString> m_texts;
+    std::unordered_map<BookText, bool> m_known;
+};
+
+QString buttonText(int column, int row) {
+    return QStringLiteral("%1列%2行").arg(column).arg(row);
+}
+
+} // namespace
+
+QString FindingKindName(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::Unbalanced:
+        return QStringLiteral("貸借不一致");
+    case FindingKind::UnknownAccount:
+        return QStringLiteral("未登録科目");
+    case FindingKind::BadDate:
+        return QStringLiteral("日付不正");
+    case FindingKind::BadAmount:
+        return QStringLiteral("金額不正");
+    case FindingKind::CarriedMismatch:
+        return QStringLiteral("繰越不一致");
+    case FindingKind::DuplicateAccount:
+        return QStringLiteral("重複科目");
+    }
+    return {};
+}
+
+std::vector<Finding> CheckChart(const Chart& chart) {
+    std::vector<Finding> findings;
+    QHash<QString, std::pair<int, int>> first;
+    for (int c = 1; c <= kChartColumnsShown; ++c)
+        for (int r = 1; r <= kChartRowsShown; ++r) {
+            const QString& name = chart.names().at(c, r);
+            if (name.isEmpty() || name == BadName())
+                continue;
+            const auto it = first.constFind(name);
+            if (it == first.constEnd()) {
+                first.insert(name, {c, r});
+                continue;
+            }
+            Finding f;
+            f.kind = FindingKind::DuplicateAccount;
+            f.account = name;
+            f.detail =
+                QStringLiteral("%1（最初は%2）").arg(buttonText(c, r), buttonText(it->first, it->second));
+            findings.push_back(f);
+        }
+    return findings;
+}
+
+std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
+    std::vector<Finding> findings;
+    const QString monthArgument = MonthArgument(month.monthText());
+    ChartNames names(chart);
+    const SlipFile& file = month.slips();
+    for (const SlipRecord& slip : file.slips) {
+        auto add = [&](FindingKind kind, int line) -> Finding& {
+            Finding f;
+            f.kind = kind;
+            f.month = monthArgument;
+            f.slip = slip.number;
+            f.line = line;
+            findings.push_back(f);
+            return findings.back();
+        };
+        const std::span<const SlipLineRecord> lines = file.linesOf(slip);
+        if (lines.empty())
+            continue; // the file ended before the slip began: there is none
+        const QString date = DecodeText(lines.front().date);
+        if (!isDateOfMonth(date, month.monthText()))
+            add(FindingKind::BadDate, 0).detail = date;
+
+        for (const SlipLineRecord& l : lines) {
+            if (!l.debitAmount.empty() && !isAmountText(l.debitAmount)) {
+                Finding& f = add(FindingKind::BadAmount, l.number);
+                f.account = DecodeText(l.debitAccount);
+                f.debit = wholeYen(l.debitValue);
+                f.detail = DecodeText(l.debitAmount);
+            }
+            if (!l.debitAccount.empty() && !names.holds(l.debitAccount)) {
+                Finding& f = add(FindingKind::UnknownAccount, l.number);
+                f.account = DecodeText(l.debitAccount);
+                f.debit = wholeYen(l.debitValue);
+                f.detail = QStringLiteral("借方");
+            }
+            if (!l.creditAccount.empty() && !names.holds(l.creditAccount)) {
+                Finding& f = add(FindingKind::UnknownAccount, l.number);
+                f.account = DecodeText(l.creditAccount);
+                f.credit = wholeYen(l.creditValue);
+                f.detail = QStringLiteral("貸方");
+            }
+            if (!l.creditAmount.empty() && !isAmountText(l.creditAmount)) {
+                Finding& f = add(FindingKind::BadAmount, l.number);
+                f.account = DecodeText(l.creditAccount);
+                f.credit = wholeYen(l.creditValue);
+                f.detail = DecodeText(l.creditAmount);
+            }
+        }
+
+        if (slip.end == SlipEnd::EndOfFile || slip.end == SlipEnd::LineLimit) {
+            Finding& f = add(FindingKind::Unbalanced, 0);
+            f.debit = wholeYen(slip.debitSum);
+            f.credit = wholeYen(slip.creditSum);
+            f.detail = slip.end == SlipEnd::EndOfFile ? QStringLiteral("ファイル末尾")
+                                                      : QStringLiteral("%1行").arg(kSlipLineLimit);
+        }
+    }
+    return findings;
+}
+
+std::vector<Finding> CheckCarriedForward(const ParsedMonth& month, const ParsedMonth& next,
+                                         const Chart& chart) {
+    std::vector<Finding> findings;
+    const TrialBalance tb = BuildTrialBalance(month, chart);
+    TextTable cell(2, kGridColumns);
+    const QString nextArgument = MonthArgument(next.monthText());
+    for (const TrialBalanceLine& line : tb.lines) {
+        cell.clear(1, 1, 1, 8);
+        ReadTransfer(next, line.account.name, line.account.colorCode, cell);
+        const qint64 debit = cellYen(cell.at(1, 6)) - line.cumulativeDebit;
+        const qint64 credit = cellYen(cell.at(1, 7)) - line.cumulativeCredit;
+        if (debit == 0 && credit == 0)
+            continue;
+        Finding f;
+        f.kind = FindingKind::CarriedMismatch;
+        f.month = MonthArgument(month.monthText());
+        f.account = line.account.name;
+        f.debit = debit;
+        f.credit = credit;
+        f.detail = nextArgument;
+        findings.push_back(f);
+    }
+    return findings;
+}
+
+BooksCheckResult CheckBooks(const QString& basicPath, const Chart& chart, const QStringList& monthTexts,
+                            MonthCache& months) {
+    BooksCheckResult result;
+    result.findings = CheckChart(chart);
+    auto append = [&result](std::vector<Finding>&& more) {
+        result.findings.insert(result.findings.end(), std::make_move_iterator(more.begin()),
+                               std::make_move_iterator(more.end()));
+    };
+    auto noteUnreadable = [&result](const ParsedMonth& m) {
+        for (const QString& path : m.unreadableFiles())
+            if (!result.unreadableFiles.contains(path))
+                result.unreadableFiles << path;
+    };
+    for (const QString& monthText : monthTexts) {
+        // Reading a month makes its year folder: a month without books is left alone.
+        if (!StampOf(SlipFilePath(basicPath, monthText)).exists &&
+            !StampOf(CarriedForwardFilePath(basicPath, monthText, QString())).exists)
+            continue;
+        ++result.monthsChecked;
+        const auto month = months.Month(basicPath, monthText);
+        noteUnreadable(*month);
+        append(CheckSlips(*month, chart));
+        if (!NextMonthInFiscalYear(monthText))
+            continue;
+        const QString nextText = NextMonthText(monthText);
+        if (!StampOf(CarriedForwardFilePath(basicPath, nextText, QString())).exists)
+            continue;
+        const auto next = months.Month(basicPath, nextText);
+        noteUnreadable(*next);
+        if (next->carriedForwardFileState() == FileState::Read)
+            append(CheckCarriedForward(*month, *next, chart));
+    }
+    return result;
+}
+
+QString FindingsCsvHeader() {
+    return QStringLiteral("種類,年月,伝票,行,科目,借方,貸方,内容\n");
+}
+
+QString FindingCsvLine(const Finding& f) {
+    auto number = [](int n) { return n > 0 ? QString::number(n) : QString(); };
+    auto amount = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); };
+    return QStringList{FindingKindName(f.kind), f.month,         number(f.slip),   number(f.line),
+                       CsvField(f.account),     amount(f.debit), amount(f.credit), CsvField(f.detail)}
+               .join(QLatin1Char(',')) +
+           QLatin1Char('\n');
+}
+
+} // namespace ledger

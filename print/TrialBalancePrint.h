@@ -1,0 +1,39 @@
+#pragma once
+// The 合計残高試算表 on paper: one ruled table through the page-layout engine,
+// with the ledgers' page header (the month, the company) on every page, and
+// the printer path of the ledgers (page setup, scaling to the paper).
+
+#include "Canvas.h"
+#include "TrialBalance.h"
+
+#include <QSizeF>
+#include <QString>
+
+class QPrinter;
+
+namespace TrialBalancePrint {
+
+QString Title(); // "合計残高試算表"
+// "借方合計と貸方合計が一致しません" and the like; empty when the sums agree.
+QString UnbalancedNote(const ledger::TrialBalance& balance);
+
+// Prints the table from the current page of g: one row per account, a rule,
+// the 合計 row, and under the table in red what does not agree when the
+// debit and credit sums or the two balance sums differ. The page header is
+// drawn on every page the table reaches. Returns the number of pages used;
+// resets the engine's origin shift.
+int Print(Canvas& g, const ledger::TrialBalance& balance, const QString& monthText);
+
+// What a page must hold at 100 %, in page units: the table with the engine's
+// shift on both sides, the header's company name and the foot.
+QSizeF LayoutExtent(Canvas& g);
+
+} // namespace TrialBalancePrint
+
+// On a printer as the caller set it up, each page scaled down uniformly when
+// the layout does not fit. False when painting cannot begin.
+bool PrintTrialBalanceToPrinter(QPrinter& printer, const ledger::TrialBalance& balance,
+                                const QString& monthText);
+// A PDF with the page setup of printSettings (the saved text form; empty for A4 portrait).
+bool PrintTrialBalanceToPdf(const QString& file, const ledger::TrialBalance& balance,
+                            const QString& monthText, const QString& printSettings);

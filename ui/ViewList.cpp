@@ -1,0 +1,135 @@
+#include "ViewList.h"
+
+#include "Canvas.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QColor kBand(216, 216, 216); // the 当月合計 boxes' grey
+const QColor kSeparator(64, 128, 64);
+const QColor kAlarm(204, 0, 0);
+} // namespace
+
+ViewList::ViewList(QWidget* parent) : aList(parent) {
+    connect(this, &aList::MouseWheel, this, [this](int lines) {
+        if (ScrollBar)
+            ScrollBar->setValue(ScrollBar->value() + lines);
+    });
+}
+
+void ConfigureViewList(ViewList& list, const QString& widths, const QString& headers,
+                       const QString& drawUps) {
+    list.setFocusPolicy(Qt::NoFocus);
+    list.TextFont = QStringLiteral("アニト-Ｌ等幅");
+    list.TextSize = 18;
+    const qsizetype columns = widths.count(QLatin1Char(',')) + 1;
+    list.ColumnCount = columns;
+    list.ColumnWidths(widths);
+    list.ColumnHeaders(headers);
+    QStringList masks;
+    for (qsizetype i = 0; i < columns; ++i)
+        masks << QStringLiteral("@");
+    list.ColumnMasks(masks.join(QLatin1Char(',')));
+    list.DrawUp(drawUps);
+    list.EditMode = 1;
+    list.ClickPosY = 0;
+    list.Measure();
+}
+
+void ViewList::AttachScrollBar(QScrollBar* bar) {
+    ScrollBar = bar;
+    bar->setMinimum(1);
+    bar->setSingleStep(1);
+    bar->setValue(1);
+    connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
+        TopIndex = value;
+        update();
+    });
+}
+
+void ViewList::Measure() {
+    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    QPainter painter(&image);
+    QPainterCanvas g(painter, image.width(), image.height());
+    Paint(g);
+}
+
+qint64 ViewList::FooterTop() const {
+    const qint64 bottom = static_cast<qint64>(std::trunc(height() - 2.0));
+    return HasFooter ? bottom - LinePitch() - 3 : bottom;
+}
+
+qint64 ViewList::VisibleRows() const {
+    const qint64 pitch = LinePitch();
+    return pitch > 0 ? std::max<qint64>((FooterTop() - headerheight) / pitch, 1) : 1;
+}
+
+void ViewList::FitScrollBar() {
+    if (!ScrollBar)
+        return;
+    ScrollBar->setPageStep(static_cast<int>(VisibleRows()));
+    ScrollBar->setMaximum(static_cast<int>(std::max<qint64>(Cell.usedRows() - VisibleRows() + 1, 1)));
+}
+
+void ViewList::MarkRow(qint64 row) {
+    ClickPosY = row;
+    if (row < TopIndex || row >= TopIndex + VisibleRows()) {
+        TopIndex = std::max<qint64>(row - VisibleRows() / 2, 1);
+        if (ScrollBar) {
+            ScrollBar->setValue(static_cast<int>(TopIndex));
+            TopIndex = ScrollBar->value(); // within the range
+        }
+    }
+    update();
+}
+
+void ViewList::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QPainterCanvas g(painter, width(), height());
+    Paint(g);
+    if (HasFooter)
+        PaintFooter(g);
+}
+
+void ViewList::PaintFooter(Canvas& g) {
+    const qint64 top = FooterTop();
+    const qint64 W = static_cast<qint64>(std::trunc(g.width() - 2));
+    const qint64 H = static_cast<qint64>(std::trunc(g.height() - 2));
+    g.fillRect(1, top, W, H - top + 1, kBand);
+    g.setColor(QColor(0, 0, 0));
+    g.drawLine(1, top, W, top);
+    g.drawLine(1, top + 2, W, top + 2);
+    g.setColor(kSeparator);
+    for (qint64 j = 1; j <= ColumnCount; ++j) {
+        const qint64 x = ColumnLeft(j + 1);
+        g.drawLine(x, top + 3, x, H);
+    }
+    const qint64 baseline = top + 3 + LinePitch() - 4;
+    for (qint64 j = 1; j <= ColumnCount && j <= 32; ++j) {
+        g.setColor(FooterAlarm[static_cast<size_t>(j)] ? kAlarm : QColor(0, 0, 0));
+        g.drawText(ColumnLeft(j) + 4, baseline, FooterCell[static_cast<size_t>(j)]);
+    }
+}
+
+void ViewList::mousePressEvent(QMouseEvent* event) {
+    // The band is not a row.
+    if (event->button() == Qt::LeftButton && !InBody(event->position().toPoint().y()))
+        return;
+    aList::mousePressEvent(event);
+}
+
+void ViewList::mouseDoubleClickEvent(QMouseEvent* event) {
+    const qint64 y = event->position().toPoint().y();
+    if (event->button() != Qt::LeftButton || !InBody(y))
+        return;
+    const qint64 row = RowAt(y);
+    ClickCell(event->position().toPoint().x(), y); // the double-clicked row stays marked
+    if (row >= 1 && row <= Cell.usedRows())
+        emit RowDoubleClicked(row);
+}

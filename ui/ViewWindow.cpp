@@ -1,0 +1,73 @@
+#include "ViewWindow.h"
+
+#include "Canvas.h"
+#include "RectangleShape.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
+
+ViewWindow::ViewWindow(const QString& objectName, const QString& title, const QSize& size, QWidget* parent)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setFixedSize(size); // the layout is drawn in pixels
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    // A view is looked at and put away: Esc closes it.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+}
+
+void ViewWindow::PlaceOver(const QWidget* anchor) {
+    if (!anchor)
+        return;
+    const QWidget* over = anchor->window();
+    QRect placed(QPoint(), size());
+    placed.moveCenter(over->frameGeometry().center());
+    if (const QScreen* screen = over->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(
+            std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - width())));
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(placed.topLeft());
+}
+
+void SetLabelColor(QLabel* label, const QColor& color) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
+QLabel* ViewWindow::AddLabel(const QString& name, const QString& text, const QRect& geometry, int fontSize,
+                             Qt::Alignment alignment, const QColor& color) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setFont(ResolveFont(QStringLiteral("System"), fontSize, false));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    SetLabelColor(label, color);
+    return label;
+}
+
+RectangleShape* ViewWindow::AddBox(const QString& name, const QRect& geometry, const QColor& fill) {
+    auto* box = new RectangleShape(Qt::black, fill, this);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
+QPushButton* ViewWindow::AddButton(const QString& name, const QString& text, const QRect& geometry) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFont(ResolveFont(QStringLiteral("System"), 18, false));
+    return button;
+}
