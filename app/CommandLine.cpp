@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "ArchiveCommand.h"
+#include "CsvOutput.h"
+#include "PeriodCommand.h"
+
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Ledger.h"
@@ -26,26 +30,34 @@ struct Arguments {
     QString account;
     QString pdf;
     QString mode;
+    QString from, to, archive, year, encoding;
     bool accounts = false;
     bool csv = false;
+    bool force = false;
 };
 
 int usage(const QString& problem) {
     std::fprintf(stderr, "%s\n", qPrintable(problem));
-    std::fprintf(stderr, "%s\n",
-                 "使い方: mototyou [--data フォルダ] [--accounts | --month YYYY-MM --account 科目名 --csv |"
-                 " --month YYYY-MM --pdf ファイル [--mode moving|all|account] [--account 科目名]]");
+    std::fprintf(
+        stderr, "%s\n",
+        "使い方: mototyou [--data フォルダ] [--accounts | --month YYYY-MM --account 科目名 --csv |"
+        " --month YYYY-MM --pdf ファイル [--mode moving|all|account] [--account 科目名] |"
+        " --from YYYY-MM --to YYYY-MM --account 科目名 --csv | --archive フォルダ --year YYYY [--force]]"
+        " [--encoding utf-8|utf-8-bom|cp932]");
     return 2;
 }
 
 std::optional<Arguments> parse(const QStringList& args, QString& problem) {
     Arguments a;
     const std::pair<const char*, QString Arguments::*> withValue[] = {
-        {"--data", &Arguments::data}, {"--month", &Arguments::month}, {"--account", &Arguments::account},
-        {"--pdf", &Arguments::pdf},   {"--mode", &Arguments::mode},
+        {"--data", &Arguments::data},       {"--month", &Arguments::month},
+        {"--account", &Arguments::account}, {"--pdf", &Arguments::pdf},
+        {"--mode", &Arguments::mode},       {"--from", &Arguments::from},
+        {"--to", &Arguments::to},           {"--archive", &Arguments::archive},
+        {"--year", &Arguments::year},       {"--encoding", &Arguments::encoding},
     };
-    const std::pair<const char*, bool Arguments::*> flags[] = {{"--accounts", &Arguments::accounts},
-                                                               {"--csv", &Arguments::csv}};
+    const std::pair<const char*, bool Arguments::*> flags[] = {
+        {"--accounts", &Arguments::accounts}, {"--csv", &Arguments::csv}, {"--force", &Arguments::force}};
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         bool known = false;
@@ -89,15 +101,10 @@ QString dataFolder(const Arguments& a) {
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-void writeOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
 using ledger::Chart;
 constexpr int kChartCols = ledger::kChartColumnsShown, kChartRowsUsed = ledger::kChartRowsShown;
 
-int printAccounts(const Chart& chart) {
+int printAccounts(const Chart& chart, const QString& encoding) {
     QString out;
     for (int c = 1; c <= kChartCols; ++c)
         for (int r = 1; r <= kChartRowsUsed; ++r)
@@ -107,8 +114,7 @@ int printAccounts(const Chart& chart) {
                            .arg(r)
                            .arg(ledger::CsvField(chart.names().at(c, r)))
                            .arg(chart.colors().at(c, r));
-    writeOut(out);
-    return 0;
+    return WriteCsvToStdout(out, encoding);
 }
 
 // The colour code of the account's button, or nothing when the chart has no such button.
@@ -117,11 +123,14 @@ std::optional<qint64> findAccount(const Chart& chart, const QString& name) {
     return account ? std::optional<qint64>(account->colorCode) : std::nullopt;
 }
 
-int printCsv(const QString& basic, const QString& monthText, const QString& account, qint64 color) {
+int printCsv(const QString& basic, const QString& monthText, const QString& account, qint64 color,
+             const QString& encoding) {
     TextTable cell(ledger::kGridRows, ledger::kGridColumns);
     TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
     ledger::LedgerTotals totals;
     ledger::BuildLedger(*ledger::ParsedMonth::Load(basic, monthText), account, color, cell, records, totals);
+    if (!encoding.isEmpty()) // converted whole: a refused character leaves standard output empty
+        return WriteCsvToStdout(ledger::LedgerCsv(cell, totals), encoding);
 
     // Written line by line: a long ledger never needs a second copy in memory.
     QByteArray buffer;
@@ -200,20 +209,27 @@ int RunProgram(int argc, char** argv) {
         return usage(problem);
     const Arguments& a = *parsed;
 
-    if (a.pdf.isEmpty() && !a.accounts && !a.csv)
+    const bool period = !a.from.isEmpty() || !a.to.isEmpty();
+    if (a.pdf.isEmpty() && !a.accounts && !a.csv && a.archive.isEmpty() && !period && a.year.isEmpty() &&
+        a.encoding.isEmpty() && !a.force)
         return RunWindow(argc, argv, a.data);
 
     // Fonts and the PDF printer need a GUI application, but never a display.
-    if (!a.pdf.isEmpty())
+    const bool printing = !a.pdf.isEmpty() || !a.archive.isEmpty();
+    if (printing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
-    if (a.pdf.isEmpty())
+    if (!printing)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
     const QString basic = dataFolder(a);
+    if (!a.archive.isEmpty())
+        return RunArchive(basic, a.archive, a.year, a.force, a.encoding);
+    if (period)
+        return RunPeriodLedger(basic, {a.from, a.to, a.account, a.encoding, a.csv, !a.month.isEmpty()});
     if (a.accounts)
-        return printAccounts(Chart(basic));
+        return printAccounts(Chart(basic), a.encoding);
     const QString monthText = monthLabel(a.month);
     if (monthText.isEmpty())
         return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
@@ -224,5 +240,5 @@ int RunProgram(int argc, char** argv) {
     const std::optional<qint64> color = findAccount(Chart(basic), a.account);
     if (!color)
         return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
-    return printCsv(basic, monthText, a.account, *color);
+    return printCsv(basic, monthText, a.account, *color, a.encoding);
 }
