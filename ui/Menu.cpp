@@ -41,6 +41,8 @@ void Menu::Untitled1() {
     QMenu* file = MenuNamed(QStringLiteral("UntitledMenu2"));
     AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("用紙設定..."));
     AddItem(file, QStringLiteral("Print"), QStringLiteral("印刷..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddItem(file, QStringLiteral("PeriodLedger"), QStringLiteral("期間元帳..."));
+    AddItem(file, QStringLiteral("YearArchive"), QStringLiteral("年度アーカイブ..."));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
     QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

@@ -1,12 +1,14 @@
 #include "Mototyou.h"
 
 #include "AboutWindow.h"
+#include "ArchiveDialog.h"
 #include "Canvas.h"
 #include "CellButton.h"
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
+#include "PeriodLedgerWindow.h"
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
@@ -158,6 +160,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(menu->Entry(QStringLiteral("AppleU")), &QAction::triggered, this, &Mototyou::_AppleU_Action);
     connect(menu->Entry(QStringLiteral("Print")), &QAction::triggered, this, &Mototyou::_Print_Action);
     connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this, &Mototyou::_FilePageSetup_Action);
+    // The period ledger and the year's archive start from the window's month.
+    connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
+            [this] { OpenPeriodLedgerWindow(this, Grobal::gBasicPath, DateField->text()); });
+    connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
+            [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
@@ -292,7 +299,7 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
