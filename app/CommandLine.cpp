@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "ArchiveCommand.h"
+#include "CsvOutput.h"
+#include "PeriodCommand.h"
+
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Ledger.h"
@@ -29,10 +33,12 @@ struct Arguments {
     QString account;
     QString pdf;
     QString mode;
+    QString from, to, archive, year, encoding;
     bool accounts = false;
     bool csv = false;
-    QString from, to, slip;
+    QString slip;
     bool trialBalance = false, check = false;
+    bool force = false;
 };
 
 int usage(const QString& problem) {
@@ -42,21 +48,26 @@ int usage(const QString& problem) {
         "使い方: mototyou [--data フォルダ] [--accounts | --month YYYY-MM --account 科目名 --csv |"
         " --month YYYY-MM --pdf ファイル [--mode moving|all|account] [--account 科目名] |"
         " --month YYYY-MM --trial-balance [--pdf ファイル] | --check (--month YYYY-MM | --from YYYY-MM"
-        " --to YYYY-MM) | --month YYYY-MM --slip 番号]");
+        " --to YYYY-MM) | --month YYYY-MM --slip 番号 |"
+        " --from YYYY-MM --to YYYY-MM --account 科目名 --csv | --archive フォルダ --year YYYY [--force]]"
+        " [--encoding utf-8|utf-8-bom|cp932]");
     return 2;
 }
 
 std::optional<Arguments> parse(const QStringList& args, QString& problem) {
     Arguments a;
     const std::pair<const char*, QString Arguments::*> withValue[] = {
-        {"--data", &Arguments::data}, {"--month", &Arguments::month}, {"--account", &Arguments::account},
-        {"--pdf", &Arguments::pdf},   {"--mode", &Arguments::mode},   {"--from", &Arguments::from},
-        {"--to", &Arguments::to},     {"--slip", &Arguments::slip},
+        {"--data", &Arguments::data},       {"--month", &Arguments::month},
+        {"--account", &Arguments::account}, {"--pdf", &Arguments::pdf},
+        {"--mode", &Arguments::mode},       {"--from", &Arguments::from},
+        {"--to", &Arguments::to},           {"--archive", &Arguments::archive},
+        {"--year", &Arguments::year},       {"--encoding", &Arguments::encoding},
+        {"--slip", &Arguments::slip},
     };
-    const std::pair<const char*, bool Arguments::*> flags[] = {{"--accounts", &Arguments::accounts},
-                                                               {"--csv", &Arguments::csv},
-                                                               {"--trial-balance", &Arguments::trialBalance},
-                                                               {"--check", &Arguments::check}};
+    const std::pair<const char*, bool Arguments::*> flags[] = {
+        {"--accounts", &Arguments::accounts},         {"--csv", &Arguments::csv},
+        {"--force", &Arguments::force},               {"--trial-balance", &Arguments::trialBalance},
+        {"--check", &Arguments::check}};
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
         bool known = false;
@@ -93,15 +104,10 @@ QString monthLabel(const QString& month) {
     return FunctionM::MonthFieldText(m.captured(1).toInt(), mm);
 }
 
-void writeOut(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-}
-
 using ledger::Chart;
 constexpr int kChartCols = ledger::kChartColumnsShown, kChartRowsUsed = ledger::kChartRowsShown;
 
-int printAccounts(const Chart& chart) {
+int printAccounts(const Chart& chart, const QString& encoding) {
     QString out;
     for (int c = 1; c <= kChartCols; ++c)
         for (int r = 1; r <= kChartRowsUsed; ++r)
@@ -111,8 +117,7 @@ int printAccounts(const Chart& chart) {
                            .arg(r)
                            .arg(ledger::CsvField(chart.names().at(c, r)))
                            .arg(chart.colors().at(c, r));
-    writeOut(out);
-    return 0;
+    return WriteCsvToStdout(out, encoding);
 }
 
 // The colour code of the account's button, or nothing when the chart has no such button.
@@ -121,11 +126,14 @@ std::optional<qint64> findAccount(const Chart& chart, const QString& name) {
     return account ? std::optional<qint64>(account->colorCode) : std::nullopt;
 }
 
-int printCsv(const QString& basic, const QString& monthText, const QString& account, qint64 color) {
+int printCsv(const QString& basic, const QString& monthText, const QString& account, qint64 color,
+             const QString& encoding) {
     TextTable cell(ledger::kGridRows, ledger::kGridColumns);
     TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
     ledger::LedgerTotals totals;
     ledger::BuildLedger(*ledger::ParsedMonth::Load(basic, monthText), account, color, cell, records, totals);
+    if (!encoding.isEmpty()) // converted whole: a refused character leaves standard output empty
+        return WriteCsvToStdout(ledger::LedgerCsv(cell, totals), encoding);
 
     // Written line by line: a long ledger never needs a second copy in memory.
     QByteArray buffer;
@@ -207,22 +215,29 @@ int RunProgram(int argc, char** argv) {
         return usage(problem);
     const Arguments& a = *parsed;
 
-    if (a.pdf.isEmpty() && !a.accounts && !a.csv && !a.trialBalance && !a.check && a.slip.isEmpty())
+    const bool period = !a.check && (!a.from.isEmpty() || !a.to.isEmpty());
+    if (a.pdf.isEmpty() && !a.accounts && !a.csv && !a.trialBalance && !a.check && a.slip.isEmpty() &&
+        a.archive.isEmpty() && !period && a.year.isEmpty() && a.encoding.isEmpty() && !a.force)
         return RunWindow(argc, argv, a.data);
 
     // Fonts and the PDF printer need a GUI application, but never a display.
-    if (!a.pdf.isEmpty())
+    const bool printing = !a.pdf.isEmpty() || !a.archive.isEmpty();
+    if (printing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
-    if (a.pdf.isEmpty())
+    if (!printing)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
     const QString basic = FunctionM::DataFolderPath(a.data);
-    if (a.accounts)
-        return printAccounts(Chart(basic));
+    if (!a.archive.isEmpty())
+        return RunArchive(basic, a.archive, a.year, a.force, a.encoding);
     if (a.check)
         return RunBooksCheck(basic, a.month, a.from, a.to);
+    if (period)
+        return RunPeriodLedger(basic, {a.from, a.to, a.account, a.encoding, a.csv, !a.month.isEmpty()});
+    if (a.accounts)
+        return printAccounts(Chart(basic), a.encoding);
     const QString monthText = monthLabel(a.month);
     if (monthText.isEmpty())
         return usage(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(a.month));
@@ -237,5 +252,5 @@ int RunProgram(int argc, char** argv) {
     const std::optional<qint64> color = findAccount(Chart(basic), a.account);
     if (!color)
         return usage(QStringLiteral("勘定科目「%1」が見つかりません").arg(a.account));
-    return printCsv(basic, monthText, a.account, *color);
+    return printCsv(basic, monthText, a.account, *color, a.encoding);
 }

@@ -224,7 +224,10 @@ void aList::Redraw(Canvas& g) {
         const qint64 row = TopIndex + i;
         for (qint64 j = 1; j <= ColumnCount; ++j) {
             const bool marked = row == ClickPosY && (EditMode == 1 || j == ClickPosX);
-            const QColor background = marked ? kMarked : (i % 2 == 0 ? kStripe : kWhite);
+            QColor background = marked ? kMarked : (i % 2 == 0 ? kStripe : kWhite);
+            if (!marked && RowBackground)
+                if (const QColor own = RowBackground(row); own.isValid())
+                    background = own;
             const qint64 x = ColumnLeft(j);
             g.fillRect(x + 1, LineTop(i), ColumnPixels(j) - 1, p, background);
             g.setColor(marked ? kWhite : kBlack);

@@ -6,6 +6,7 @@
 
 #include "Table2D.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -46,6 +47,9 @@ class aList : public QWidget {
 
     // Where configuration errors go: beep and a modal message box unless replaced.
     std::function<void(const QString&)> reportError;
+    // A cell row's own background in place of the stripe (totals rows set
+    // apart from the lines); an invalid colour keeps the stripe. Unset: stripes only.
+    std::function<QColor(qint64 row)> RowBackground;
 
     // Column specification strings: comma-separated entries for columns 1, 2, ….
     void ColumnWidths(const QString& spec);

@@ -6,8 +6,7 @@
 
 namespace ledger {
 
-namespace {
-QString csvAmount(const QString& text) {
+QString CsvAmount(const QString& text) {
     const QString trimmed = FunctionM::TrimSpaces(text);
     if (trimmed.isEmpty())
         return trimmed;
@@ -19,7 +18,6 @@ QString csvAmount(const QString& text) {
         return QString::number(static_cast<qint64>(std::llround(v)));
     return QString::number(std::round(v), 'f', 0);
 }
-} // namespace
 
 QString CsvField(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
@@ -37,12 +35,14 @@ void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals, const std
         text.clear();
         for (int c = 1; c <= 5; ++c)
             text += CsvField(FunctionM::TrimSpaces(Cell.at(r, c))) + QLatin1Char(',');
-        text += csvAmount(Cell.at(r, 6)) + QLatin1Char(',') + csvAmount(Cell.at(r, 7)) + QLatin1Char(',') +
-                csvAmount(Cell.at(r, 8)) + QLatin1Char('\n');
+        text += CsvAmount(Cell.at(r, 6)) + QLatin1Char(',') + CsvAmount(Cell.at(r, 7)) + QLatin1Char(',') +
+                CsvAmount(Cell.at(r, 8)) + QLatin1Char('\n');
         line(text);
     }
-    line(QStringLiteral(",,,当月合計,,%1,%2,\n").arg(csvAmount(totals.KariTotal), csvAmount(totals.KasiTotal)));
-    line(QStringLiteral(",,,累計,,%1,%2,\n").arg(csvAmount(totals.AllKariTotal), csvAmount(totals.AllKasiTotal)));
+    line(QStringLiteral(",,,当月合計,,%1,%2,\n")
+             .arg(CsvAmount(totals.KariTotal), CsvAmount(totals.KasiTotal)));
+    line(QStringLiteral(",,,累計,,%1,%2,\n")
+             .arg(CsvAmount(totals.AllKariTotal), CsvAmount(totals.AllKasiTotal)));
 }
 
 QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals) {

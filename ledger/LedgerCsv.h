@@ -15,5 +15,8 @@ void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals, const std
 
 // One CSV field, quoted when it holds a comma, a quote or a line break.
 QString CsvField(const QString& text);
+// An amount cell as a CSV field: the whole number it reads as, without
+// separators; an empty cell stays empty.
+QString CsvAmount(const QString& text);
 
 } // namespace ledger

@@ -53,14 +53,18 @@ QString cell(const TextTable& Cell, int row, int col) {
     return FunctionM::TrimSpaces(Cell.at(row, col));
 }
 
-// A rule across the table under line n of the current page.
+} // namespace
+
 void RuleUnderLine(Canvas& g, qint64 n) {
     using namespace FunctionM;
     const qint64 y = lPrintData[7] + lPrintData[4] * n;
     OutPlotP(g, lPrintData[6], y, lPrintData[8], y);
 }
 
-} // namespace
+void OpenLedgerTable(Canvas& g, qint64 ox, qint64 oy) {
+    FunctionM::OpenPrint(g, ox, oy, kLedgerHeadFoot, kLedgerPageLines, kLedgerWidths, LedgerHeadings(),
+                         kLedgerAlignments, FunctionM::BodyFontName(), kLedgerFontSize);
+}
 
 QString CompanyPrefix() {
     return QStringLiteral("株式会社");
@@ -93,6 +97,10 @@ QString SetKamoku(const QString& name) {
 }
 
 void HeardFootPrint(Canvas& g, qint64, qint64, const QString& title, const QString& monthText) {
+    HeaderFooterPrint(g, title, monthText.left(8) + QStringLiteral("末現在"));
+}
+
+void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText) {
     using namespace FunctionM;
     const qint64 W = lPrintData[0];
     const qint64 L = lPrintData[6];
@@ -101,7 +109,7 @@ void HeardFootPrint(Canvas& g, qint64, qint64, const QString& title, const QStri
     const QString code = QStringLiteral("L");
 
     g.setFont(HeaderFontName(), 14, false);
-    OutPrintP(g, L, T - 8, monthText.left(8) + QStringLiteral("末現在"), code);
+    OutPrintP(g, L, T - 8, dateText, code);
     g.setFont(CompanyFontName(), 12, false);
     OutPrintP(g, balanceOffset + kCompanyPrefixOffset, T - 8, CompanyPrefix(), code);
     g.setFont(CompanyFontName(), 14, false);
@@ -114,8 +122,7 @@ void HeardFootPrint(Canvas& g, qint64, qint64, const QString& title, const QStri
 bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
                const ledger::LedgerTotals& totals, const QString& monthText) {
     using namespace FunctionM;
-    OpenPrint(g, ox, oy, kLedgerHeadFoot, kLedgerPageLines, kLedgerWidths, LedgerHeadings(),
-              kLedgerAlignments, BodyFontName(), kLedgerFontSize);
+    OpenLedgerTable(g, ox, oy);
 
     // Every present grid row, whatever its description holds.
     for (int k = 1; k <= Cell.usedRows(); ++k) {
@@ -252,6 +259,13 @@ PageFit FitPage(const QSizeF& printable, Canvas& probe) {
 
 bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
                           const PrintProgress& progress, int* accountsPrinted) {
+    return RunOnPrinter(
+        printer, [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); },
+        accountsPrinted);
+}
+
+bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvider&)>& job,
+                  int* accountsPrinted) {
     if (accountsPrinted)
         *accountsPrinted = 0;
     QPainter painter;
@@ -273,7 +287,7 @@ bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMod
         canvas->onNextPage = [&printer] { return printer.newPage(); };
         return &*canvas;
     };
-    const int printed = PrintLedger(openPrinter, source, mode, progress);
+    const int printed = job(openPrinter);
     if (painter.isActive())
         painter.end();
     if (accountsPrinted)

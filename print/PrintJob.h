@@ -65,6 +65,14 @@ QString SetKamoku(const QString& name);
 // Page header and footer of the current page (the ledger month, the company,
 // the Latin name at the foot, the account title).
 void HeardFootPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const QString& monthText);
+// The same with the date text printed as given (a period ledger's
+// "2014年04月〜2015年03月"); HeardFootPrint gives "2014年04月末現在".
+void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText);
+
+// Starts the ledger table (its columns, headings and font) on g, as SlipPrint does.
+void OpenLedgerTable(Canvas& g, qint64 ox, qint64 oy);
+// A rule across the table under line n of the current page (above a totals row).
+void RuleUnderLine(Canvas& g, qint64 n);
 
 // One account's ledger as one table from the current page: grid rows
 // 1..Cell.usedRows(), a rule, the month totals, a rule, the cumulative totals,
@@ -93,8 +101,14 @@ using CanvasProvider = std::function<Canvas*()>;
 int PrintLedger(const CanvasProvider& canvas, const PrintSource& source, PrintMode mode,
                 const PrintProgress& progress = {});
 
-// Prints on a printer as set up by the caller: units are points, each page
-// scaled down uniformly when the layout does not fit the printable area.
+// Runs a job on a printer as set up by the caller: the job asks for the canvas
+// before its first page; units are points, each page scaled down uniformly
+// when the layout does not fit the printable area. printed: what the job
+// returned. False only when painting cannot begin on the printer.
+bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvider&)>& job,
+                  int* printed = nullptr);
+
+// Prints on a printer as set up by the caller (see RunOnPrinter).
 // False only when painting cannot begin on the printer.
 bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
                           const PrintProgress& progress = {}, int* accountsPrinted = nullptr);

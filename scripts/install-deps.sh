@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n
   libpoco-dev
+  libqpdf-dev qpdf
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool poppler-utils imagemagick
 )

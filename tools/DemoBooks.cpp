@@ -215,7 +215,13 @@ int WriteDemoBooks(const QString& basicPath, const Options& options) {
         const int days = QDate(m.year, m.month, 1).daysInMonth();
         Books b(g, m);
         monthlySlips(b, days);
-        const int target = (i == 0 && options.bigMonthLines > 0) ? options.bigMonthLines : 70 + g.pick(40);
+        int target = 0;
+        if (i == 0 && options.bigMonthLines > 0)
+            target = options.bigMonthLines;
+        else if (options.monthLines > 0)
+            target = options.monthLines;
+        else
+            target = 70 + g.pick(40);
         while (b.lines.size() < target)
             businessDay(b, 1 + g.pick(days), days);
 

@@ -44,6 +44,8 @@ void Menu::Untitled1() {
     // The month at a glance, answered by the ledger window.
     AddItem(file, QStringLiteral("TrialBalance"), QStringLiteral("試算表..."));
     AddItem(file, QStringLiteral("BooksCheck"), QStringLiteral("帳簿チェック..."));
+    AddItem(file, QStringLiteral("PeriodLedger"), QStringLiteral("期間元帳..."));
+    AddItem(file, QStringLiteral("YearArchive"), QStringLiteral("年度アーカイブ..."));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
     QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

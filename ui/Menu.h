@@ -1,6 +1,7 @@
 #pragma once
-// The menu bar: ファイル (用紙設定..., 印刷..., 終了), 編集 (inert edit entries,
-// and ミナセルについて... where the platform has no application menu).
+// The menu bar: ファイル (用紙設定..., 印刷..., 期間元帳..., 年度アーカイブ..., 終了),
+// 編集 (inert edit entries, and ミナセルについて... where the platform has no
+// application menu).
 // Entries are found by name (their objectName).
 
 #include <QMenuBar>

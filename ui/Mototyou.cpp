@@ -1,6 +1,7 @@
 #include "Mototyou.h"
 
 #include "AboutWindow.h"
+#include "ArchiveDialog.h"
 #include "Canvas.h"
 #include "CellButton.h"
 #include "FilePageSetup.h"
@@ -9,6 +10,7 @@
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "MonthViews.h"
+#include "PeriodLedgerWindow.h"
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
@@ -165,6 +167,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(menu->Entry(QStringLiteral("Print")), &QAction::triggered, this, &Mototyou::_Print_Action);
     connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this,
             &Mototyou::_FilePageSetup_Action);
+    // The period ledger and the year's archive start from the window's month.
+    connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
+            [this] { OpenPeriodLedgerWindow(this, Grobal::gBasicPath, DateField->text()); });
+    connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
+            [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
@@ -299,7 +306,7 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }

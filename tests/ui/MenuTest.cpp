@@ -28,6 +28,8 @@ TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
     const Entry entries[] = {
         {"FilePageSetup", "用紙設定...", {}},
         {"Print", "印刷...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"PeriodLedger", "期間元帳...", {}},
+        {"YearArchive", "年度アーカイブ...", {}},
         {"FileQuit", "終了", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"EditUndo", "取り消し", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"EditCut", "カット", QKeySequence(Qt::CTRL | Qt::Key_X)},
@@ -48,7 +50,7 @@ TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
     EXPECT_EQ(menu->MenuNamed(QStringLiteral("UntitledMenu0"))->actions().at(7)->objectName(), QStringLiteral("AppleU"));
 }
 
-TEST(Menu, TheWindowEnablesOnlyItsThreeCommands) {
+TEST(Menu, TheWindowEnablesOnlyItsOwnCommands) {
     QTemporaryDir dir;
     MonthCalendarClass::today = [] { return QDate(2014, 1, 9); };
     Mototyou w(dir.path());
@@ -57,7 +59,7 @@ TEST(Menu, TheWindowEnablesOnlyItsThreeCommands) {
     MonthCalendarClass::today = [] { return QDate::currentDate(); };
     EXPECT_EQ(w.DateField->text(), QStringLiteral("2014年01月現在"));
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "FileQuit"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "FileQuit"})
         EXPECT_TRUE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "UntitledMenu7", "UntitledMenu8"})
         EXPECT_FALSE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;

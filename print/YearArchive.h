@@ -1,0 +1,65 @@
+#pragma once
+// 年度アーカイブ: the fiscal year's books in one folder, for the tax accountant
+// and for keeping: the period ledger of every account as one PDF with an
+// outline, the same ledgers as one CSV, each month's 合計残高試算表, an index
+// and SHA256SUMS. The archive is written into a working folder beside the
+// target and renamed into place only when every file is complete, so a failure
+// or a stop leaves no half archive behind.
+
+#include "CsvEncoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace YearArchive {
+
+// The file names inside the archive.
+QString PdfName(int fiscalYear);                    // 総勘定元帳_2014.pdf
+QString LedgerCsvName(int fiscalYear);              // 総勘定元帳_2014.csv
+QString TrialBalanceName(const QString& monthText); // 試算表_2014-04.csv
+QString IndexName();                                // 索引.csv
+QString ChecksumsName();                            // SHA256SUMS
+QString DocumentTitle(int fiscalYear);              // 総勘定元帳 2014年度
+QString IndexHeader(); // 科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高
+
+// The months of the fiscal year whose slip or carried-forward file exists, in order.
+QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear);
+
+struct Options {
+    QString basicPath; // the data folder, ending with "/"
+    int fiscalYear = 0;
+    QString folder;     // the archive folder to make
+    bool force = false; // replace an existing folder
+    ledger::CsvEncoding encoding = ledger::CsvEncoding::Utf8Bom;
+    QString printSettings; // the saved page setup (empty: A4 portrait)
+    // Writes one finished CSV or checksum file; by default a plain file write.
+    // Replaceable, so that a test can make a write in the middle fail.
+    std::function<bool(const QString& path, const QByteArray& bytes)> writeFile;
+};
+
+enum class Status {
+    Written,
+    Refused, // nothing to do as asked: the folder exists, a text CP932 cannot hold, no books
+    Failed,  // a file could not be written
+    Stopped, // the progress callback asked to stop
+};
+
+struct Result {
+    Status status = Status::Failed;
+    QString message; // why, in the program's words (empty when written)
+    int accounts = 0;
+    int pages = 0;
+};
+
+// Called before each account's pages with the accounts done, the accounts in
+// the PDF and the account's name, and once at the end (done == total, name
+// empty). Returning false stops the archive: nothing is left behind.
+using Progress = std::function<bool(int done, int total, const QString& account)>;
+
+// Writes the archive. Needs a QGuiApplication (fonts and the PDF printer).
+Result Write(const Options& options, const Progress& progress = {});
+
+} // namespace YearArchive

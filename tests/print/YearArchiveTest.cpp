@@ -1,0 +1,360 @@
+#include "YearArchive.h"
+
+#include "BooksFixture.h"
+#include "Chart.h"
+#include "DemoBooks.h"
+#include "PdfOutline.h"
+#include "PeriodLedger.h"
+#include "TrialBalance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Rows of a CSV written without quoted line breaks, its byte-order mark off.
+QList<QStringList> csvRows(const QByteArray& bytes) {
+    QList<QStringList> rows;
+    const QString text = QString::fromUtf8(bytes.startsWith(kBom) ? bytes.mid(3) : bytes);
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        rows << line.split(QLatin1Char(','));
+    return rows;
+}
+
+// Each page's words with their boxes, as pdftotext finds them.
+struct PageWord {
+    double x, height;
+    QString text;
+};
+QVector<QVector<PageWord>> pageWords(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+    p.waitForFinished(120000);
+    static const QRegularExpression word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re");
+    QVector<QVector<PageWord>> pages;
+    const QStringList html = QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("<page "));
+    for (qsizetype i = 1; i < html.size(); ++i) {
+        QVector<PageWord>& words = pages.emplace_back();
+        for (auto it = word.globalMatch(html[i]); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back({m.captured(1).toDouble(), m.captured(3).toDouble() - m.captured(2).toDouble(),
+                             m.captured(4)});
+        }
+        std::sort(words.begin(), words.end(), [](const PageWord& a, const PageWord& b) { return a.x < b.x; });
+    }
+    return pages;
+}
+
+// The page's title: the words set in the title's large type (pdftotext may
+// split a name where kana meets kanji).
+QString titleOf(const QVector<PageWord>& words) {
+    double tallest = 0;
+    for (const PageWord& w : words)
+        tallest = std::max(tallest, w.height);
+    QString title;
+    for (const PageWord& w : words)
+        if (w.height > tallest - 0.5)
+            title += w.text;
+    return title;
+}
+
+bool pageHas(const QVector<PageWord>& words, const QString& text) {
+    for (const PageWord& w : words)
+        if (w.text == text)
+            return true;
+    return false;
+}
+
+// The data folder of the demo year, written once; archives go to a folder of their own.
+class DemoArchive : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        books = new QTemporaryDir;
+        demo::Options options;
+        options.fiscalYear = 2014;
+        demo::WriteDemoBooks(basic(), options);
+    }
+    static void TearDownTestSuite() {
+        delete books;
+        books = nullptr;
+    }
+    static QString basic() { return books->path() + QLatin1Char('/'); }
+    static QTemporaryDir* books;
+
+    QTemporaryDir out;
+    QString target() const { return out.path() + QStringLiteral("/総勘定元帳_2014"); }
+    YearArchive::Options options() const {
+        YearArchive::Options o;
+        o.basicPath = basic();
+        o.fiscalYear = 2014;
+        o.folder = target();
+        return o;
+    }
+    // What lies beside the archive: the archive alone, or nothing at all.
+    QStringList beside() const {
+        return QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+QTemporaryDir* DemoArchive::books = nullptr;
+
+} // namespace
+
+// The files of the archive agree with each other: the index with the outline
+// and the PDF's pages, the year CSV with the index, every checksum with its file.
+TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
+    int calls = 0, lastDone = -1;
+    QStringList progressed;
+    const YearArchive::Result r =
+        YearArchive::Write(options(), [&](int done, int total, const QString& account) {
+            EXPECT_EQ(done, lastDone + 1);
+            lastDone = done;
+            ++calls;
+            if (done < total)
+                progressed << account;
+            return true;
+        });
+    ASSERT_EQ(r.status, YearArchive::Status::Written) << r.message.toStdString();
+    EXPECT_EQ(beside(), QStringList{QStringLiteral("総勘定元帳_2014")});
+
+    const QDir dir(target());
+    QStringList expectedFiles{"SHA256SUMS", "総勘定元帳_2014.pdf", "総勘定元帳_2014.csv", "索引.csv"};
+    for (const QString& month : ledger::FiscalYearPeriod(2014).monthTexts())
+        expectedFiles << YearArchive::TrialBalanceName(month);
+    QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    expectedFiles.sort();
+    EXPECT_EQ(files, expectedFiles);
+
+    // Accounts: every chart account with a line or a carried balance, in chart order.
+    const ledger::Chart chart(basic());
+    ledger::MonthCache cache;
+    const auto months = ledger::LoadPeriod(cache, basic(), ledger::FiscalYearPeriod(2014));
+    QStringList accounts;
+    QMap<QString, ledger::PeriodLedger> ledgers;
+    for (const ledger::ChartAccount& a : chart.Accounts()) {
+        ledger::PeriodLedger l;
+        ledger::BuildPeriodLedger(months, a.name, a.colorCode, QString(), l);
+        if (l.lineCount > 0 || l.carriedBalance != 0) {
+            accounts << a.name;
+            ledgers.insert(a.name, l);
+        }
+    }
+    EXPECT_GT(accounts.size(), 30);
+    EXPECT_FALSE(accounts.contains(QStringLiteral("仮払金"))); // no line, nothing carried
+    EXPECT_TRUE(accounts.contains(QStringLiteral("資本金")));  // no line, a balance carried
+    EXPECT_EQ(progressed, accounts);
+    EXPECT_EQ(calls, accounts.size() + 1);
+
+    // The index.
+    const QByteArray indexBytes = readAll(dir.filePath("索引.csv"));
+    ASSERT_TRUE(indexBytes.startsWith(kBom));
+    const QList<QStringList> index = csvRows(indexBytes);
+    ASSERT_EQ(index.size(), accounts.size() + 1);
+    EXPECT_EQ(index[0].join(','), QStringLiteral("科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高"));
+    int nextPage = 1;
+    for (int i = 0; i < accounts.size(); ++i) {
+        const QStringList& row = index[i + 1];
+        const ledger::PeriodLedger& l = ledgers[accounts[i]];
+        EXPECT_EQ(row[0], accounts[i]);
+        EXPECT_EQ(row[1].toInt(), nextPage) << row[0].toStdString();
+        EXPECT_GE(row[2].toInt(), 1);
+        nextPage += row[2].toInt();
+        EXPECT_EQ(row[3].toInt(), l.lineCount);
+        EXPECT_EQ(row[4].toLongLong(), l.debitTotal);
+        EXPECT_EQ(row[5].toLongLong(), l.creditTotal);
+        EXPECT_EQ(row[6].toLongLong(), l.closingBalance);
+    }
+    EXPECT_EQ(r.pages, nextPage - 1);
+
+    // The PDF: its title, and one outline entry per account opening its first page.
+    const QString pdf = dir.filePath("総勘定元帳_2014.pdf");
+    QString why;
+    const PdfOutline::Contents contents = PdfOutline::Read(pdf, &why);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(contents.title, QStringLiteral("総勘定元帳 2014年度"));
+    EXPECT_EQ(contents.pageCount, nextPage - 1);
+    ASSERT_EQ(static_cast<int>(contents.outline.size()), accounts.size());
+    for (int i = 0; i < accounts.size(); ++i) {
+        EXPECT_EQ(contents.outline[static_cast<size_t>(i)].title, accounts[i]);
+        EXPECT_EQ(contents.outline[static_cast<size_t>(i)].page, index[i + 1][1].toInt())
+            << accounts[i].toStdString();
+    }
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        // Each account's first page and last page carry its title and the
+        // year; the page before its first belongs to the account before.
+        const QVector<QVector<PageWord>> words = pageWords(pdf);
+        ASSERT_EQ(words.size(), nextPage - 1);
+        for (int i = 0; i < accounts.size(); ++i) {
+            const int first = index[i + 1][1].toInt(), last = first + index[i + 1][2].toInt() - 1;
+            for (int page : {first, last}) {
+                EXPECT_EQ(titleOf(words[page - 1]), accounts[i]) << page;
+                EXPECT_TRUE(pageHas(words[page - 1], QStringLiteral("2014年04月〜2015年03月"))) << page;
+            }
+            if (i > 0) {
+                EXPECT_EQ(titleOf(words[first - 2]), accounts[i - 1]);
+            }
+        }
+    }
+
+    // The year CSV: the 科目 column, each account's ledger rows in index order.
+    const QByteArray yearBytes = readAll(dir.filePath("総勘定元帳_2014.csv"));
+    ASSERT_TRUE(yearBytes.startsWith(kBom));
+    const QList<QStringList> year = csvRows(yearBytes);
+    EXPECT_EQ(year[0].join(','), QStringLiteral("科目,日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票"));
+    QString expectedYear = ledger::PeriodLedgerCsvHeader(true);
+    for (const QString& a : accounts)
+        ledger::PeriodLedgerCsvLines(ledgers[a], true, [&](const QString& line) { expectedYear += line; });
+    EXPECT_EQ(yearBytes, kBom + expectedYear.toUtf8());
+
+    // Trial balances: the month's 合計残高試算表.
+    for (const auto& month : months)
+        EXPECT_EQ(readAll(dir.filePath(YearArchive::TrialBalanceName(month->monthText()))),
+                  kBom + ledger::TrialBalanceCsv(ledger::BuildTrialBalance(*month, chart)).toUtf8());
+
+    // SHA256SUMS: every other file once, in `sha256sum -c` form.
+    QStringList summed;
+    for (const QString& line :
+         QString::fromUtf8(readAll(dir.filePath("SHA256SUMS"))).split('\n', Qt::SkipEmptyParts)) {
+        ASSERT_EQ(line.indexOf(QStringLiteral("  ")), 64) << line.toStdString();
+        const QString name = line.mid(66);
+        summed << name;
+        EXPECT_EQ(line.left(64).toLatin1(),
+                  QCryptographicHash::hash(readAll(dir.filePath(name)), QCryptographicHash::Sha256).toHex());
+    }
+    summed.sort();
+    expectedFiles.removeOne("SHA256SUMS");
+    EXPECT_EQ(summed, expectedFiles);
+    if (!QStandardPaths::findExecutable("sha256sum").isEmpty()) {
+        QProcess check;
+        check.setWorkingDirectory(target());
+        check.start(QStringLiteral("sha256sum"), {"--check", "--strict", "SHA256SUMS"});
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    }
+}
+
+TEST_F(DemoArchive, ExistingFolderIsReplacedOnlyWhenForced) {
+    ASSERT_TRUE(QDir().mkpath(target()));
+    ASSERT_TRUE(books::WriteFile(target() + QStringLiteral("/古い.txt"), "old"));
+    YearArchive::Options o = options();
+    const YearArchive::Result refused = YearArchive::Write(o);
+    EXPECT_EQ(refused.status, YearArchive::Status::Refused);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("--force"))) << refused.message.toStdString();
+    EXPECT_TRUE(QFile::exists(target() + QStringLiteral("/古い.txt")));
+
+    o.force = true;
+    const YearArchive::Result replaced = YearArchive::Write(o);
+    ASSERT_EQ(replaced.status, YearArchive::Status::Written) << replaced.message.toStdString();
+    EXPECT_FALSE(QFile::exists(target() + QStringLiteral("/古い.txt")));
+    EXPECT_TRUE(QFile::exists(target() + QStringLiteral("/SHA256SUMS")));
+    EXPECT_EQ(beside(), QStringList{QStringLiteral("総勘定元帳_2014")}); // the old folder is gone too
+}
+
+// A write that fails after the PDF and some of the CSV files, and a stop in
+// the middle of the PDF, leave neither the archive nor the working folder.
+TEST_F(DemoArchive, FailureOrStopInTheMiddleLeavesNothing) {
+    YearArchive::Options o = options();
+    int writes = 0;
+    QStringList written;
+    o.writeFile = [&](const QString& path, const QByteArray& bytes) {
+        if (++writes == 6)
+            return false;
+        QFile f(path);
+        written << path;
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const YearArchive::Result failed = YearArchive::Write(o);
+    EXPECT_EQ(failed.status, YearArchive::Status::Failed);
+    EXPECT_TRUE(failed.message.contains(QStringLiteral("書き出せませんでした")))
+        << failed.message.toStdString();
+    EXPECT_EQ(written.size(), 5);
+    for (const QString& path : written)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
+
+    const YearArchive::Result stopped =
+        YearArchive::Write(options(), [](int done, int, const QString&) { return done < 5; });
+    EXPECT_EQ(stopped.status, YearArchive::Status::Stopped);
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
+}
+
+class SmallArchive : public BooksFixture {
+  protected:
+    void SetUp() override {
+        books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                    {QStringLiteral("売上"), QStringLiteral("4")},
+                                    {QStringLiteral("雑費"), QStringLiteral("7")}});
+        books::WriteCarriedForward(basic(), "2014", "04", {{QStringLiteral("現金"), "5000", "0"}});
+        books::WriteSlips(basic(), "2014", "04",
+                          {{"2014/04/03", "300", "現金", "店頭売上", "", "売上", "300"},
+                           {"2014/04/09", "108", "雑費", "値引 ¥8 込", "", "現金", "108"}});
+        books::WriteCarriedForward(basic(), "2014", "05", {{QStringLiteral("現金"), "5300", "108"}});
+    }
+    QString target() const { return dir.path() + QStringLiteral("/out/arch"); }
+};
+
+// CP932 cannot hold MacJapanese's ¥: the archive is refused naming the file
+// and the row, and nothing is written; in UTF-8 the same books archive.
+TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
+    YearArchive::Options o;
+    o.basicPath = basic();
+    o.fiscalYear = 2014;
+    o.folder = target();
+    o.encoding = ledger::CsvEncoding::Cp932;
+    const YearArchive::Result refused = YearArchive::Write(o);
+    EXPECT_EQ(refused.status, YearArchive::Status::Refused);
+    // Header, 現金's carried row and first line, then the line with ¥.
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("総勘定元帳_2014.csv の 4 行目")))
+        << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("「¥」"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("値引 ¥8 込"))) << refused.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/out"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    o.encoding = ledger::CsvEncoding::Utf8;
+    const YearArchive::Result written = YearArchive::Write(o);
+    ASSERT_EQ(written.status, YearArchive::Status::Written) << written.message.toStdString();
+    // Only the months with books: April and May.
+    QStringList files = QDir(target()).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "索引.csv", "総勘定元帳_2014.csv", "総勘定元帳_2014.pdf",
+                                  "試算表_2014-04.csv", "試算表_2014-05.csv"}));
+    const QByteArray year = readAll(target() + QStringLiteral("/総勘定元帳_2014.csv"));
+    EXPECT_FALSE(year.startsWith(kBom));
+    EXPECT_EQ(QString::fromUtf8(year).split('\n')[3],
+              QStringLiteral("現金,04/09,雑費,0,値引 ¥8 込,,0,108,5192,04-2/1"));
+    EXPECT_EQ(QString::fromUtf8(readAll(target() + QStringLiteral("/索引.csv"))),
+              QStringLiteral("科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高\n"
+                             "現金,1,1,2,300,108,5192\n"
+                             "売上,2,1,1,0,300,300\n"
+                             "雑費,3,1,1,108,0,108\n"));
+}
+
+TEST_F(SmallArchive, RefusedWithoutBooksForTheYear) {
+    YearArchive::Options o;
+    o.basicPath = basic();
+    o.fiscalYear = 2016;
+    o.folder = target();
+    const YearArchive::Result r = YearArchive::Write(o);
+    EXPECT_EQ(r.status, YearArchive::Status::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("2016年度"))) << r.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target()));
+}

@@ -1,0 +1,153 @@
+#include "ArchiveDialog.h"
+
+#include "Grobal.h"
+#include "Ledger.h"
+#include "PeriodLedger.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+QString defaultFolderName(int year) {
+    return QStringLiteral("総勘定元帳_%1").arg(year);
+}
+} // namespace
+
+ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText, QWidget* parent)
+    : QDialog(parent), m_basicPath(basicPath) {
+    setObjectName(QStringLiteral("ArchiveDialog"));
+    setWindowTitle(QStringLiteral("年度アーカイブ"));
+    setModal(true);
+
+    const int year = ledger::MonthYear(monthText).toInt(), month = ledger::MonthMonth(monthText).toInt();
+    YearBox = new QSpinBox(this);
+    YearBox->setObjectName(QStringLiteral("YearBox"));
+    YearBox->setRange(1000, 9998);
+    YearBox->setValue(year > 0 && month >= 1 && month <= 12 ? ledger::FiscalYearOf(year, month) : 2014);
+    YearBox->setSuffix(QStringLiteral(" 年度"));
+
+    FolderField = new QLineEdit(QDir::home().filePath(defaultFolderName(YearBox->value())), this);
+    FolderField->setObjectName(QStringLiteral("FolderField"));
+    FolderField->setMinimumWidth(380);
+    BrowseButton = new QPushButton(QStringLiteral("参照..."), this);
+    BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(FolderField, 1);
+    folderRow->addWidget(BrowseButton);
+
+    EncodingBox = new QComboBox(this);
+    EncodingBox->setObjectName(QStringLiteral("EncodingBox"));
+    EncodingBox->addItem(QStringLiteral("UTF-8 BOM付き (表計算ソフト向け)"), QStringLiteral("utf-8-bom"));
+    EncodingBox->addItem(QStringLiteral("UTF-8"), QStringLiteral("utf-8"));
+    EncodingBox->addItem(QStringLiteral("CP932 (シフトJIS)"), QStringLiteral("cp932"));
+
+    WriteButton = new QPushButton(QStringLiteral("書き出す"), this);
+    WriteButton->setObjectName(QStringLiteral("WriteButton"));
+    WriteButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CancelButton);
+    buttons->addWidget(WriteButton);
+
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("年度"), YearBox);
+    form->addRow(QStringLiteral("フォルダ"), folderRow);
+    form->addRow(QStringLiteral("CSV の文字コード"), EncodingBox);
+    form->addRow(buttons);
+
+    connect(YearBox, &QSpinBox::valueChanged, this, &ArchiveDialog::YearChanged);
+    connect(BrowseButton, &QPushButton::clicked, this, &ArchiveDialog::BrowseButton_Pressed);
+    connect(WriteButton, &QPushButton::clicked, this, &ArchiveDialog::WriteButton_Pressed);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    chooseFolder = [this](const QString& start) {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("アーカイブを置くフォルダ"), start);
+    };
+    confirmReplace = [this](const QString& folder) {
+        return QMessageBox::question(this, windowTitle(),
+                                     QStringLiteral("「%1」は既にあります。置き換えますか?").arg(folder)) ==
+               QMessageBox::Yes;
+    };
+    report = [this](const QString& message) {
+        QMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
+        box.exec();
+    };
+}
+
+// A folder named after the year follows the year.
+void ArchiveDialog::YearChanged(int year) {
+    const QFileInfo folder(FolderField->text());
+    if (folder.fileName().startsWith(QStringLiteral("総勘定元帳_")))
+        FolderField->setText(folder.dir().filePath(defaultFolderName(year)));
+}
+
+void ArchiveDialog::BrowseButton_Pressed() {
+    const QString parent =
+        chooseFolder ? chooseFolder(QFileInfo(FolderField->text()).absolutePath()) : QString();
+    if (!parent.isEmpty())
+        FolderField->setText(QDir(parent).filePath(defaultFolderName(YearBox->value())));
+}
+
+void ArchiveDialog::WriteButton_Pressed() {
+    YearArchive::Options options;
+    options.basicPath = m_basicPath;
+    options.fiscalYear = YearBox->value();
+    options.folder = FolderField->text().trimmed();
+    options.encoding = ledger::CsvEncodingNamed(EncodingBox->currentData().toString())
+                           .value_or(ledger::CsvEncoding::Utf8Bom);
+    options.printSettings = Grobal::gPrintSettings;
+    if (options.folder.isEmpty())
+        return;
+    if (QFileInfo(options.folder).exists()) {
+        if (!confirmReplace || !confirmReplace(options.folder))
+            return;
+        options.force = true;
+    }
+
+    QProgressDialog progress(QStringLiteral("年度アーカイブを書き出しています..."), QStringLiteral("中止"), 0,
+                             1, this);
+    progress.setObjectName(QStringLiteral("ArchiveProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    m_result = YearArchive::Write(options, [&progress](int done, int total, const QString& account) {
+        progress.setMaximum(std::max(total, 1));
+        progress.setValue(done);
+        progress.setLabelText(account.isEmpty()
+                                  ? QStringLiteral("ファイルを仕上げています...")
+                                  : QStringLiteral("%1 (%2 / %3)").arg(account).arg(done + 1).arg(total));
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.close();
+
+    QString message = m_result.message;
+    if (m_result.status == YearArchive::Status::Written)
+        message = QStringLiteral("年度アーカイブを書き出しました: %1\n%2 科目、%3 頁")
+                      .arg(QFileInfo(options.folder).absoluteFilePath())
+                      .arg(m_result.accounts)
+                      .arg(m_result.pages);
+    if (report)
+        report(message);
+    if (m_result.status == YearArchive::Status::Written)
+        accept();
+}
+
+void OpenArchiveDialog(QWidget* parent, const QString& basicPath, const QString& monthText) {
+    ArchiveDialog dialog(basicPath, monthText, parent);
+    dialog.exec();
+}
