@@ -41,6 +41,7 @@ void Menu::Untitled1() {
     QMenu* file = MenuNamed(QStringLiteral("UntitledMenu2"));
     AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("用紙設定..."));
     AddItem(file, QStringLiteral("Print"), QStringLiteral("印刷..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddItem(file, QStringLiteral("Search"), QStringLiteral("検索..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
     QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

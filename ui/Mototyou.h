@@ -10,6 +10,7 @@
 #include "PrintJob.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class AboutWindow;
 class CellButton;
@@ -19,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class RectangleShape;
+class SearchWindow;
 class aList;
 
 class Mototyou : public QMainWindow, public CalendarHost {
@@ -68,6 +70,11 @@ public:
     bool _AppleU_Action();
     bool _Print_Action();
     bool _FilePageSetup_Action();
+    bool _Search_Action();
+
+    // 元帳へ of the search window: the account's ledger of the month with the
+    // slip line marked and in view; false when no button holds the account.
+    bool ShowLedgerLine(const QString& monthText, const QString& accountName, ledger::SlipRef line);
 
     // Ledger operations on this window's grid, rows table and labels.
     void MainListClear() override;
@@ -102,4 +109,5 @@ private:
     QString m_dataFolder;
     mutable ledger::MonthCache m_books;
     std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
+    QPointer<SearchWindow> m_searchWindow;
 };
