@@ -214,7 +214,8 @@ int WriteDemoBooks(const QString& basicPath, const Options& options) {
         const int days = QDate(m.year, m.month, 1).daysInMonth();
         Books b(g, m);
         monthlySlips(b, days);
-        const int target = (i == 0 && options.bigMonthLines > 0) ? options.bigMonthLines : 70 + g.pick(40);
+        const bool big = options.bigMonthLines > 0 && (i == 0 || options.everyMonthBig);
+        const int target = big ? options.bigMonthLines : 70 + g.pick(40);
         while (b.lines.size() < target)
             businessDay(b, 1 + g.pick(days), days);
 

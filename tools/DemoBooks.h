@@ -9,6 +9,7 @@ namespace demo {
 struct Options {
     int fiscalYear = 2014; // the year of the first April
     int bigMonthLines = 0; // > 0: April holds about this many slip lines
+    bool everyMonthBig = false; // every month, not April only, holds bigMonthLines lines
     unsigned seed = 20140409;
 };
 

@@ -1,4 +1,4 @@
-// make_demo_books --out DIR [--year YYYY] [--lines N]
+// make_demo_books --out DIR [--year YYYY] [--lines N [--every-month]]
 // Writes the demo company's books into the data folder DIR. The fiscal year
 // defaults to the one that holds today (April to March).
 #include "DemoBooks.h"
@@ -21,13 +21,18 @@ int main(int argc, char** argv) {
             options.fiscalYear = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--lines") && hasValue)
             options.bigMonthLines = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--every-month"))
+            options.everyMonthBig = true;
         else {
-            std::fprintf(stderr, "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数]\n");
+            std::fprintf(
+                stderr,
+                "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]\n");
             return 2;
         }
     }
     if (out.isEmpty() || options.fiscalYear < 1920 || options.fiscalYear > 2099) {
-        std::fprintf(stderr, "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数]\n");
+        std::fprintf(stderr,
+                     "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]\n");
         return 2;
     }
     QDir().mkpath(out);
