@@ -6,9 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <optional>
+#include <sys/mman.h>
 
 namespace {
 
@@ -18,6 +24,32 @@ int bad(const QString& problem) {
                  "使い方: mototyou [--data フォルダ] --search --from YYYY-MM[-DD] --to YYYY-MM[-DD]"
                  " [--min 金額] [--max 金額] [--account 科目名] [--text 語]...");
     return 2;
+}
+
+// A big month is read and parsed into tens of megabytes written at once, and
+// a run is short: faulting that memory in a page of 4 KB at a time costs more
+// than the parse itself. Big blocks are therefore taken from the heap, and
+// the heap's first 96 MB asks the kernel for huge pages (a no-op where it
+// offers none); a month let go leaves its room to the next. Small books are
+// quicker without: a huge page is cleared whole.
+void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to) {
+    qint64 largest = 0;
+    for (const QString& month : ledger::SearchMonthTexts(from, to))
+        largest = std::max(largest, QFileInfo(ledger::SlipFilePath(basicPath, month)).size());
+    if (largest < (1 << 20))
+        return;
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    constexpr size_t size = 96 << 20;
+    constexpr uintptr_t huge = 2 << 20;
+    void* block = std::malloc(size);
+    if (!block)
+        return;
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (at + huge - 1) & ~(huge - 1), last = (at + size) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    std::free(block);
 }
 
 void writeBytes(const QByteArray& bytes) {
@@ -61,6 +93,7 @@ int RunSearch(const QString& basicPath, const SearchArguments& a) {
         return bad(QStringLiteral("--text は %1 個までです").arg(ledger::kMaxSearchTexts));
     query.texts = a.texts;
 
+    useHugePagesForBigMonths(basicPath, query.from, query.to);
     const ledger::SearchResult result = ledger::SearchBooks(basicPath, query);
     for (const QString& file : result.unreadableFiles)
         std::fprintf(

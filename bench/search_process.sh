@@ -14,30 +14,35 @@ trap 'rm -rf "$work"' EXIT
 "$build/tools/make_demo_books" --out "$work/big" --year 2014 --lines 50000 >/dev/null
 "$build/tools/make_demo_books" --out "$work/year" --year 2014 --lines 50000 --every-month >/dev/null
 
-# median_ms books label args...: prints the median wall time of 20 runs and the hits.
+# median_ms books label args...: the median wall time and the median CPU time
+# (user + system) of 20 runs, and the hits. On a busy machine the wall time
+# waits for a CPU; the CPU time is what the run itself costs.
 median_ms() {
   local books=$1 label=$2
   shift 2
-  local times=()
+  local walls=() cpus=() t
+  local TIMEFORMAT='%R %U %S'
   for i in $(seq 20); do
-    local start end
-    start=$(date +%s%N)
-    "$mototyou" --data "$books" --search "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000 )))
+    t=$( { time "$mototyou" --data "$books" --search "$@" >/dev/null; } 2>&1 )
+    read -r real user sys <<<"$t"
+    walls+=($(awk -v r="$real" 'BEGIN { printf "%d", r * 1000000 }'))
+    cpus+=($(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000000 }'))
   done
-  local median
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 10p)
+  local median cpu
+  median=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n 10p)
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n 10p)
   local hits
   hits=$("$mototyou" --data "$books" --search "$@" | wc -l)
   MEDIAN_US=$median
-  printf '%-44s %6d hits  median %4d.%d ms\n' "$label" $((hits - 2)) $((median / 1000)) $(( (median % 1000) / 100 ))
+  CPU_US=$cpu
+  printf '%-40s %6d hits  median %5d ms wall, %4d ms CPU\n' "$label" $((hits - 2)) $((median / 1000)) $((cpu / 1000))
 }
 
 lines_in() { # slip lines the books hold in the range (from the date-only search)
   "$mototyou" --data "$1" --search --from "$2" --to "$3" | wc -l
 }
 
+uptime | sed 's/^.*load/load/'
 echo "Twelve demo months ($(( $(lines_in "$work/demo" 2014-04 2015-03) - 2 )) slip lines), one condition:"
 year=(--from 2014-04 --to 2015-03)
 median_ms "$work/demo" "  date (2014-04-10 .. 2014-04-20)" --from 2014-04-10 --to 2014-04-20
@@ -47,10 +52,10 @@ median_ms "$work/demo" "  text (ｷﾞｬﾗﾘｰ, half-width)" "${year[@]}" --
 
 echo "A 50,000-line month:"
 median_ms "$work/big" "  text (京都陶苑)" --from 2014-04 --to 2014-04 --text 京都陶苑
-echo "  $(awk -v us="$MEDIAN_US" 'BEGIN { printf "%.0f", 50000 / (us / 1e6) }') slip lines per second, whole process"
+echo "  $(awk -v us="$MEDIAN_US" 'BEGIN { printf "%.0f", 50000 / (us / 1e6) }') slip lines per second of wall time, $(awk -v us="$CPU_US" 'BEGIN { printf "%.0f", 50000 / (us / 1e6) }') per second of CPU time, whole process"
 
 echo "Twelve months of 50,000 lines each:"
 total=$(( $(lines_in "$work/year" 2014-04 2015-03) - 2 ))
 median_ms "$work/year" "  text (京都陶苑), $total lines" "${year[@]}" --text 京都陶苑
-echo "  $(awk -v us="$MEDIAN_US" -v n="$total" 'BEGIN { printf "%.0f", n / (us / 1e6) }') slip lines per second, whole process"
+echo "  $(awk -v us="$MEDIAN_US" -v n="$total" 'BEGIN { printf "%.0f", n / (us / 1e6) }') slip lines per second of wall time, $(awk -v us="$CPU_US" -v n="$total" 'BEGIN { printf "%.0f", n / (us / 1e6) }') per second of CPU time, whole process"
 median_ms "$work/year" "  two texts and an amount" "${year[@]}" --text 作品販売 --text こより --min 100000

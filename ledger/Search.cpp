@@ -80,6 +80,8 @@ class TextCondition {
         m_all = m_words.size() == kMaxSearchTexts ? ~quint64(0) : (quint64(1) << m_words.size()) - 1;
     }
     bool active() const { return !m_words.isEmpty(); }
+    // The texts seen point into a month's bytes: forgotten with the month.
+    void forgetTexts() { m_seen.clear(); }
     bool matches(BookText description, BookText text2) {
         quint64 found = wordsIn(description);
         if (found != m_all)
@@ -104,7 +106,7 @@ class TextCondition {
     }
     QStringList m_words;
     quint64 m_all = 0;
-    // Keys point into the months' bytes, which the result keeps.
+    // Keys point into the bytes of the month in hand.
     std::unordered_map<std::string_view, quint64> m_seen;
 };
 
@@ -118,6 +120,8 @@ class LineConditions {
     const std::vector<int>* candidates(const ParsedMonth& month) const {
         return m_hasAccount && m_account.byBytes() ? &month.slipsNaming(m_account.bytes()) : nullptr;
     }
+
+    void forgetTexts() { m_texts.forgetTexts(); }
 
     bool matches(const SlipLineRecord& l) {
         if (m_min || m_max) {
@@ -157,10 +161,10 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
     const std::vector<int>* candidates = conditions.candidates(month);
     const size_t slipCount = candidates ? candidates->size() : file.slips.size();
     const size_t firstHit = result.hits.size();
+    SearchTexts& texts = result.texts;
     size_t linesSinceCheck = 0;
     for (size_t i = 0; i < slipCount; ++i) {
-        const int s = candidates ? (*candidates)[i] : static_cast<int>(i);
-        const SlipRecord& slip = file.slips[static_cast<size_t>(s)];
+        const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
         if (slip.lineCount == 0)
             continue;
         if ((linesSinceCheck += static_cast<size_t>(slip.lineCount)) > 4096) {
@@ -170,23 +174,28 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
                 break;
             }
         }
-        const int day = dayOfDate(file.lines[static_cast<size_t>(slip.firstLine)].date);
+        const BookText date = file.lines[static_cast<size_t>(slip.firstLine)].date;
+        const int day = dayOfDate(date);
         const bool dayOfMonth = day >= 1 && day <= lastDay;
         if (!wholeMonth) {
             const int key = dayKey(year, mon, dayOfMonth ? day : lastDay);
             if (key < fromKey || key > toKey)
                 continue;
         }
-        for (int k = 0; k < slip.lineCount; ++k) {
-            const int index = slip.firstLine + k;
-            const SlipLineRecord& l = file.lines[static_cast<size_t>(index)];
+        for (const SlipLineRecord& l : file.linesOf(slip)) {
             if (!conditions.matches(l))
                 continue;
-            result.hits.push_back({monthIndex, s, index, dayOfMonth ? day : kLateDay});
+            SearchHit hit{monthIndex, slip.number, dayOfMonth ? day : kLateDay, texts.keep(date), l};
+            for (BookText* t :
+                 {&hit.line.date, &hit.line.debitAmount, &hit.line.debitAccount, &hit.line.description,
+                  &hit.line.text2, &hit.line.creditAccount, &hit.line.creditAmount, &hit.line.division})
+                *t = texts.keep(*t);
+            result.hits.push_back(hit);
             result.debitSum += l.debitAmount.empty() ? 0 : l.debitValue;
             result.creditSum += l.creditAmount.empty() ? 0 : l.creditValue;
         }
     }
+    conditions.forgetTexts();
     std::stable_sort(result.hits.begin() + static_cast<std::ptrdiff_t>(firstHit), result.hits.end(),
                      [](const SearchHit& a, const SearchHit& b) { return a.sortDay < b.sortDay; });
     result.linesSearched += static_cast<qint64>(file.lines.size());
@@ -198,18 +207,15 @@ class RowMaker {
   public:
     explicit RowMaker(const SearchResult& result) : m_result(result) {}
     SearchRow operator()(const SearchHit& hit) {
-        const ParsedMonth& month = *m_result.months[static_cast<size_t>(hit.month)];
-        const SlipFile& file = month.slips();
-        const SlipRecord& slip = file.slips[static_cast<size_t>(hit.slip)];
-        const SlipLineRecord& l = file.lines[static_cast<size_t>(hit.line)];
-        const QString yyyy = MonthYear(month.monthText()), mm = MonthMonth(month.monthText());
+        const QString& monthText = m_result.monthTexts[hit.month];
+        const SlipLineRecord& l = hit.line;
+        const QString yyyy = MonthYear(monthText), mm = MonthMonth(monthText);
         SearchRow row;
         if (hit.sortDay == kLateDay)
-            row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') +
-                       text(file.lines[static_cast<size_t>(slip.firstLine)].date);
+            row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + text(hit.slipDate);
         else
             row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + FunctionM::ZeroSup(hit.sortDay, 2);
-        row.slip = QStringLiteral("%1-%2-%3/%4").arg(yyyy, mm).arg(slip.number).arg(l.number);
+        row.slip = QStringLiteral("%1-%2-%3/%4").arg(yyyy, mm).arg(hit.slip).arg(l.number);
         row.debitAccount = text(l.debitAccount);
         row.creditAccount = text(l.creditAccount);
         row.description = text(l.description);
@@ -223,7 +229,7 @@ class RowMaker {
             row.creditValue = l.creditValue;
             row.creditAmount = WholeAmount(l.creditValue);
         }
-        row.ref = {slip.number, l.number};
+        row.ref = {hit.slip, l.number};
         return row;
     }
 
@@ -277,6 +283,27 @@ QStringList SearchMonthTexts(const QDate& from, const QDate& to) {
     return months;
 }
 
+BookText SearchTexts::keep(BookText text) {
+    if (text.empty())
+        return {};
+    if (const auto it = m_kept.find(text); it != m_kept.end())
+        return *it;
+    constexpr size_t kBlock = 1 << 16;
+    if (m_free < text.size()) {
+        const size_t size = std::max(kBlock, text.size());
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_at = m_blocks.back().get();
+        m_free = size;
+    }
+    char* at = m_at;
+    std::copy(text.begin(), text.end(), at);
+    m_at += text.size();
+    m_free -= text.size();
+    const BookText kept(at, text.size());
+    m_kept.insert(kept);
+    return kept;
+}
+
 SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, const SearchOptions& options) {
     SearchResult result;
     const QStringList months = SearchMonthTexts(query.from, query.to);
@@ -295,9 +322,11 @@ SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, con
             if (month && month->slipFileState() == FileState::Unreadable)
                 result.unreadableFiles << month->slipFilePath();
             else if (month && month->slipFileState() == FileState::Read) {
-                result.months.push_back(month);
-                searchMonth(*month, static_cast<int>(result.months.size()) - 1, conditions, query, options,
-                            result);
+                result.monthTexts << months[i];
+                if (options.keepMonths)
+                    result.months.push_back(month);
+                searchMonth(*month, static_cast<int>(result.monthTexts.size()) - 1, conditions, query,
+                            options, result);
                 if (result.cancelled)
                     break;
             }
@@ -313,7 +342,7 @@ SearchRow RowOf(const SearchResult& result, const SearchHit& hit) {
 }
 
 const QString& MonthTextOf(const SearchResult& result, const SearchHit& hit) {
-    return result.months[static_cast<size_t>(hit.month)]->monthText();
+    return result.monthTexts[hit.month];
 }
 
 QString WholeAmount(double value) {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace ledger {
@@ -41,16 +43,34 @@ QString FoldSearchText(const QString& text);
 // "YYYY年MM月現在" of every month from `from`'s to `to`'s, in order.
 QStringList SearchMonthTexts(const QDate& from, const QDate& to);
 
+// Copies of the texts of the hits, each distinct text once: the result
+// outlives the months it was found in.
+class SearchTexts {
+  public:
+    SearchTexts() = default;
+    SearchTexts(SearchTexts&&) = default;
+    SearchTexts& operator=(SearchTexts&&) = default;
+    BookText keep(BookText text);
+
+  private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_at = nullptr; // the free room of the last block
+    size_t m_free = 0;
+    std::unordered_set<std::string_view> m_kept; // views into the blocks
+};
+
 // One matching line.
 struct SearchHit {
-    int month = 0;   // index into SearchResult::months
-    int slip = 0;    // index into the month's slips().slips
-    int line = 0;    // index into the month's slips().lines
-    int sortDay = 0; // the slip's day; 32 when it is not a day of its month
+    int month = 0;     // index into SearchResult::monthTexts
+    int slip = 0;      // slip number in the month's file
+    int sortDay = 0;   // the slip's day; 32 when it is not a day of its month
+    BookText slipDate; // the date text of the slip's first line
+    SlipLineRecord line;
 };
 
 struct SearchResult {
-    // The months searched that have a slip file; the hits point into them.
+    QStringList monthTexts; // the months searched that have a slip file
+    // The same months as parsed, when SearchOptions::keepMonths.
     std::vector<std::shared_ptr<const ParsedMonth>> months;
     std::vector<SearchHit> hits; // in date order, then file order
     double debitSum = 0;         // of the listed debit and credit amounts
@@ -58,6 +78,7 @@ struct SearchResult {
     qint64 linesSearched = 0;    // lines the files hold, in the searched months
     QStringList unreadableFiles; // slip files that exist but could not be read
     bool cancelled = false;      // stopped early: the hits are those found until then
+    SearchTexts texts;           // what the hits' texts point into
 };
 
 struct SearchOptions {
@@ -69,6 +90,9 @@ struct SearchOptions {
     std::function<void(int done, int total)> progress;
     // Set from anywhere to stop; checked between months and inside long ones.
     const std::atomic<bool>* cancel = nullptr;
+    // Keep the parsed months in the result (a window that opens slips);
+    // otherwise each month is let go once searched.
+    bool keepMonths = false;
 };
 
 // Every line of the months from query.from to query.to that meets the query.

@@ -254,6 +254,7 @@ bool SearchWindow::StartSearch() {
         ledger::SearchOptions options;
         options.load = load;
         options.cancel = &m_cancel;
+        options.keepMonths = true; // a hit's slip opens from its parsed month
         options.progress = [this](int done, int) {
             QMetaObject::invokeMethod(
                 this, [this, done] { Progress->setValue(done); }, Qt::QueuedConnection);
@@ -383,6 +384,8 @@ QWidget* SearchWindow::OpenSlip(int hit) {
         return nullptr;
     const ledger::SearchHit& h = m_result->hits[static_cast<size_t>(hit)];
     const ledger::SearchRow row = ledger::RowOf(*m_result, h);
+    if (h.month >= static_cast<int>(m_result->months.size()))
+        return nullptr;
     return ShowSlipLines(this, m_result->months[static_cast<size_t>(h.month)], row.ref);
 }
 

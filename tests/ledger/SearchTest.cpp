@@ -232,7 +232,9 @@ TEST_F(SearchTest, EachMonthIsReadOnceAndMonthsWithoutFilesAreNotTouched) {
     const ledger::SearchResult result = search({"", "2013-12", "2014-07", "", "", "", {"東和"}}, options);
     EXPECT_EQ(loaded, QStringList({QStringLiteral("2014年04月現在"), QStringLiteral("2014年06月現在")}));
     EXPECT_EQ(progress, QList<int>({108, 208, 308, 408, 508, 608, 708, 808}));
-    EXPECT_EQ(result.months.size(), 2u);
+    EXPECT_EQ(result.monthTexts,
+              QStringList({QStringLiteral("2014年04月現在"), QStringLiteral("2014年06月現在")}));
+    EXPECT_TRUE(result.months.empty()); // let go once searched
     EXPECT_EQ(result.linesSearched, 11);
     EXPECT_EQ(result.hits.size(), 3u);
     // No year folder is made for a year without books.
