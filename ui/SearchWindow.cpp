@@ -24,10 +24,11 @@
 namespace {
 
 // The grid's columns: declared widths in character units, as the ledger list declares them.
+// 伝票 holds "2014-04-12345/12" for a month of many slips.
 constexpr int kColumns = 9;
-const char* const kWidths = "10,12,14,13,14,13,24,12,4";
+const char* const kWidths = "10,16,14,12,14,12,22,12,4";
 const char* const kHeaders = "年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘　　要,摘要2,部門";
-constexpr int kAmountWidth = 13;
+constexpr int kAmountWidth = 12;
 constexpr int kGridUnits =
     10 + 12 + 14 + 13 + 14 + 13 + 24 + 12 + 4 + kColumns; // each column has one unit of gap
 constexpr int kCharUnit = 9;                              // half the text height of the list's 18-pixel font
@@ -195,7 +196,6 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
         if (!path.isEmpty() && !SaveCsv(path))
             Message->setText(QStringLiteral("CSV を書き出せませんでした: %1").arg(path));
     });
-    showSums();
 }
 
 SearchWindow::~SearchWindow() {
