@@ -64,6 +64,13 @@ class SearchTest : public BooksFixture {
                 line("2014/06/30", "400", "現金", "コーヒー", "", "売上", "400"),
                 line("2014/06/01", "126,600", "売掛金", "作品販売, 東和工業", "ABC", "売上", "126,600"),
             });
+        // July: characters that fold together with their neighbour, or into several.
+        books::WriteSlips(basic(), "2014", "07",
+                          {
+                              line("2014/07/01", "5,000", "水道光熱費", "ｶﾞｽ代 ①月分", "", "現金", "5,000"),
+                              line("2014/07/02", "8,000", "支払手数料", "㈱東和 ﾊﾟｰﾂ", "", "現金", "8,000"),
+                              line("2014/07/03", "9,000", "支払手数料", "カス取り", "", "現金", "9,000"),
+                          });
     }
 
     ledger::SearchResult search(const Condition& c, const ledger::SearchOptions& options = {}) {
@@ -194,6 +201,47 @@ TEST_F(SearchTest, EachConditionFindsExactlyItsLines) {
          {"2014-04-21 2014-04-4/1", "2014-04-30 2014-04-6/1", "2014-06-01 2014-06-3/1"}},
         {"only a month without a file", "2014-05", "2014-05", "", "", "", {}, {}},
         {"nothing matches", "2014-04", "2014-06", "", "", "現金", {"運賃"}, {}},
+        {"half-width voiced kana compose with the kana before them",
+         "2014-07",
+         "2014-07",
+         "",
+         "",
+         "",
+         {"ガス"},
+         {"2014-07-01 2014-07-1/1"}},
+        {"full-width voiced kana find the half-width pair",
+         "2014-07",
+         "2014-07",
+         "",
+         "",
+         "",
+         {"ﾊﾟｰﾂ"},
+         {"2014-07-02 2014-07-2/1"}},
+        {"a voiced kana is not its plain kana",
+         "2014-07",
+         "2014-07",
+         "",
+         "",
+         "",
+         {"カス"},
+         {"2014-07-03 2014-07-3/1"}},
+        {"characters that fold into several", "2014-07", "2014-07", "", "", "", {"(株)東和", "1月"}, {}},
+        {"characters that fold into several, each found",
+         "2014-07",
+         "2014-07",
+         "",
+         "",
+         "",
+         {"(株)東和"},
+         {"2014-07-02 2014-07-2/1"}},
+        {"a circled number is its digit",
+         "2014-07",
+         "2014-07",
+         "",
+         "",
+         "",
+         {"1月分"},
+         {"2014-07-01 2014-07-1/1"}},
     };
     for (const Condition& c : conditions) {
         QStringList expected;
@@ -229,7 +277,7 @@ TEST_F(SearchTest, EachMonthIsReadOnceAndMonthsWithoutFilesAreNotTouched) {
     };
     QList<int> progress;
     options.progress = [&progress](int done, int total) { progress << done * 100 + total; };
-    const ledger::SearchResult result = search({"", "2013-12", "2014-07", "", "", "", {"東和"}}, options);
+    const ledger::SearchResult result = search({"", "2013-11", "2014-06", "", "", "", {"東和"}}, options);
     EXPECT_EQ(loaded, QStringList({QStringLiteral("2014年04月現在"), QStringLiteral("2014年06月現在")}));
     EXPECT_EQ(progress, QList<int>({108, 208, 308, 408, 508, 608, 708, 808}));
     EXPECT_EQ(result.monthTexts,
