@@ -67,64 +67,6 @@ class AccountCondition {
     bool m_byBytes = true;
 };
 
-// 摘要 texts folded a character at a time, each distinct character decoded
-// and folded once. That is the same as folding the whole text unless a
-// character folds to a combining mark that could compose with the one before
-// it (a ﾞ after a non-kana, a ゛): such a text is folded whole.
-class CharacterFolds {
-  public:
-    // The folded text into `out`; false when the text must be folded whole.
-    bool fold(BookText bytes, std::u16string& out) {
-        out.clear();
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        const size_t n = bytes.size();
-        for (size_t i = 0; i < n;) {
-            const unsigned char b = p[i];
-            // A lead byte takes the next byte with it, as the decoder reads it;
-            // so does a half-width kana followed by its ﾞ or ﾟ, which NFKC
-            // composes into one kana. Neither pair's first byte is a lead byte.
-            const bool pair = i + 1 < n && (isLead(b) || p[i + 1] == 0xDE || p[i + 1] == 0xDF);
-            const size_t code = pair ? static_cast<size_t>(b << 8 | p[i + 1]) : b;
-            if (m_index[code] == 0) {
-                m_units.push_back(unitOf(bytes.substr(i, pair ? 2 : 1)));
-                m_index[code] = static_cast<quint32>(m_units.size());
-            }
-            const Unit& unit = m_units[m_index[code] - 1];
-            if (!unit.alone)
-                return false;
-            out += unit.folded;
-            i += pair ? 2 : 1;
-        }
-        return true;
-    }
-
-  private:
-    struct Unit {
-        std::u16string folded;
-        bool alone = false; // folds the same on its own as within any text
-    };
-    static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-    static Unit unitOf(BookText bytes) {
-        const QString decoded = DecodeText(bytes);
-        const QString folded = FoldSearchText(decoded);
-        // A double-byte character decodes to one character; a pair that does
-        // not (a broken one) is read differently within a text.
-        Unit unit{folded.toStdU16String(), decoded.size() == (isLead(static_cast<unsigned char>(bytes[0]))
-                                                                  ? 1
-                                                                  : static_cast<qsizetype>(bytes.size()))};
-        for (QChar c : folded) {
-            const char16_t u = c.unicode();
-            if (c.combiningClass() != 0 || c.isMark() || (u >= 0x1100 && u <= 0x11FF) ||
-                (u >= 0x3130 && u <= 0x318F) || (u >= 0xAC00 && u <= 0xD7AF))
-                unit.alone = false;
-        }
-        return unit;
-    }
-    std::vector<quint32> m_index =
-        std::vector<quint32>(1 << 16); // by byte or byte pair: 1 + unit, 0 not yet seen
-    std::vector<Unit> m_units;
-};
-
 // The text conditions: which of the words a 摘要 text holds. A text seen
 // before in the month is not looked at again while texts repeat (templated
 // descriptions); when most are new the lookup is given up as useless.
@@ -170,15 +112,10 @@ class TextCondition {
                 m_seen.clear();
             }
         }
-        if (m_folds.fold(bytes, m_text)) {
-            m_view = QStringView(m_text.data(), static_cast<qsizetype>(m_text.size()));
-        } else {
-            m_whole = FoldSearchText(DecodeText(bytes));
-            m_view = m_whole;
-        }
+        const QStringView text = m_folder.fold(bytes);
         quint64 mask = 0;
         for (int i = 0; i < m_words.size(); ++i)
-            if (m_view.contains(m_words[i]))
+            if (text.contains(m_words[i]))
                 mask |= quint64(1) << i;
         if (m_remember)
             m_seen.emplace(bytes, mask);
@@ -194,10 +131,7 @@ class TextCondition {
     qint64 m_found = 0, m_missed = 0;
     BookText m_last;
     quint64 m_lastWords = 0;
-    CharacterFolds m_folds;
-    std::u16string m_text;
-    QString m_whole;
-    QStringView m_view;
+    SearchTextFolder m_folder;
 };
 
 class LineConditions {
@@ -335,6 +269,58 @@ class RowMaker {
 };
 
 } // namespace
+
+bool SearchTextFolder::isLead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+SearchTextFolder::Unit SearchTextFolder::unitOf(BookText bytes) {
+    const QString decoded = DecodeText(bytes);
+    const QString folded = FoldSearchText(decoded);
+    // A double-byte character decodes to one character; a pair that does not
+    // (a broken one) is read differently within a text.
+    const qsizetype characters =
+        isLead(static_cast<unsigned char>(bytes[0])) ? 1 : static_cast<qsizetype>(bytes.size());
+    Unit unit{folded.toStdU16String(), decoded.size() == characters};
+    for (QChar c : folded) {
+        const char16_t u = c.unicode();
+        if (c.combiningClass() != 0 || c.isMark() || (u >= 0x1100 && u <= 0x11FF) ||
+            (u >= 0x3130 && u <= 0x318F) || (u >= 0xAC00 && u <= 0xD7AF))
+            unit.alone = false;
+    }
+    return unit;
+}
+
+bool SearchTextFolder::foldByCharacter(BookText bytes) {
+    m_text.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        // A lead byte takes the next byte with it, as the decoder reads it; so
+        // does a half-width kana followed by its ﾞ or ﾟ, which NFKC composes
+        // into one kana. Neither pair's first byte is a lead byte.
+        const bool pair = i + 1 < n && (isLead(b) || p[i + 1] == 0xDE || p[i + 1] == 0xDF);
+        const size_t code = pair ? static_cast<size_t>(b << 8 | p[i + 1]) : b;
+        if (m_index[code] == 0) {
+            m_units.push_back(unitOf(bytes.substr(i, pair ? 2 : 1)));
+            m_index[code] = static_cast<quint32>(m_units.size());
+        }
+        const Unit& unit = m_units[m_index[code] - 1];
+        if (!unit.alone)
+            return false;
+        m_text += unit.folded;
+        i += pair ? 2 : 1;
+    }
+    return true;
+}
+
+QStringView SearchTextFolder::fold(BookText bytes) {
+    if (foldByCharacter(bytes))
+        return QStringView(m_text.data(), static_cast<qsizetype>(m_text.size()));
+    m_whole = FoldSearchText(DecodeText(bytes));
+    return m_whole;
+}
 
 std::optional<QDate> ParseSearchDate(const QString& text, bool endOfRange) {
     static const QRegularExpression form(QStringLiteral("^([0-9]{4})-([0-9]{2})(?:-([0-9]{2}))?$"));

@@ -11,11 +11,13 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +41,31 @@ inline constexpr int kMaxSearchTexts = 64;
 
 // How a text condition compares: Unicode NFKC, then case folded.
 QString FoldSearchText(const QString& text);
+
+// Books texts folded as the text conditions compare them: the same as
+// FoldSearchText(DecodeText(bytes)), found a character at a time — each
+// distinct character decoded and folded once — where that gives the same
+// text, which is nearly always (a ﾞ after a non-kana, or a ゛, composes with
+// the character before it: such a text is folded whole).
+class SearchTextFolder {
+  public:
+    // The folded text; valid until the next call.
+    QStringView fold(BookText bytes);
+
+  private:
+    struct Unit {
+        std::u16string folded;
+        bool alone = false; // folds the same on its own as within any text
+    };
+    static bool isLead(unsigned char b);
+    static Unit unitOf(BookText bytes);
+    bool foldByCharacter(BookText bytes);
+    std::vector<quint32> m_index =
+        std::vector<quint32>(1 << 16); // by byte or byte pair: 1 + unit; 0 not yet seen
+    std::vector<Unit> m_units;
+    std::u16string m_text;
+    QString m_whole;
+};
 
 // "YYYY年MM月現在" of every month from `from`'s to `to`'s, in order.
 QStringList SearchMonthTexts(const QDate& from, const QDate& to);

@@ -346,3 +346,27 @@ TEST(SearchArguments, DatesAndAmounts) {
     for (const AmountCase& a : amounts)
         EXPECT_EQ(ledger::ParseSearchAmount(QString::fromUtf8(a.text)), a.expected) << a.text;
 }
+
+// Folding a character at a time must give what folding the decoded text
+// gives, for every byte and byte pair in the places where neighbours matter:
+// alone, before a ﾞ, after a half-width kana, between ASCII, doubled.
+TEST(SearchTextFolder, FoldsEveryCharacterAsTheWholeTextFolds) {
+    ledger::SearchTextFolder folder;
+    std::vector<std::string> characters;
+    for (int b = 0; b < 256; ++b)
+        characters.push_back(std::string(1, static_cast<char>(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+        for (int trail = 0; trail <= 0xFF && (lead <= 0x9F || lead >= 0xE0); ++trail)
+            characters.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    int differing = 0;
+    for (const std::string& c : characters) {
+        for (const std::string& text : {c, c + "\xDE", "\xB6" + c, "A" + c + "1", c + c, c + "\xDF" + c}) {
+            const QString whole = ledger::FoldSearchText(ledger::DecodeText(text));
+            if (folder.fold(text) != whole && ++differing <= 10)
+                ADD_FAILURE() << QByteArray::fromStdString(text).toHex(' ').toStdString() << " folds to "
+                              << folder.fold(text).toString().toStdString() << ", whole text "
+                              << whole.toStdString();
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
