@@ -43,10 +43,10 @@ inline constexpr int kMaxSearchTexts = 64;
 QString FoldSearchText(const QString& text);
 
 // Books texts folded as the text conditions compare them: the same as
-// FoldSearchText(DecodeText(bytes)), found a character at a time — each
-// distinct character decoded and folded once — where that gives the same
-// text, which is nearly always (a ﾞ after a non-kana, or a ゛, composes with
-// the character before it: such a text is folded whole).
+// FoldSearchText(DecodeText(bytes)), put together a character at a time (each
+// distinct character decoded and folded once) wherever that gives the same
+// text. A text with a character that folds to a combining mark, such as a ﾞ
+// after a full-width kana, is folded whole.
 class SearchTextFolder {
   public:
     // The folded text; valid until the next call.
@@ -131,8 +131,9 @@ SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query,
 
 // A hit as it is shown and written.
 struct SearchRow {
-    QString date; // "2014-04-05"; "2014-04-" and the date text as it stands when the day is not a day of the
-                  // month
+    // "2014-04-05"; when the day is not a day of the month, "2014-04-" and
+    // the date text as it stands.
+    QString date;
     QString slip; // "2014-04-12/3": slip 12 of the month's file, line 3 of it
     QString debitAccount, creditAccount, description, text2, division;
     QString debitAmount, creditAmount; // whole numbers without separators; empty when the side is empty
