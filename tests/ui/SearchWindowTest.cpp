@@ -68,14 +68,15 @@ class SearchWindowTest : public BooksFixture {
     static SearchWindow* openSearch(Mototyou& w) {
         Menu::Instance()->Entry(QStringLiteral("Search"))->trigger();
         auto* s = w.findChild<SearchWindow*>();
-        if (s)
+        // Presses go through the window system: the window must be on screen.
+        if (s && QTest::qWaitForWindowExposed(s))
             s->ResultList->grab(); // painted once: the grid knows its line pitch
         return s;
     }
     static void run(SearchWindow& s) {
         QSignalSpy finished(&s, &SearchWindow::searchFinished);
         QTest::mouseClick(s.SearchButton, Qt::LeftButton);
-        ASSERT_TRUE(finished.wait(10000));
+        ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
     }
     static QString cell(const SearchWindow& s, int row, int col) {
         return s.ResultList->Cell.at(row, col).trimmed();
