@@ -9,6 +9,7 @@
 #include "Ledger.h"
 #include "Chart.h"
 #include "LedgerCsv.h"
+#include "SearchCommand.h"
 
 #include "BooksCheckCommand.h"
 #include "SlipCommand.h"
@@ -209,6 +210,8 @@ int RunProgram(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (args.contains(QStringLiteral("--search")))
+        return RunSearchCommand(argc, argv);
     QString problem;
     const std::optional<Arguments> parsed = parse(args, problem);
     if (!parsed)

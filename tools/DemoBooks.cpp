@@ -216,7 +216,7 @@ int WriteDemoBooks(const QString& basicPath, const Options& options) {
         Books b(g, m);
         monthlySlips(b, days);
         int target = 0;
-        if (i == 0 && options.bigMonthLines > 0)
+        if (options.bigMonthLines > 0 && (i == 0 || options.everyMonthBig))
             target = options.bigMonthLines;
         else if (options.monthLines > 0)
             target = options.monthLines;

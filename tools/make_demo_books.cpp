@@ -1,4 +1,4 @@
-// make_demo_books --out DIR [--year YYYY] [--lines N] [--month-lines N]
+// make_demo_books --out DIR [--year YYYY] [--lines N [--every-month]] [--month-lines N]
 // Writes the demo company's books into the data folder DIR. The fiscal year
 // defaults to the one that holds today (April to March).
 #include "DemoBooks.h"
@@ -24,17 +24,17 @@ int main(int argc, char** argv) {
             options.bigMonthLines = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--month-lines") && hasValue)
             options.monthLines = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--every-month"))
+            options.everyMonthBig = true;
         else {
-            std::fprintf(
-                stderr,
-                "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数] [--month-lines 行数]\n");
+            std::fprintf(stderr, "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]"
+                                 " [--month-lines 行数]\n");
             return 2;
         }
     }
     if (out.isEmpty() || options.fiscalYear < 1920 || options.fiscalYear > 2099) {
-        std::fprintf(
-            stderr,
-            "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数] [--month-lines 行数]\n");
+        std::fprintf(stderr, "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]"
+                             " [--month-lines 行数]\n");
         return 2;
     }
     QDir().mkpath(out);

@@ -46,6 +46,7 @@ void Menu::Untitled1() {
     AddItem(file, QStringLiteral("BooksCheck"), QStringLiteral("帳簿チェック..."));
     AddItem(file, QStringLiteral("PeriodLedger"), QStringLiteral("期間元帳..."));
     AddItem(file, QStringLiteral("YearArchive"), QStringLiteral("年度アーカイブ..."));
+    AddItem(file, QStringLiteral("Search"), QStringLiteral("検索..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
     QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

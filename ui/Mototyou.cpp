@@ -14,6 +14,7 @@
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
+#include "SearchWindow.h"
 #include "aList.h"
 
 #include <QAction>
@@ -172,6 +173,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
             [this] { OpenPeriodLedgerWindow(this, Grobal::gBasicPath, DateField->text()); });
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
             [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
+    connect(menu->Entry(QStringLiteral("Search")), &QAction::triggered, this, &Mototyou::_Search_Action);
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
@@ -306,7 +308,7 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
@@ -324,6 +326,44 @@ bool Mototyou::_Print_Action() {
 
 bool Mototyou::_FilePageSetup_Action() {
     PrintSettings::FilePageSetup(Grobal::gBasicPath);
+    return false;
+}
+
+bool Mototyou::_Search_Action() {
+    if (!m_searchWindow) {
+        m_searchWindow = new SearchWindow(Grobal::gBasicPath, DateField->text(), this);
+        m_searchWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_searchWindow->showInLedger = [this](const QString& month, const QString& account,
+                                              ledger::SlipRef line) {
+            return ShowLedgerLine(month, account, line);
+        };
+    }
+    m_searchWindow->show();
+    m_searchWindow->raise();
+    m_searchWindow->activateWindow();
+    return false;
+}
+
+bool Mototyou::ShowLedgerLine(const QString& monthText, const QString& accountName, ledger::SlipRef line) {
+    for (int c = 1; c <= MainButton->ColCount; ++c)
+        for (int r = 1; r <= MainButton->RowCount; ++r) {
+            if (MainButton->ButtonName.at(c, r) != accountName || accountName == MainButton->BadName)
+                continue;
+            DateField->setText(monthText);
+            MainButton_MouseClick(c, r);
+            for (size_t row = 1; row < m_rowSources.size(); ++row)
+                if (m_rowSources[row] == line) {
+                    MainList->ClickPosY = static_cast<qint64>(row);
+                    // A few lines of context above the marked one.
+                    MainListScrollBar->setValue(
+                        std::max(MainListScrollBar->minimum(), static_cast<int>(row) - 3));
+                    break;
+                }
+            MainList->aListRefresh();
+            raise();
+            activateWindow();
+            return true;
+        }
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <functional>
+#include <QPointer>
 
 class AboutWindow;
 class CellButton;
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class RectangleShape;
+class SearchWindow;
 class aList;
 
 class Mototyou : public QMainWindow, public CalendarHost {
@@ -71,6 +73,11 @@ public:
     bool _AppleU_Action();
     bool _Print_Action();
     bool _FilePageSetup_Action();
+    bool _Search_Action();
+
+    // 元帳へ of the search window: the account's ledger of the month with the
+    // slip line marked and in view; false when no button holds the account.
+    bool ShowLedgerLine(const QString& monthText, const QString& accountName, ledger::SlipRef line);
 
     // Ledger operations on this window's grid, rows table and labels.
     void MainListClear() override;
@@ -110,4 +117,5 @@ private:
     mutable ledger::MonthCache m_books;
     std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
     mutable QSet<QString> m_reportedFiles; // unreadable files already reported
+    QPointer<SearchWindow> m_searchWindow;
 };

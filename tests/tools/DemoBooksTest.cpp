@@ -45,3 +45,26 @@ TEST(DemoBooks, CarriedForwardFilesFollowTheSlips) {
     EXPECT_EQ(codes, QSet<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_GT(moving, 100);
 }
+
+// --every-month: every month of the year holds the big month's lines, for the
+// benchmarks that search a whole year of a busy company.
+TEST(DemoBooks, EveryMonthCanBeBig) {
+    QTemporaryDir dir;
+    const QString basic = dir.path() + QLatin1Char('/');
+    demo::Options options;
+    options.fiscalYear = 2014;
+    options.bigMonthLines = 300;
+    options.everyMonthBig = true;
+    const int written = demo::WriteDemoBooks(basic, options);
+    int total = 0;
+    for (int k = 0; k < 12; ++k) {
+        const int year = 2014 + (k >= 9 ? 1 : 0), month = (3 + k) % 12 + 1;
+        const auto parsed = ledger::ParsedMonth::Load(
+            basic, QStringLiteral("%1年%2月現在").arg(year).arg(FunctionM::ZeroSup(month, 2)));
+        const int lines = static_cast<int>(parsed->slips().lines.size());
+        EXPECT_GE(lines, 300) << month;
+        EXPECT_LT(lines, 310) << month; // a slip of at most a few lines ends the month
+        total += lines;
+    }
+    EXPECT_EQ(total, written);
+}

@@ -1,0 +1,449 @@
+#include "Search.h"
+
+#include "FunctionM.h"
+#include "LedgerCsv.h"
+#include "MacJapanese.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+namespace ledger {
+
+namespace {
+
+constexpr int kLateDay = 32; // sort place of a slip whose day is not a day of its month
+
+int dayKey(int year, int month, int day) {
+    return year * 10000 + month * 100 + day;
+}
+int dayKey(const QDate& d) {
+    return dayKey(d.year(), d.month(), d.day());
+}
+
+// The day of a slip from the last two characters of its first line's date,
+// read as the ledger reads it; 0 when there is no number there.
+int dayOfDate(BookText date) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const size_t n = date.size();
+    // Digits are never the second byte of a double-byte character, so two
+    // trailing digits are the last two characters as they stand.
+    if (n >= 2 && digit(date[n - 1]) && digit(date[n - 2]))
+        return (date[n - 2] - '0') * 10 + (date[n - 1] - '0');
+    if (n == 1 && digit(date[0]))
+        return date[0] - '0';
+    const QString text = DecodeText(date);
+    const double v = FunctionM::TextToNumber(QStringView(text).right(std::min<qsizetype>(2, text.size())));
+    if (!std::isfinite(v) || v < 0 || v > 99)
+        return 0;
+    return static_cast<int>(std::trunc(v));
+}
+
+// An account name as the books hold it: compared as bytes when the name
+// survives the round trip through MacJapanese, otherwise as decoded text.
+class AccountCondition {
+  public:
+    explicit AccountCondition(const QString& name) : m_name(name) {
+        const QByteArray encoded = macjapanese::Encode(name);
+        m_byBytes = macjapanese::Decode(encoded) == name;
+        m_bytes = encoded.toStdString();
+    }
+    bool matches(BookText account) const {
+        if (account.empty())
+            return false; // no account on that side
+        return m_byBytes ? account == m_bytes : DecodeText(account) == m_name;
+    }
+    bool byBytes() const { return m_byBytes; }
+    std::string_view bytes() const { return m_bytes; }
+
+  private:
+    QString m_name;
+    std::string m_bytes;
+    bool m_byBytes = true;
+};
+
+// The text conditions: which of the words a 摘要 text holds. A text seen
+// before in the month is not looked at again while texts repeat (templated
+// descriptions); when most are new the lookup is given up as useless.
+class TextCondition {
+  public:
+    explicit TextCondition(const QStringList& words) {
+        for (const QString& w : words) {
+            const QString folded = FoldSearchText(w);
+            if (!folded.isEmpty() && !m_words.contains(folded) && m_words.size() < kMaxSearchTexts)
+                m_words << folded;
+        }
+        m_all = m_words.size() == kMaxSearchTexts ? ~quint64(0) : (quint64(1) << m_words.size()) - 1;
+    }
+    bool active() const { return !m_words.isEmpty(); }
+    // The texts seen point into a month's bytes: forgotten with the month.
+    void forgetTexts() {
+        m_seen.clear();
+        m_remember = true;
+        m_found = m_missed = 0;
+        m_last = {};
+    }
+    bool matches(BookText description, BookText text2) {
+        quint64 found = wordsIn(description);
+        if (found != m_all)
+            found |= wordsIn(text2);
+        return found == m_all;
+    }
+
+  private:
+    quint64 wordsIn(BookText bytes) {
+        if (bytes.empty())
+            return 0;
+        // The lines of a slip often share their 摘要.
+        if (bytes == m_last)
+            return m_lastWords;
+        if (m_remember) {
+            if (const auto it = m_seen.find(bytes); it != m_seen.end()) {
+                ++m_found;
+                return it->second;
+            }
+            if (++m_missed > 4096 && m_missed > 4 * m_found) {
+                m_remember = false;
+                m_seen.clear();
+            }
+        }
+        const QStringView text = m_folder.fold(bytes);
+        quint64 mask = 0;
+        for (int i = 0; i < m_words.size(); ++i)
+            if (text.contains(m_words[i]))
+                mask |= quint64(1) << i;
+        if (m_remember)
+            m_seen.emplace(bytes, mask);
+        m_last = bytes;
+        m_lastWords = mask;
+        return mask;
+    }
+    QStringList m_words;
+    quint64 m_all = 0;
+    // Keys point into the bytes of the month in hand.
+    std::unordered_map<std::string_view, quint64> m_seen;
+    bool m_remember = true;
+    qint64 m_found = 0, m_missed = 0;
+    BookText m_last;
+    quint64 m_lastWords = 0;
+    SearchTextFolder m_folder;
+};
+
+class LineConditions {
+  public:
+    explicit LineConditions(const SearchQuery& q)
+        : m_min(q.minAmount), m_max(q.maxAmount), m_account(q.account), m_hasAccount(!q.account.isEmpty()),
+          m_texts(q.texts) {}
+
+    // Slips to look at when the account narrows them down (nullptr: all).
+    const std::vector<int>* candidates(const ParsedMonth& month) const {
+        return m_hasAccount && m_account.byBytes() ? &month.slipsNaming(m_account.bytes()) : nullptr;
+    }
+
+    void forgetTexts() { m_texts.forgetTexts(); }
+
+    bool matches(const SlipLineRecord& l) {
+        if (m_min || m_max) {
+            // A side without an amount text has no amount.
+            if (!(inRange(l.debitAmount, l.debitValue) || inRange(l.creditAmount, l.creditValue)))
+                return false;
+        }
+        if (m_hasAccount && !m_account.matches(l.debitAccount) && !m_account.matches(l.creditAccount))
+            return false;
+        return !m_texts.active() || m_texts.matches(l.description, l.text2);
+    }
+
+  private:
+    bool inRange(BookText text, double value) const {
+        return !text.empty() && (!m_min || value >= *m_min) && (!m_max || value <= *m_max);
+    }
+    std::optional<double> m_min, m_max;
+    AccountCondition m_account;
+    bool m_hasAccount;
+    TextCondition m_texts;
+};
+
+bool cancelled(const SearchOptions& options) {
+    return options.cancel && options.cancel->load(std::memory_order_relaxed);
+}
+
+// The month's matching lines appended to result.hits, in date order, then file order.
+void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& conditions,
+                 const SearchQuery& query, const SearchOptions& options, SearchResult& result) {
+    const int year = MonthYear(month.monthText()).toInt();
+    const int mon = MonthMonth(month.monthText()).toInt();
+    const int lastDay = QDate(year, mon, 1).daysInMonth();
+    const int fromKey = dayKey(query.from), toKey = dayKey(query.to);
+    const bool wholeMonth = fromKey <= dayKey(year, mon, 1) && dayKey(year, mon, lastDay) <= toKey;
+
+    const SlipFile& file = month.slips();
+    const std::vector<int>* candidates = conditions.candidates(month);
+    const size_t slipCount = candidates ? candidates->size() : file.slips.size();
+    const size_t firstHit = result.hits.size();
+    SearchTexts& texts = result.texts;
+    size_t linesSinceCheck = 0;
+    for (size_t i = 0; i < slipCount; ++i) {
+        const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
+        if (slip.lineCount == 0)
+            continue;
+        if ((linesSinceCheck += static_cast<size_t>(slip.lineCount)) > 4096) {
+            linesSinceCheck = 0;
+            if (cancelled(options)) {
+                result.cancelled = true;
+                break;
+            }
+        }
+        const BookText date = file.lines[static_cast<size_t>(slip.firstLine)].date;
+        const int day = dayOfDate(date);
+        const bool dayOfMonth = day >= 1 && day <= lastDay;
+        if (!wholeMonth) {
+            const int key = dayKey(year, mon, dayOfMonth ? day : lastDay);
+            if (key < fromKey || key > toKey)
+                continue;
+        }
+        for (const SlipLineRecord& l : file.linesOf(slip)) {
+            if (!conditions.matches(l))
+                continue;
+            SearchHit hit{monthIndex, slip.number, dayOfMonth ? day : kLateDay, texts.keep(date), l};
+            for (BookText* t :
+                 {&hit.line.date, &hit.line.debitAmount, &hit.line.debitAccount, &hit.line.description,
+                  &hit.line.text2, &hit.line.creditAccount, &hit.line.creditAmount, &hit.line.division})
+                *t = texts.keep(*t);
+            result.hits.push_back(hit);
+            result.debitSum += l.debitAmount.empty() ? 0 : l.debitValue;
+            result.creditSum += l.creditAmount.empty() ? 0 : l.creditValue;
+        }
+    }
+    conditions.forgetTexts();
+    std::stable_sort(result.hits.begin() + static_cast<std::ptrdiff_t>(firstHit), result.hits.end(),
+                     [](const SearchHit& a, const SearchHit& b) { return a.sortDay < b.sortDay; });
+    result.linesSearched += static_cast<qint64>(file.lines.size());
+}
+
+// Decodes each distinct text once (account names, divisions and
+// descriptions repeat from line to line).
+class RowMaker {
+  public:
+    explicit RowMaker(const SearchResult& result) : m_result(result) {}
+    SearchRow operator()(const SearchHit& hit) {
+        const QString& monthText = m_result.monthTexts[hit.month];
+        const SlipLineRecord& l = hit.line;
+        const QString yyyy = MonthYear(monthText), mm = MonthMonth(monthText);
+        SearchRow row;
+        if (hit.sortDay == kLateDay)
+            row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + text(hit.slipDate);
+        else
+            row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + FunctionM::ZeroSup(hit.sortDay, 2);
+        row.slip = QStringLiteral("%1-%2-%3/%4").arg(yyyy, mm).arg(hit.slip).arg(l.number);
+        row.debitAccount = text(l.debitAccount);
+        row.creditAccount = text(l.creditAccount);
+        row.description = text(l.description);
+        row.text2 = text(l.text2);
+        row.division = text(l.division);
+        if (!l.debitAmount.empty()) {
+            row.debitValue = l.debitValue;
+            row.debitAmount = WholeAmount(l.debitValue);
+        }
+        if (!l.creditAmount.empty()) {
+            row.creditValue = l.creditValue;
+            row.creditAmount = WholeAmount(l.creditValue);
+        }
+        row.ref = {hit.slip, l.number};
+        return row;
+    }
+
+  private:
+    const QString& text(BookText bytes) {
+        auto it = m_texts.find(bytes);
+        if (it == m_texts.end())
+            it = m_texts.emplace(bytes, DecodeText(bytes)).first;
+        return it->second;
+    }
+    const SearchResult& m_result;
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
+} // namespace
+
+bool SearchTextFolder::isLead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+SearchTextFolder::Unit SearchTextFolder::unitOf(BookText bytes) {
+    const QString decoded = DecodeText(bytes);
+    const QString folded = FoldSearchText(decoded);
+    // A double-byte character decodes to one character; a pair that does not
+    // (a broken one) is read differently within a text.
+    const qsizetype characters =
+        isLead(static_cast<unsigned char>(bytes[0])) ? 1 : static_cast<qsizetype>(bytes.size());
+    Unit unit{folded.toStdU16String(), decoded.size() == characters};
+    for (QChar c : folded) {
+        const char16_t u = c.unicode();
+        if (c.combiningClass() != 0 || c.isMark() || (u >= 0x1100 && u <= 0x11FF) ||
+            (u >= 0x3130 && u <= 0x318F) || (u >= 0xAC00 && u <= 0xD7AF))
+            unit.alone = false;
+    }
+    return unit;
+}
+
+bool SearchTextFolder::foldByCharacter(BookText bytes) {
+    m_text.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = p[i];
+        // A lead byte takes the next byte with it, as the decoder reads it; so
+        // does a half-width kana followed by its ﾞ or ﾟ, which NFKC composes
+        // into one kana. Neither pair's first byte is a lead byte.
+        const bool pair = i + 1 < n && (isLead(b) || p[i + 1] == 0xDE || p[i + 1] == 0xDF);
+        const size_t code = pair ? static_cast<size_t>(b << 8 | p[i + 1]) : b;
+        if (m_index[code] == 0) {
+            m_units.push_back(unitOf(bytes.substr(i, pair ? 2 : 1)));
+            m_index[code] = static_cast<quint32>(m_units.size());
+        }
+        const Unit& unit = m_units[m_index[code] - 1];
+        if (!unit.alone)
+            return false;
+        m_text += unit.folded;
+        i += pair ? 2 : 1;
+    }
+    return true;
+}
+
+QStringView SearchTextFolder::fold(BookText bytes) {
+    if (foldByCharacter(bytes))
+        return QStringView(m_text.data(), static_cast<qsizetype>(m_text.size()));
+    m_whole = FoldSearchText(DecodeText(bytes));
+    return m_whole;
+}
+
+std::optional<QDate> ParseSearchDate(const QString& text, bool endOfRange) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{4})-([0-9]{2})(?:-([0-9]{2}))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int year = m.captured(1).toInt(), month = m.captured(2).toInt();
+    if (year < 1 || month < 1 || month > 12)
+        return std::nullopt;
+    const QDate first(year, month, 1);
+    if (!m.hasCaptured(3))
+        return endOfRange ? QDate(year, month, first.daysInMonth()) : first;
+    const QDate day(year, month, m.captured(3).toInt());
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+std::optional<double> ParseSearchAmount(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^-?(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]{1,15})$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    return FunctionM::ChangeSequence(text);
+}
+
+QString FoldSearchText(const QString& text) {
+    return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
+QStringList SearchMonthTexts(const QDate& from, const QDate& to) {
+    QStringList months;
+    if (!from.isValid() || !to.isValid())
+        return months;
+    for (QDate m(from.year(), from.month(), 1); m <= to; m = m.addMonths(1))
+        months << QStringLiteral("%1年%2月現在")
+                      .arg(m.year(), 4, 10, QLatin1Char('0'))
+                      .arg(m.month(), 2, 10, QLatin1Char('0'));
+    return months;
+}
+
+BookText SearchTexts::keep(BookText text) {
+    if (text.empty())
+        return {};
+    if (const auto it = m_kept.find(text); it != m_kept.end())
+        return *it;
+    constexpr size_t kBlock = 1 << 16;
+    if (m_free < text.size()) {
+        const size_t size = std::max(kBlock, text.size());
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_at = m_blocks.back().get();
+        m_free = size;
+    }
+    char* at = m_at;
+    std::copy(text.begin(), text.end(), at);
+    m_at += text.size();
+    m_free -= text.size();
+    const BookText kept(at, text.size());
+    m_kept.insert(kept);
+    return kept;
+}
+
+SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, const SearchOptions& options) {
+    SearchResult result;
+    const QStringList months = SearchMonthTexts(query.from, query.to);
+    LineConditions conditions(query);
+    for (int i = 0; i < months.size(); ++i) {
+        if (cancelled(options)) {
+            result.cancelled = true;
+            break;
+        }
+        const QString path = SlipFilePath(basicPath, months[i]);
+        // A month without a slip file is skipped without touching its folder.
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            auto month =
+                options.load ? options.load(basicPath, months[i]) : ParsedMonth::Load(basicPath, months[i]);
+            if (month && month->slipFileState() == FileState::Unreadable)
+                result.unreadableFiles << month->slipFilePath();
+            else if (month && month->slipFileState() == FileState::Read) {
+                result.monthTexts << months[i];
+                if (options.keepMonths)
+                    result.months.push_back(month);
+                searchMonth(*month, static_cast<int>(result.monthTexts.size()) - 1, conditions, query,
+                            options, result);
+                if (result.cancelled)
+                    break;
+            }
+        }
+        if (options.progress)
+            options.progress(i + 1, static_cast<int>(months.size()));
+    }
+    return result;
+}
+
+SearchRow RowOf(const SearchResult& result, const SearchHit& hit) {
+    return RowMaker(result)(hit);
+}
+
+const QString& MonthTextOf(const SearchResult& result, const SearchHit& hit) {
+    return result.monthTexts[hit.month];
+}
+
+QString WholeAmount(double value) {
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    if (std::fabs(value) < 9.0e18)
+        return QString::number(static_cast<qint64>(std::llround(value)));
+    return QString::number(value, 'f', 0);
+}
+
+void SearchCsvLines(const SearchResult& result, const std::function<void(const QString&)>& line) {
+    line(QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n"));
+    RowMaker rowOf(result);
+    QString text;
+    for (const SearchHit& hit : result.hits) {
+        const SearchRow r = rowOf(hit);
+        text.clear();
+        for (const QString* field : {&r.date, &r.slip, &r.debitAccount, &r.debitAmount, &r.creditAccount,
+                                     &r.creditAmount, &r.description, &r.text2})
+            text += CsvField(*field) + QLatin1Char(',');
+        text += CsvField(r.division) + QLatin1Char('\n');
+        line(text);
+    }
+    line(QStringLiteral("合計,,,%1,,%2,,,\n")
+             .arg(WholeAmount(result.debitSum), WholeAmount(result.creditSum)));
+}
+
+} // namespace ledger
