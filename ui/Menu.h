@@ -1,5 +1,5 @@
 #pragma once
-// The menu bar: ファイル (用紙設定..., 印刷..., 終了), 編集 (inert edit entries,
+// The menu bar: ファイル (データフォルダを開く..., 用紙設定..., 印刷..., 終了), 編集 (inert edit entries,
 // and ミナセルについて... where the platform has no application menu).
 // Entries are found by name (their objectName).
 
@@ -10,7 +10,7 @@ class QAction;
 class Menu : public QMenuBar {
     Q_OBJECT
 
-public:
+  public:
     // The single instance, created on first use.
     static Menu* Instance();
 
@@ -24,7 +24,8 @@ public:
     void Untitled2();
     void Untitled3();
 
-private:
+  private:
     explicit Menu(QWidget* parent = nullptr);
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {});
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& text,
+                     const QKeySequence& shortcut = {});
 };

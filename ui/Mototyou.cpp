@@ -1,25 +1,35 @@
 #include "Mototyou.h"
 
 #include "AboutWindow.h"
+#include "BooksWatcher.h"
 #include "Canvas.h"
 #include "CellButton.h"
+#include "DataFolder.h"
 #include "FunctionM.h"
 #include "Grobal.h"
+#include "LedgerScrollBarStyle.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
+#include "ScreenFit.h"
 #include "aList.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <cmath>
 
@@ -28,8 +38,8 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kGreyText(89, 89, 89);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, const QFont& font,
-                  Qt::Alignment alignment, const QColor& color) {
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                  const QFont& font, Qt::Alignment alignment, const QColor& color) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
@@ -41,19 +51,23 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
-RectangleShape* makeRectangle(QWidget* parent, const QString& name, const QRect& geometry, const QColor& fill) {
+RectangleShape* makeRectangle(QWidget* parent, const QString& name, const QRect& geometry,
+                              const QColor& fill) {
     auto* r = new RectangleShape(kBlack, fill, parent);
     r->setObjectName(name);
     r->setGeometry(geometry);
     return r;
 }
 
-QFont systemFont(int size) { return ResolveFont(QStringLiteral("System"), size, false); }
+QFont systemFont(int size) {
+    return ResolveFont(QStringLiteral("System"), size, false);
+}
 
 } // namespace
 
 Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dataFolder(dataFolder) {
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_dataFolder(dataFolder) {
     setObjectName(QStringLiteral("Mototyou"));
     setWindowTitle(QStringLiteral("総勘定元帳"));
     setMenuBar(Menu::Instance());
@@ -69,8 +83,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     QWidget* w = content;
 
     Rectangle9 = makeRectangle(w, QStringLiteral("Rectangle9"), {425, 14, 265, 32}, QColor(242, 242, 242));
-    DateField = makeLabel(w, QStringLiteral("DateField"), QStringLiteral("XXXX年 11月現在"), {431, 16, 196, 26},
-                          systemFont(24), Qt::AlignLeft, kBlack);
+    DateField = makeLabel(w, QStringLiteral("DateField"), QStringLiteral("XXXX年 11月現在"),
+                          {431, 16, 196, 26}, systemFont(24), Qt::AlignLeft, kBlack);
 
     PushButton2 = new QPushButton(QStringLiteral("印刷"), w);
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
@@ -103,7 +117,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     MainListScrollBar->setValue(0);
     MainListScrollBar->setSingleStep(1);
     MainListScrollBar->setPageStep(10);
-    MainListScrollBar->setTracking(false); // the list follows when the thumb is let go
+    MainListScrollBar->setTracking(false);              // the list follows when the thumb is let go
+    MainListScrollBar->setFocusPolicy(Qt::StrongFocus); // the keys scroll the list
+    auto* scrollBarStyle = new LedgerScrollBarStyle;
+    scrollBarStyle->setParent(MainListScrollBar);
+    MainListScrollBar->setStyle(scrollBarStyle);
 
     const QFont totalsFont = ResolveFont(QStringLiteral("Anito L-Mono"), 16, false);
     Rectangle2 = makeRectangle(w, QStringLiteral("Rectangle2"), {880, 471, 142, 24}, Qt::white);
@@ -113,30 +131,36 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     AllKariTotal = makeLabel(w, QStringLiteral("AllKariTotal"), QString(), {756, 473, 108, 22}, totalsFont,
                              Qt::AlignRight, kBlack);
     Rectangle6 = makeRectangle(w, QStringLiteral("Rectangle6"), {880, 448, 142, 24}, QColor(216, 216, 216));
-    KasiTotal = makeLabel(w, QStringLiteral("KasiTotal"), QString(), {890, 450, 120, 22}, totalsFont, Qt::AlignRight,
-                          kBlack);
+    KasiTotal = makeLabel(w, QStringLiteral("KasiTotal"), QString(), {890, 450, 120, 22}, totalsFont,
+                          Qt::AlignRight, kBlack);
     Rectangle8 = makeRectangle(w, QStringLiteral("Rectangle8"), {739, 448, 142, 24}, QColor(216, 216, 216));
-    KariTotal = makeLabel(w, QStringLiteral("KariTotal"), QString(), {756, 450, 108, 22}, totalsFont, Qt::AlignRight,
-                          kBlack);
+    KariTotal = makeLabel(w, QStringLiteral("KariTotal"), QString(), {756, 450, 108, 22}, totalsFont,
+                          Qt::AlignRight, kBlack);
 
     MainButton = new CellButton(w);
     MainButton->setObjectName(QStringLiteral("MainButton"));
     MainButton->setGeometry(20, 507, 1074, 408);
-    MainButton->setFocusPolicy(Qt::NoFocus);
+    MainButton->setFocusPolicy(Qt::StrongFocus); // arrows, Return and Space choose the account
 
     KamokuName = makeLabel(w, QStringLiteral("KamokuName"), QString(), {20, 16, 305, 34}, systemFont(24),
                            Qt::AlignLeft, kBlack);
 
     // The division selector lies above the content area: nobody sees or changes it.
+    // It takes no focus and no input at all, or Tab and an arrow key would
+    // silently filter every ledger and print to one division.
     PopupMenu1 = new QComboBox(w);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setGeometry(234, -56, 128, 32);
     PopupMenu1->addItems({QStringLiteral("全体"), QStringLiteral("彩陶舎"), QStringLiteral("System"),
                           QStringLiteral("Fishing"), QStringLiteral("管理")});
     PopupMenu1->setCurrentIndex(0);
+    PopupMenu1->setFocusPolicy(Qt::NoFocus);
+    PopupMenu1->setEnabled(false);
 
     Rectangle10 = makeRectangle(w, QStringLiteral("Rectangle10"), {629, 14, 61, 32}, QColor(89, 89, 89));
     Rectangle10->setCursor(Qt::PointingHandCursor);
+    Rectangle10->setFocusPolicy(Qt::TabFocus); // Space or Return opens the month picker
+    Rectangle10->setToolTip(QStringLiteral("月を変更 (Ctrl+M)"));
     Label1 = makeLabel(w, QStringLiteral("Label1"), QStringLiteral("変更"), {634, 19, 52, 23}, systemFont(16),
                        Qt::AlignHCenter, Qt::white);
     // A press on the caption is a press on the box.
@@ -145,6 +169,10 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
                             systemFont(16), Qt::AlignRight, kGreyText);
     StaticText5 = makeLabel(w, QStringLiteral("StaticText5"), QStringLiteral("当月合計"), {565, 448, 160, 24},
                             systemFont(16), Qt::AlignRight, kGreyText);
+    DataFolderNotice = makeLabel(w, QStringLiteral("DataFolderNotice"), QString(), {20, 507, 1074, 408},
+                                 systemFont(24), Qt::AlignHCenter, kGreyText);
+    DataFolderNotice->setWordWrap(true);
+    DataFolderNotice->setVisible(false);
 
     connect(PushButton2, &QPushButton::clicked, this, &Mototyou::PushButton2_Pressed);
     connect(PushButton1, &QPushButton::clicked, this, &Mototyou::PushButton1_Pressed);
@@ -152,41 +180,59 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(MainListScrollBar, &QScrollBar::valueChanged, this, &Mototyou::MainListScrollBar_ValueChanged);
     connect(MainButton, &CellButton::MouseClick, this, &Mototyou::MainButton_MouseClick);
     connect(Rectangle10, &RectangleShape::MouseDown, this, &Mototyou::Rectangle10_MouseDown);
+    connect(Rectangle10, &RectangleShape::KeyActivated, this, [this] { Rectangle10_MouseDown(0, 0); });
+    auto* changeMonth = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+    connect(changeMonth, &QShortcut::activated, this, [this] { Rectangle10_MouseDown(0, 0); });
+
+    // The keyboard's round: the accounts, the list, 変更, 印刷, 終了.
+    setTabOrder(MainButton, MainListScrollBar);
+    setTabOrder(MainListScrollBar, Rectangle10);
+    setTabOrder(Rectangle10, PushButton2);
+    setTabOrder(PushButton2, PushButton1);
+    MainButton->setFocus();
 
     // AddMenuHandlers: the three commands this window answers.
     Menu* menu = Menu::Instance();
     connect(menu->Entry(QStringLiteral("AppleU")), &QAction::triggered, this, &Mototyou::_AppleU_Action);
     connect(menu->Entry(QStringLiteral("Print")), &QAction::triggered, this, &Mototyou::_Print_Action);
-    connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this, &Mototyou::_FilePageSetup_Action);
+    connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this,
+            &Mototyou::_FilePageSetup_Action);
+    connect(menu->Entry(QStringLiteral("FileOpenData")), &QAction::triggered, this,
+            &Mototyou::_FileOpenData_Action);
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
+    chooseFolder = [this](const QString& caption, const QString& start) {
+        return QFileDialog::getExistingDirectory(this, caption, start);
+    };
+    showProblem = [this](const QString& message) { QMessageBox::warning(this, windowTitle(), message); };
+
+    m_booksWatcher = new BooksWatcher(this);
+    connect(m_booksWatcher, &BooksWatcher::BooksChanged, this, &Mototyou::RefreshShownLedger);
+
     setFixedSize(sizeHint()); // not resizable: the layout is drawn in pixels
+    // Shrinks the layout on a screen too small for it.
+    m_screenFit = new ScreenFit(this, content);
 }
 
 void Mototyou::Event_Opening() {
-    // 1. Centre on the main screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(static_cast<int>(std::trunc(s.width() / 2.0 - width() / 2.0)),
-             static_cast<int>(std::trunc(s.height() / 2.0 - height() / 2.0)));
-    }
+    // 1. Centre on the screen, shrunk to fit inside its free area when needed.
+    m_screenFit->FitToScreen();
     // 2. The data folder.
-    if (m_dataFolder.isEmpty()) {
-        Grobal::gBasicPath = ledger::DataFolderForProgram(QCoreApplication::applicationFilePath());
-    } else {
-        Grobal::gBasicPath = m_dataFolder.endsWith(QLatin1Char('/')) ? m_dataFolder : m_dataFolder + QLatin1Char('/');
-    }
-    // 3. The settings folder.
-    FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
+    SettleDataFolderAtOpening();
+    // 3. The settings folder, in a folder that exists only: a mistyped
+    // folder is never made.
+    if (QFileInfo(Grobal::gBasicPath).isDir())
+        FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
     // 4. The saved page setup, when there is one.
-    PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings);
+    if (!Grobal::gBasicPath.isEmpty())
+        PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings);
     // 5. The version text.
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
     const QDate today = MonthCalendarClass::today();
-    DateField->setText(QString::number(today.year()) + QStringLiteral("年") + FunctionM::ZeroSup(today.month(), 2) +
-                       QStringLiteral("月現在"));
+    DateField->setText(QString::number(today.year()) + QStringLiteral("年") +
+                       FunctionM::ZeroSup(today.month(), 2) + QStringLiteral("月現在"));
     // 7. The grid.
     MainList->ColumnCount = 8;
     MainList->RowCount = 11;
@@ -203,12 +249,15 @@ void Mototyou::Event_Opening() {
     MainButton->RowCount = 15;
     MainButton->TextFont = QStringLiteral("アニト-Ｌ等幅");
     MainButton->TextSize = 18;
-    MainButton->CellWidth = static_cast<qint64>(std::trunc(MainButton->width() / double(MainButton->ColCount)));
-    MainButton->CellHeight = static_cast<qint64>(std::trunc(MainButton->height() / double(MainButton->RowCount)));
+    MainButton->CellWidth =
+        static_cast<qint64>(std::trunc(MainButton->LayoutWidth() / double(MainButton->ColCount)));
+    MainButton->CellHeight =
+        static_cast<qint64>(std::trunc(MainButton->LayoutHeight() / double(MainButton->RowCount)));
     MainButton->ButtonType = 1;
     MainButton->BadName = QStringLiteral("***");
-    // 9. The chart of accounts.
-    ReadKamoku();
+    // 9. The chart of accounts (when there are books to read).
+    if (!Grobal::gBasicPath.isEmpty())
+        ReadKamoku();
     // 10. All divisions.
     PopupMenu1->setCurrentIndex(0);
     // 11. The row cursor.
@@ -216,6 +265,7 @@ void Mototyou::Event_Opening() {
     // 12. The editor out of sight.
     MainListField->move(MainListField->x(), -100);
     Event_MenuBarSelected();
+    WatchShownMonth();
     // 13. The month comes first.
     if (pickMonthAtOpening)
         ShowMonthPicker();
@@ -223,7 +273,11 @@ void Mototyou::Event_Opening() {
 
 void Mototyou::ShowMonthPicker() {
     CalendarWindow picker(*this);
+    // On the ledger window's screen, shrunk like it when the screen is small.
+    ScreenFit fit(&picker, &picker);
+    fit.FitToScreen(screen());
     picker.exec();
+    activateWindow(); // the keyboard carries on in the ledger window
 }
 
 void Mototyou::PushButton2_Pressed() {
@@ -238,7 +292,8 @@ PrintSource Mototyou::PrintSourceOfWindow() const {
     source.monthText = DateField->text();
     source.displayedAccount = KamokuName->text();
     source.displayedCell = &MainList->Cell;
-    source.displayedTotals = {KariTotal->text(), KasiTotal->text(), AllKariTotal->text(), AllKasiTotal->text()};
+    source.displayedTotals = {KariTotal->text(), KasiTotal->text(), AllKariTotal->text(),
+                              AllKasiTotal->text()};
     source.ButtonName = &MainButton->ButtonName;
     source.ButtonColor = &MainButton->ButtonColor;
     source.ColCount = MainButton->ColCount;
@@ -249,7 +304,9 @@ PrintSource Mototyou::PrintSourceOfWindow() const {
     return source;
 }
 
-void Mototyou::PushButton1_Pressed() { QCoreApplication::quit(); }
+void Mototyou::PushButton1_Pressed() {
+    QCoreApplication::quit();
+}
 
 bool Mototyou::MainList_MouseWheel(int, int, int, int deltaY) {
     MainListScrollBar->setValue(MainListScrollBar->value() + deltaY);
@@ -263,17 +320,58 @@ void Mototyou::MainListScrollBar_ValueChanged() {
 }
 
 void Mototyou::MainButton_MouseClick(qint64 col, qint64 row) {
+    ShowAccount(col, row);
+    MainListScrollBar->setValue(0); // pinned to the minimum: the list shows its first row
+}
+
+void Mototyou::ShowAccount(qint64 col, qint64 row) {
     const QString name = MainButton->ButtonName.at(static_cast<int>(col), static_cast<int>(row));
     const qint64 color = MainButton->ButtonColor.at(static_cast<int>(col), static_cast<int>(row));
     KamokuName->setText(name);
     KamokuName->update();
     MainListClear();
+    if (Grobal::gBasicPath.isEmpty())
+        return; // no books open: nothing to read (and never the current folder's)
     ReadTransfer(DateField->text(), name, color, PopupMenu1->currentIndex());
     ReadAccount(name, PopupMenu1->currentIndex());
     DataSort(color);
     MainList->aListRefresh();
     WidenScrollRange();
-    MainListScrollBar->setValue(0); // pinned to the minimum: the list shows its first row
+    m_shownCol = col;
+    m_shownRow = row;
+}
+
+void Mototyou::RefreshShownLedger() {
+    if (m_shownCol == 0)
+        return; // an empty list waits for a click
+    int top = MainListScrollBar->value();
+    ShowAccount(m_shownCol, m_shownRow);
+    // Past the end of a shorter ledger, the list comes back to show its end.
+    const int lastRow = MainList->Cell.usedRows();
+    if (top > lastRow)
+        top = std::max(1, lastRow - static_cast<int>(MainList->RowCount));
+    MainListScrollBar->setValue(std::min(top, MainListScrollBar->maximum()));
+    MainList->TopIndex = MainListScrollBar->value();
+    MainList->aListRefresh();
+}
+
+void Mototyou::WatchShownMonth() {
+    m_booksWatcher->Watch(Grobal::gBasicPath, DateField->text());
+}
+
+void Mototyou::keyPressEvent(QKeyEvent* event) {
+    static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& [key, action] : keys)
+        if (event->key() == key && event->modifiers() == Qt::NoModifier) {
+            MainListScrollBar->triggerAction(action);
+            return event->accept();
+        }
+    QMainWindow::keyPressEvent(event);
 }
 
 // Every line of a long ledger can be brought into view: the last row may
@@ -291,7 +389,7 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
@@ -312,7 +410,90 @@ bool Mototyou::_FilePageSetup_Action() {
     return false;
 }
 
+// ---- the data folder ----
+
+void Mototyou::SettleDataFolderAtOpening() {
+    const DataFolder::Choice choice =
+        DataFolder::ForOpening(m_dataFolder, m_dataFolder.isEmpty() ? DataFolder::Saved() : QString(),
+                               ledger::DataFolderForProgram(QCoreApplication::applicationFilePath()));
+    Grobal::gBasicPath = choice.path;
+    switch (choice.state) {
+    case DataFolder::State::Books:
+        break;
+    case DataFolder::State::NoChart:
+        ShowNotice(QStringLiteral("勘定科目のファイルがありません"));
+        break;
+    case DataFolder::State::Missing:
+        // Never made: a mistyped folder would become an empty set of books.
+        Grobal::gBasicPath.clear();
+        showProblem(QStringLiteral("データフォルダが見つかりません: %1")
+                        .arg(QDir::toNativeSeparators(QDir::cleanPath(choice.path))));
+        if (!AskForDataFolder(QString()))
+            ShowNotice(QStringLiteral(
+                "データフォルダが選ばれていません\nファイル → データフォルダを開く... で選んでください"));
+        break;
+    case DataFolder::State::NotChosen:
+        if (!AskForDataFolder(QString()))
+            ShowNotice(QStringLiteral(
+                "データフォルダが選ばれていません\nファイル → データフォルダを開く... で選んでください"));
+        break;
+    }
+}
+
+bool Mototyou::AskForDataFolder(const QString& start) {
+    const QString folder = chooseFolder(QStringLiteral("データフォルダを選んでください"), start);
+    if (folder.isEmpty())
+        return false;
+    OpenDataFolder(folder, true);
+    return true;
+}
+
+bool Mototyou::_FileOpenData_Action() {
+    AskForDataFolder(Grobal::gBasicPath.isEmpty() ? QDir::homePath() : Grobal::gBasicPath);
+    return false;
+}
+
+void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
+    const QString basic = DataFolder::Normalised(folder);
+    const DataFolder::State state = DataFolder::StateOf(basic);
+    if (state == DataFolder::State::Missing) {
+        showProblem(QStringLiteral("データフォルダが見つかりません: %1")
+                        .arg(QDir::toNativeSeparators(QDir::cleanPath(basic))));
+        return;
+    }
+    Grobal::gBasicPath = basic;
+    FunctionM::MakeFolder(basic + QStringLiteral("設定"));
+    // This folder's page setup, or the platform's when it has none.
+    Grobal::gPrintSettings.clear();
+    PrintSettings::Load(basic, Grobal::gPrintSettings);
+    if (remember)
+        DataFolder::Save(basic);
+
+    // A new chart: every button empty and up, then filled from the chart.
+    MainButton->ButtonName.clear(0, MainButton->ButtonName.rowBound(), 0, MainButton->ButtonName.colBound());
+    MainButton->ButtonColor.clear(0, MainButton->ButtonColor.rowBound(), 0,
+                                  MainButton->ButtonColor.colBound());
+    MainButton->ResetPresses();
+    if (MainButton->ColCount > 0)
+        ReadKamoku();
+    KamokuName->setText(QString());
+    MainListClear();
+    MainListScrollBar->setValue(1);
+    ShowNotice(state == DataFolder::State::NoChart ? QStringLiteral("勘定科目のファイルがありません")
+                                                   : QString());
+    WatchShownMonth();
+}
+
+// The notice takes the place of the account buttons; an empty text gives
+// the buttons back.
+void Mototyou::ShowNotice(const QString& text) {
+    DataFolderNotice->setText(text);
+    DataFolderNotice->setVisible(!text.isEmpty());
+    MainButton->setVisible(text.isEmpty());
+}
+
 void Mototyou::MainListClear() {
+    m_shownCol = m_shownRow = 0;
     ledger::ClearLedgerTables(MainList->Cell, Grobal::gFileReadRecord);
     MainList->aListRefresh();
     KariTotal->setText(QString());
@@ -322,18 +503,21 @@ void Mototyou::MainListClear() {
     MainListScrollBar->setMaximum(kScrollMaximum); // an empty list scrolls over the design range
 }
 
-void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode, int division) {
+void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode,
+                            int division) {
     ledger::ReadTransfer(Grobal::gBasicPath, monthText, accountName, colorCode, division,
                          PopupMenu1->itemText(division), MainList->Cell);
 }
 
 void Mototyou::ReadAccount(const QString& accountName, int division) {
-    ledger::ReadAccount(Grobal::gBasicPath, DateField->text(), accountName, division, Grobal::gFileReadRecord);
+    ledger::ReadAccount(Grobal::gBasicPath, DateField->text(), accountName, division,
+                        Grobal::gFileReadRecord);
 }
 
 void Mototyou::ReadKamoku() {
     ledger::ReadKamoku(Grobal::gBasicPath, static_cast<int>(MainButton->ColCount),
-                       static_cast<int>(MainButton->RowCount), MainButton->ButtonName, MainButton->ButtonColor);
+                       static_cast<int>(MainButton->RowCount), MainButton->ButtonName,
+                       MainButton->ButtonColor);
     MainButton->update();
 }
 
@@ -346,8 +530,19 @@ void Mototyou::DataSort(qint64 colorCode) {
     AllKasiTotal->setText(totals.AllKasiTotal);
 }
 
-QString Mototyou::DateFieldText() const { return DateField->text(); }
-void Mototyou::SetDateFieldText(const QString& text) { DateField->setText(text); }
-void Mototyou::RefreshMainList() { MainList->aListRefresh(); }
-void Mototyou::SetScrollBarValue(int value) { MainListScrollBar->setValue(value); }
-void Mototyou::RequestRepaint() { update(); }
+QString Mototyou::DateFieldText() const {
+    return DateField->text();
+}
+void Mototyou::SetDateFieldText(const QString& text) {
+    DateField->setText(text);
+    WatchShownMonth();
+}
+void Mototyou::RefreshMainList() {
+    MainList->aListRefresh();
+}
+void Mototyou::SetScrollBarValue(int value) {
+    MainListScrollBar->setValue(value);
+}
+void Mototyou::RequestRepaint() {
+    update();
+}

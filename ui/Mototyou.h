@@ -4,6 +4,11 @@
 // ledger lines and the four labels the month's and the cumulative totals.
 // The ledger operations are thin calls into the ledger library on this
 // window's tables.
+//
+// Beyond the layout: the window shrinks to fit small screens (ScreenFit),
+// everything can be done from the keyboard, the data folder can be chosen
+// (ファイル → データフォルダを開く...) and is kept between runs, and the shown
+// ledger follows the books when the slip-entry program writes the month.
 
 #include "CalendarWindow.h"
 #include "Ledger.h"
@@ -11,8 +16,12 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class AboutWindow;
+class BooksWatcher;
 class CellButton;
+class ScreenFit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +33,7 @@ class aList;
 class Mototyou : public QMainWindow, public CalendarHost {
     Q_OBJECT
 
-public:
+  public:
     // dataFolder: the data folder to open; empty means the folder of the program.
     explicit Mototyou(const QString& dataFolder = QString(), QWidget* parent = nullptr);
 
@@ -56,6 +65,9 @@ public:
     QLabel* Label1;
     QLabel* StaticText1;
     QLabel* StaticText5;
+    // Stands where the account buttons would be when there are none to show
+    // (no chart of accounts in the folder, no folder chosen).
+    QLabel* DataFolderNotice;
 
     // Handlers.
     void PushButton2_Pressed();
@@ -68,6 +80,7 @@ public:
     bool _AppleU_Action();
     bool _Print_Action();
     bool _FilePageSetup_Action();
+    bool _FileOpenData_Action();
 
     // Ledger operations on this window's grid, rows table and labels.
     void MainListClear() override;
@@ -83,6 +96,21 @@ public:
     void SetScrollBarValue(int value) override;
     void RequestRepaint() override;
 
+    // Asks for a data folder; empty when the user cancels. Replaceable, so
+    // that tests and scripts can answer it.
+    std::function<QString(const QString& caption, const QString& start)> chooseFolder;
+    // Shows a problem to the user (a modal message box). Replaceable.
+    std::function<void(const QString& message)> showProblem;
+    // Opens the books in `folder` (an existing folder): the chart of accounts
+    // anew, the page setup saved there, an empty list. Remembered for the
+    // next run when `remember` is set.
+    void OpenDataFolder(const QString& folder, bool remember);
+    // The month's books were written: the shown account's ledger again, at
+    // the same place in the list where that line is still there.
+    void RefreshShownLedger();
+    ScreenFit* screenFit() const { return m_screenFit; }
+    BooksWatcher* booksWatcher() const { return m_booksWatcher; }
+
     // The grid's design scroll range ends here; a longer ledger widens it.
     static constexpr int kScrollMaximum = 90;
 
@@ -90,8 +118,24 @@ public:
     // account with its grid and totals, and the account buttons.
     PrintSource PrintSourceOfWindow() const;
 
-private:
+  protected:
+    // PageUp, PageDown, Home and End scroll the list from wherever the focus is.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
     void ShowMonthPicker();
     void WidenScrollRange();
+    // Steps 1 to 6 of a click on an account button.
+    void ShowAccount(qint64 col, qint64 row);
+    // Step 2 of the opening: the data folder, asking the user when needed.
+    void SettleDataFolderAtOpening();
+    // Asks for a folder; true when one was chosen and opened.
+    bool AskForDataFolder(const QString& start);
+    void ShowNotice(const QString& text);
+    void WatchShownMonth();
     QString m_dataFolder;
+    ScreenFit* m_screenFit = nullptr;
+    BooksWatcher* m_booksWatcher = nullptr;
+    qint64 m_shownCol = 0; // the button whose ledger the list shows; 0 none
+    qint64 m_shownRow = 0;
 };
