@@ -10,6 +10,7 @@ packages=(
   libpoco-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool poppler-utils imagemagick
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
