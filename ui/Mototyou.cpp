@@ -265,6 +265,7 @@ void Mototyou::Event_Opening() {
     // 12. The editor out of sight.
     MainListField->move(MainListField->x(), -100);
     Event_MenuBarSelected();
+    AskForDataFolderAtOpening();
     WatchShownMonth();
     // 13. The month comes first.
     if (pickMonthAtOpening)
@@ -412,32 +413,41 @@ bool Mototyou::_FilePageSetup_Action() {
 
 // ---- the data folder ----
 
+// Decides the folder; one that cannot be opened is asked for at the end of
+// the opening, over a window that is already laid out.
 void Mototyou::SettleDataFolderAtOpening() {
     const DataFolder::Choice choice =
         DataFolder::ForOpening(m_dataFolder, m_dataFolder.isEmpty() ? DataFolder::Saved() : QString(),
                                ledger::DataFolderForProgram(QCoreApplication::applicationFilePath()));
-    Grobal::gBasicPath = choice.path;
-    switch (choice.state) {
-    case DataFolder::State::Books:
-        break;
-    case DataFolder::State::NoChart:
+    m_openingChoice = choice;
+    // Never made: a mistyped folder would become an empty set of books.
+    Grobal::gBasicPath = choice.state == DataFolder::State::Missing ? QString() : choice.path;
+    if (choice.state == DataFolder::State::NoChart)
         ShowNotice(QStringLiteral("勘定科目のファイルがありません"));
-        break;
-    case DataFolder::State::Missing:
-        // Never made: a mistyped folder would become an empty set of books.
-        Grobal::gBasicPath.clear();
-        showProblem(QStringLiteral("データフォルダが見つかりません: %1")
-                        .arg(QDir::toNativeSeparators(QDir::cleanPath(choice.path))));
-        if (!AskForDataFolder(QString()))
-            ShowNotice(QStringLiteral(
-                "データフォルダが選ばれていません\nファイル → データフォルダを開く... で選んでください"));
-        break;
-    case DataFolder::State::NotChosen:
-        if (!AskForDataFolder(QString()))
-            ShowNotice(QStringLiteral(
-                "データフォルダが選ばれていません\nファイル → データフォルダを開く... で選んでください"));
-        break;
+}
+
+void Mototyou::AskForDataFolderAtOpening() {
+    const DataFolder::State state = m_openingChoice.state;
+    if (state != DataFolder::State::Missing && state != DataFolder::State::NotChosen)
+        return;
+    QString start = QDir::homePath();
+    if (state == DataFolder::State::Missing) {
+        const QString missing = QDir::cleanPath(m_openingChoice.path);
+        showProblem(
+            QStringLiteral("データフォルダが見つかりません: %1").arg(QDir::toNativeSeparators(missing)));
+        // The dialog opens where the mistyped folder would have been.
+        for (QString above = QFileInfo(missing).path();; above = QFileInfo(above).path()) {
+            if (QFileInfo(above).isDir()) {
+                start = above;
+                break;
+            }
+            if (above == QFileInfo(above).path())
+                break; // the root: nothing above exists
+        }
     }
+    if (!AskForDataFolder(start))
+        ShowNotice(QStringLiteral(
+            "データフォルダが選ばれていません\nファイル → データフォルダを開く... で選んでください"));
 }
 
 bool Mototyou::AskForDataFolder(const QString& start) {

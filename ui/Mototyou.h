@@ -11,6 +11,7 @@
 // ledger follows the books when the slip-entry program writes the month.
 
 #include "CalendarWindow.h"
+#include "DataFolder.h"
 #include "Ledger.h"
 #include "PrintJob.h"
 
@@ -127,13 +128,17 @@ class Mototyou : public QMainWindow, public CalendarHost {
     void WidenScrollRange();
     // Steps 1 to 6 of a click on an account button.
     void ShowAccount(qint64 col, qint64 row);
-    // Step 2 of the opening: the data folder, asking the user when needed.
+    // Step 2 of the opening: the data folder.
     void SettleDataFolderAtOpening();
+    // At the end of the opening: a folder that is missing, or none at all,
+    // is told and asked for.
+    void AskForDataFolderAtOpening();
     // Asks for a folder; true when one was chosen and opened.
     bool AskForDataFolder(const QString& start);
     void ShowNotice(const QString& text);
     void WatchShownMonth();
     QString m_dataFolder;
+    DataFolder::Choice m_openingChoice;
     ScreenFit* m_screenFit = nullptr;
     BooksWatcher* m_booksWatcher = nullptr;
     qint64 m_shownCol = 0; // the button whose ledger the list shows; 0 none

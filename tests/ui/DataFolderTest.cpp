@@ -27,15 +27,17 @@ class DataFolderTest : public LedgerWindowFixture {
     // The window with its folder dialog and message box answered by the test.
     struct Answers {
         QStringList problems;
-        QStringList asked; // captions of the folder dialog
-        QString answer;    // the folder the user picks; empty: cancels
+        QStringList asked;  // captions of the folder dialog
+        QStringList starts; // the folders it opened in
+        QString answer;     // the folder the user picks; empty: cancels
     };
     std::unique_ptr<Mototyou> openAnswering(const QString& folder, Answers& a) {
         auto w = std::make_unique<Mototyou>(folder);
         w->pickMonthAtOpening = false;
         w->showProblem = [&a](const QString& m) { a.problems << m; };
-        w->chooseFolder = [&a](const QString& caption, const QString&) {
+        w->chooseFolder = [&a](const QString& caption, const QString& start) {
             a.asked << caption;
+            a.starts << start;
             return a.answer;
         };
         w->show();
@@ -75,12 +77,15 @@ TEST_F(DataFolderTest, FolderForOpeningByItsRules) {
 
 // The fault: a mistyped --data made the folder and 設定 in it, and showed an empty window.
 TEST_F(DataFolderTest, MissingFolderIsNeverMadeTheUserIsToldAndAsked) {
-    const QString typo = basic() + QStringLiteral("typo");
+    const QString typo = basic() + QStringLiteral("typo/books");
     Answers a; // the user cancels the folder dialog
     auto w = openAnswering(typo, a);
-    EXPECT_FALSE(QFileInfo::exists(typo));
+    EXPECT_FALSE(QFileInfo::exists(basic() + QStringLiteral("typo")));
     EXPECT_EQ(a.problems, QStringList{QStringLiteral("データフォルダが見つかりません: ") + typo});
     EXPECT_EQ(a.asked, QStringList{QStringLiteral("データフォルダを選んでください")});
+    EXPECT_EQ(a.starts, QStringList{dir.path()}); // where the mistyped folder would be
+    // The window behind the dialog was laid out already.
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
     EXPECT_TRUE(Grobal::gBasicPath.isEmpty());
     EXPECT_TRUE(w->DataFolderNotice->isVisible());
     EXPECT_TRUE(w->DataFolderNotice->text().startsWith(QStringLiteral("データフォルダが選ばれていません")));
