@@ -4,6 +4,7 @@
 #include "Mototyou.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -13,6 +14,10 @@ int RunWindow(int argc, char** argv, const QString& dataFolder) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("総勘定元帳"));
     QApplication::setApplicationVersion(QStringLiteral("3.0.0"));
+    // The installed menu entry and icon (packaging/): the desktop ties the
+    // window to its entry by this name, and the icon comes from the theme.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.minasel.Mototyou"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.minasel.Mototyou")));
 
     // Qt's own dialogs and buttons in Japanese.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
