@@ -286,9 +286,10 @@ void MonthCalendarClass::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, OffScrn);
     // The keyboard's mark: a frame in the selection colour round the
-    // selected panel, on the screen only.
-    const int selected = SelectedPanel();
-    if (hasFocus() && selected >= 0) {
+    // selected panel (the centre one when the selection is out of view), on
+    // the screen only.
+    const int selected = SelectedPanel() >= 0 ? SelectedPanel() : 1;
+    if (hasFocus()) {
         BeginLayoutPainting(painter);
         QPen pen(palette().color(QPalette::Highlight), 3);
         pen.setJoinStyle(Qt::MiterJoin);
@@ -320,7 +321,17 @@ void MonthCalendarClass::mousePressEvent(QMouseEvent* event) {
 
 // ---- keyboard ----
 
+// The month the keyboard is on: the selected one, or the centre month when
+// the arrows have moved the view away from the selection.
+void MonthCalendarClass::SelectKeyboardMonth() {
+    if (SelectedPanel() >= 0)
+        return;
+    Year = CurrentYear;
+    Month = CurrentMonth;
+}
+
 void MonthCalendarClass::MoveSelection(int months) {
+    SelectKeyboardMonth();
     for (int step = 0; step < std::abs(months); ++step) {
         // The walk's year clamp would jump a year; the selection stops instead.
         if (months < 0 && Year <= kFirstYear && Month <= 1)
@@ -359,6 +370,7 @@ void MonthCalendarClass::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (event->isAutoRepeat())
             break;
+        SelectKeyboardMonth();
         DrawAll();
         update();
         emit MouseClick();

@@ -4,7 +4,8 @@
 // panel. A click in one third selects that month and raises MouseClick; the
 // owner reads the choice from Year and Month. Supported years: 1920 to 2100.
 // From the keyboard ← and → move the selected month (the view follows it)
-// and Return picks it, raising MouseClick as a click does.
+// and Return picks it, raising MouseClick as a click does; once the view has
+// been moved away from the selection, the keyboard starts from the centre.
 
 #include "ScalableControl.h"
 
@@ -57,7 +58,8 @@ class MonthCalendarClass : public ScalableControl {
     // The panel that shows the selected month; -1 when it is out of view.
     int SelectedPanel() const;
     // Moves the selected month by `months` (within 1920 to 2100); the view
-    // moves along when the selection would leave it.
+    // moves along when the selection would leave it. When the view has been
+    // moved away from the selection, the move starts from the centre month.
     void MoveSelection(int months);
 
   signals:
@@ -73,6 +75,7 @@ class MonthCalendarClass : public ScalableControl {
     void PicturesStale() override;
 
   private:
+    void SelectKeyboardMonth();
     QSize MonthPictureSize() const;
     void MakePictures();
 };

@@ -67,10 +67,10 @@ TEST(CalendarKeyboardTest, ArrowsMoveTheSelectionAndTheViewFollows) {
         {Qt::Key_Right, {2013, 12}, {2013, 12}},
         {Qt::Key_Right, {2014, 1}, {2013, 12}},
         {Qt::Key_Right, {2014, 2}, {2014, 1}},
-        {Qt::Key_PageUp, {2014, 2}, {2013, 12}},  // the view only, as ◀
-        {Qt::Key_PageUp, {2014, 2}, {2013, 11}},  // the selection is out of view now
-        {Qt::Key_Right, {2014, 3}, {2014, 2}},    // and comes back into view with the next step
-        {Qt::Key_PageDown, {2014, 3}, {2014, 3}}, // as ▶
+        {Qt::Key_PageUp, {2014, 2}, {2013, 12}},    // the view only, as ◀
+        {Qt::Key_PageUp, {2014, 2}, {2013, 11}},    // the selection is out of view now
+        {Qt::Key_Right, {2013, 12}, {2013, 11}},    // the keyboard goes on from the centre month
+        {Qt::Key_PageDown, {2013, 12}, {2013, 12}}, // as ▶
     };
     for (const Step& s : steps) {
         p.Key(s.key);
@@ -89,6 +89,16 @@ TEST(CalendarKeyboardTest, ReturnPicksTheSelectedMonthAsAClickDoes) {
     EXPECT_EQ(p.host.calls, (QStringList{QStringLiteral("2013年12月現在"), QStringLiteral("MainListClear")}));
     EXPECT_EQ(p.window->result(), QDialog::Accepted);
     EXPECT_FALSE(p.window->isVisible());
+}
+
+// Years away from the keyboard: PageUp down to the month, then Return.
+TEST(CalendarKeyboardTest, PageUpToAMonthYearsAwayAndPickIt) {
+    Picker p(QDate(2026, 12, 1));
+    for (int i = 0; i < 152; ++i)
+        p.Key(Qt::Key_PageUp);
+    EXPECT_EQ(p.Centre(), (std::pair<qint64, qint64>{2014, 4}));
+    p.Key(Qt::Key_Return); // the selection (December 2026) is out of view: the centre month
+    EXPECT_EQ(p.host.month, QStringLiteral("2014年04月現在"));
 }
 
 TEST(CalendarKeyboardTest, SelectionStopsAtTheEndsOfTheSupportedYears) {
@@ -133,6 +143,11 @@ TEST(CalendarKeyboardTest, TheSelectedPanelCarriesTheMarkWhileFocused) {
     p.Key(Qt::Key_Left);
     EXPECT_TRUE(markedAt(0));
     EXPECT_FALSE(markedAt(1));
+    // The view moved away from the selection: the keyboard is on the centre.
+    for (int i = 0; i < 3; ++i)
+        p.Key(Qt::Key_PageUp); // December 2013 is out of view: October is the centre
+    EXPECT_TRUE(markedAt(1));
+    EXPECT_FALSE(markedAt(0));
     // The picture itself (what a click draws) holds no mark.
     const QRect left = p.calendar().PanelRect(0);
     EXPECT_NE(p.calendar().OffScrn.pixelColor(left.center().x(), left.top() + 3), mark);

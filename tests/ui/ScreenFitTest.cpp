@@ -58,7 +58,7 @@ TEST(ScreenFitRules, PlaceInsideMovesTheLeastDistance) {
 
 class ScreenFitTest : public LedgerWindowFixture {};
 
-// Every office screen size the issue names, and one with a panel on top.
+// Common office screen sizes, and one with a panel along the top.
 TEST_F(ScreenFitTest, WindowShowsWholeInsideSmallScreensAndClicksGiveTheSameLedger) {
     const QRect areas[] = {{0, 0, 1366, 768}, {0, 0, 1280, 800},  {0, 0, 1440, 900},
                            {0, 0, 1536, 864}, {0, 27, 1366, 741}, {200, 0, 1024, 700}};
