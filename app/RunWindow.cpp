@@ -5,6 +5,7 @@
 #include "Mototyou.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -14,6 +15,10 @@ int RunWindow(int argc, char** argv, const QString& dataFolder) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("総勘定元帳"));
     QApplication::setApplicationVersion(QString::fromLatin1(Grobal::kVersionText));
+    // The installed menu entry and icon (packaging/): the desktop ties the
+    // window to its entry by this name, and the icon comes from the theme.
+    QGuiApplication::setDesktopFileName(QStringLiteral("jp.minasel.Mototyou"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.minasel.Mototyou")));
 
     // Qt's own dialogs and buttons in Japanese.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

@@ -4,6 +4,7 @@
 #include "MonthCalendarClass.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +28,12 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
     PushButton2->setGeometry(876, 24, 64, 256);
     PushButton2->setAutoDefault(false);
+
+    // Held down, the arrows keep stepping: years away are a press, not a hundred clicks.
+    for (QPushButton* arrow : {PushButton1, PushButton2})
+        arrow->setAutoRepeat(true);
+    setTabOrder(PushButton1, Calendar);
+    setTabOrder(Calendar, PushButton2);
 
     PushButton3 = new QPushButton(QStringLiteral("OK"), this);
     PushButton3->setObjectName(QStringLiteral("PushButton3"));
@@ -56,6 +63,17 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
              static_cast<int>(FunctionM::Trunc(s.height() / 2.0 - height() / 2.0)));
     }
     Calendar->Opening();
+    Calendar->setFocus(); // the keyboard starts on the months
+}
+
+void CalendarWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_PageUp)
+        PushButton1_Pressed();
+    else if (event->key() == Qt::Key_PageDown)
+        PushButton2_Pressed();
+    else
+        return QDialog::keyPressEvent(event);
+    event->accept();
 }
 
 void CalendarWindow::PushButton1_Pressed() {

@@ -2,6 +2,8 @@
 // CalendarWindow: the modal month picker. Picking a month in the calendar
 // writes the ledger month ("2014年01月現在") into the host's month label,
 // empties the ledger list and closes; there is no other way out.
+// Keyboard: ← → move the selected month, Return picks it, PageUp and
+// PageDown move the view as ◀ and ▶ do; ◀ and ▶ repeat while held.
 
 #include <QDialog>
 #include <QString>
@@ -43,6 +45,9 @@ class CalendarWindow : public QDialog {
     // The picker cannot be dismissed without a month: Escape and the
     // window's close request do nothing.
     void reject() override {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void ApplyMonthText();

@@ -4,12 +4,14 @@
 #include "CenterPrint.h"
 #include "FunctionM.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 using FunctionM::Trunc;
 
-CellButton::CellButton(QWidget* parent) : QWidget(parent) {
+CellButton::CellButton(QWidget* parent) : ScalableControl(parent) {
     // Entry 10 is never set and stays black in all three tables.
     gButtonColor.fill(QColor(0, 0, 0));
     gButtonColorDark.fill(QColor(0, 0, 0));
@@ -138,14 +140,23 @@ void CellButton::MakeButton(Canvas& g) {
         }
 }
 
-// The picture is made once, at the size of the grid without its margins.
+// The picture is made once, at the size of the grid without its margins; it
+// is made again only for another screen density or another shrink factor,
+// and then redrawn whole from the tables.
 bool CellButton::EnsurePicture() {
     if (ColCount <= 0 || RowCount <= 0 || CellWidth <= 0 || CellHeight <= 0)
         return false;
-    if (offscrn.isNull()) {
-        offscrn = QImage(static_cast<int>(CellWidth * ColCount), static_cast<int>(CellHeight * RowCount),
-                         QImage::Format_RGB32);
+    if (offscrn.isNull() || !PictureFitsScreen(offscrn)) {
+        offscrn = MakePicture(
+            QSize(static_cast<int>(CellWidth * ColCount), static_cast<int>(CellHeight * RowCount)));
         offscrn.fill(Qt::white);
+        if (stillMouseDown) {
+            QPainter onPicture(&offscrn);
+            BeginLayoutPainting(onPicture);
+            QPainterCanvas g(onPicture, static_cast<double>(CellWidth * ColCount),
+                             static_cast<double>(CellHeight * RowCount));
+            MakeButton(g);
+        }
     }
     return !offscrn.isNull();
 }
@@ -156,11 +167,15 @@ void CellButton::paintEvent(QPaintEvent*) {
     // Until the first press every paint shows the tables as they are now.
     if (!stillMouseDown) {
         QPainter onPicture(&offscrn);
-        QPainterCanvas g(onPicture, offscrn.width(), offscrn.height());
+        BeginLayoutPainting(onPicture);
+        QPainterCanvas g(onPicture, static_cast<double>(CellWidth * ColCount),
+                         static_cast<double>(CellHeight * RowCount));
         MakeButton(g);
     }
     QPainter painter(this);
     painter.drawImage(0, 0, offscrn);
+    if (hasFocus())
+        DrawFocusMark(painter);
 }
 
 // Brings the picture up to date with the latest accepted press. Done at the
@@ -168,7 +183,9 @@ void CellButton::paintEvent(QPaintEvent*) {
 // reports the button just pressed.
 void CellButton::ApplyPress() {
     QPainter onPicture(&offscrn);
-    QPainterCanvas g(onPicture, offscrn.width(), offscrn.height());
+    BeginLayoutPainting(onPicture);
+    QPainterCanvas g(onPicture, static_cast<double>(CellWidth * ColCount),
+                     static_cast<double>(CellHeight * RowCount));
     const qint64 c = stillMouseDownX, r = stillMouseDownY;
     switch (ButtonType) {
     case 0:
@@ -192,27 +209,12 @@ void CellButton::ApplyPress() {
 
 void CellButton::mousePressEvent(QMouseEvent* event) {
     m_pressAccepted = false;
-    if (event->button() != Qt::LeftButton || !EnsurePicture())
+    if (event->button() != Qt::LeftButton)
         return event->ignore();
-    const QPoint pos = event->position().toPoint();
-    const qint64 c = ColumnAt(pos.x()), r = RowAt(pos.y());
-    // Beyond the tables there is no button to press.
-    if (c < 1 || c > 96 || r < 1 || r > 32)
+    const QPoint pos = ToLayout(event->position()).toPoint();
+    if (!PressButton(ColumnAt(pos.x()), RowAt(pos.y())))
         return event->ignore();
-    if (ButtonName.at(static_cast<int>(c), static_cast<int>(r)) == BadName)
-        return event->ignore();
-
-    if (!stillMouseDown) {
-        QPainter onPicture(&offscrn);
-        QPainterCanvas g(onPicture, offscrn.width(), offscrn.height());
-        MakeButton(g);
-    }
-    stillMouseDown = true;
-    stillMouseDownX = c;
-    stillMouseDownY = r;
-    ApplyPress();
     m_pressAccepted = true;
-    update();
     event->accept();
 }
 
@@ -220,6 +222,130 @@ void CellButton::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_pressAccepted || event->button() != Qt::LeftButton)
         return event->ignore();
     m_pressAccepted = false;
+    ReleaseButton();
+}
+
+// The press half of a click: refused beyond the tables and on BadName.
+bool CellButton::PressButton(qint64 c, qint64 r) {
+    if (!EnsurePicture())
+        return false;
+    // Beyond the tables there is no button to press.
+    if (c < 1 || c > 96 || r < 1 || r > 32)
+        return false;
+    if (ButtonName.at(static_cast<int>(c), static_cast<int>(r)) == BadName)
+        return false;
+
+    if (!stillMouseDown) {
+        QPainter onPicture(&offscrn);
+        BeginLayoutPainting(onPicture);
+        QPainterCanvas g(onPicture, static_cast<double>(CellWidth * ColCount),
+                         static_cast<double>(CellHeight * RowCount));
+        MakeButton(g);
+    }
+    stillMouseDown = true;
+    stillMouseDownX = c;
+    stillMouseDownY = r;
+    ApplyPress();
+    // The keyboard carries on from the button last pressed.
+    if (c <= ColCount && r <= RowCount) {
+        FocusCol = c;
+        FocusRow = r;
+    }
+    update();
+    return true;
+}
+
+void CellButton::ReleaseButton() {
     update();
     emit MouseClick(PushButtonCol, PushButtonRow);
+}
+
+bool CellButton::ClickButton(qint64 col, qint64 row) {
+    if (!PressButton(col, row))
+        return false;
+    ReleaseButton();
+    return true;
+}
+
+// ---- keyboard ----
+
+bool CellButton::MoveFocusMark(qint64 dc, qint64 dr) {
+    qint64 c = FocusCol, r = FocusRow;
+    for (;;) {
+        c += dc;
+        r += dr;
+        if (c < 1 || c > ColCount || r < 1 || r > RowCount)
+            return false;
+        if (ButtonName.at(static_cast<int>(c), static_cast<int>(r)) != BadName)
+            break;
+    }
+    FocusCol = c;
+    FocusRow = r;
+    update();
+    return true;
+}
+
+void CellButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveFocusMark(-1, 0);
+        break;
+    case Qt::Key_Right:
+        MoveFocusMark(1, 0);
+        break;
+    case Qt::Key_Up:
+        MoveFocusMark(0, -1);
+        break;
+    case Qt::Key_Down:
+        MoveFocusMark(0, 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->isAutoRepeat())
+            break;
+        // A button a click cannot press, the keyboard cannot either.
+        if (!ClickButton(FocusCol, FocusRow))
+            QApplication::beep();
+        break;
+    default:
+        return QWidget::keyPressEvent(event); // not ours: the window may use it
+    }
+    event->accept();
+}
+
+void CellButton::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void CellButton::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+// A frame in the selection colour inside the marked button's face: drawn on
+// the screen only, never into the picture, so the buttons themselves look
+// exactly as the tables say.
+void CellButton::DrawFocusMark(QPainter& painter) {
+    if (FocusCol < 1 || FocusCol > ColCount || FocusRow < 1 || FocusRow > RowCount)
+        return;
+    const Edges e = ButtonEdges(FocusCol, FocusRow);
+    painter.save();
+    BeginLayoutPainting(painter);
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(e.x0 + 2, e.y0 + 2, CellWidth - 5, CellHeight - 5));
+    painter.restore();
+}
+
+void CellButton::ResetPresses() {
+    ButtonStatus.clear(0, ButtonStatus.rowBound(), 0, ButtonStatus.colBound());
+    PushButtonCol = PushButtonRow = -1;
+    stillMouseDown = false;
+    m_pressAccepted = false;
+    FocusCol = FocusRow = 1;
+    update();
 }

@@ -3,7 +3,10 @@
 // itself, addressed by a one-based column and row. The owner fills the cell
 // tables (labels, colour indices, its own data); a press draws the button
 // down and the release raises MouseClick with the button's column and row.
+// From the keyboard the arrow keys move a focus mark over the buttons and
+// Return or Space presses the marked one, exactly as a click would.
 
+#include "ScalableControl.h"
 #include "Table2D.h"
 
 #include <QColor>
@@ -14,8 +17,9 @@
 #include <array>
 
 class Canvas;
+class QPainter;
 
-class CellButton : public QWidget {
+class CellButton : public ScalableControl {
     Q_OBJECT
 
   public:
@@ -45,7 +49,7 @@ class CellButton : public QWidget {
     bool stillMouseDown = false;              // true from the first accepted press on
     qint64 stillMouseDownX = 0;
     qint64 stillMouseDownY = 0;
-    QImage offscrn; // the whole grid; made at the first paint
+    QImage offscrn; // the whole grid; made at the first paint (at the screen's density)
     QString Ver110;
 
     void ChangeButtonColor();
@@ -64,6 +68,19 @@ class CellButton : public QWidget {
     qint64 ColumnAt(qint64 x) const;
     qint64 RowAt(qint64 y) const;
 
+    // The button the keyboard is on; marked while the grid has the focus.
+    qint64 FocusCol = 1;
+    qint64 FocusRow = 1;
+    // Moves the focus mark by (dc, dr), over buttons labelled BadName, and
+    // stops at the grid's edge; false when there is nowhere to go.
+    bool MoveFocusMark(qint64 dc, qint64 dr);
+    // A press and release on the button, as a click makes them; refused
+    // (false, nothing changes) when its label is BadName.
+    bool ClickButton(qint64 col, qint64 row);
+    // Forgets every press: all buttons up, none reported, the whole grid
+    // drawn again from the tables at the next paint (for a new chart).
+    void ResetPresses();
+
   signals:
     void MouseClick(qint64 col, qint64 row);
 
@@ -71,9 +88,16 @@ class CellButton : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void PicturesStale() override { offscrn = QImage(); }
 
   private:
     bool EnsurePicture();
+    bool PressButton(qint64 col, qint64 row);
+    void ReleaseButton();
+    void DrawFocusMark(QPainter& painter);
     void ApplyPress();
     int ColorIndex(qint64 col, qint64 row) const;
     void DrawLabel(Canvas& g, qint64 col, qint64 row, qint64 shift);

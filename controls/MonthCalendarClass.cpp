@@ -3,11 +3,13 @@
 #include "CanvasOutline.h"
 #include "FunctionM.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 
 #include <cmath>
+#include <cstdlib>
 
 using FunctionM::Trunc;
 
@@ -28,7 +30,9 @@ QColor WeekdayColor(qint64 weekday) {
 
 } // namespace
 
-MonthCalendarClass::MonthCalendarClass(QWidget* parent) : QWidget(parent) {}
+MonthCalendarClass::MonthCalendarClass(QWidget* parent) : ScalableControl(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 // ---- calendar arithmetic ----
 
@@ -75,22 +79,52 @@ void MonthCalendarClass::WalkForward(qint64& year, qint64& month) {
 
 qint64 MonthCalendarClass::ThirdAt(double x) const {
     for (qint64 k = 1; k <= 3; ++k)
-        if (x < (width() / 3.0) * static_cast<double>(k))
+        if (x < (LayoutWidth() / 3.0) * static_cast<double>(k))
             return k;
     return 0;
 }
 
 // ---- pictures ----
 
-void MonthCalendarClass::Opening() {
-    OffScrn = QImage(size(), QImage::Format_RGB32);
+QRect MonthCalendarClass::PanelRect(int i) const {
+    const double pw = std::round((LayoutWidth() - 4) / 3.0);
+    const qint64 L = Trunc(pw * i + 2);
+    const qint64 R = Trunc(static_cast<double>(L) + pw - 1);
+    const qint64 B = static_cast<qint64>(LayoutHeight()) - 3;
+    return QRect(QPoint(static_cast<int>(L), 2), QPoint(static_cast<int>(R), static_cast<int>(B)));
+}
+
+int MonthCalendarClass::SelectedPanel() const {
+    const qint64 offset = (Year * 12 + Month) - (CurrentYear * 12 + CurrentMonth);
+    return (offset >= -1 && offset <= 1) ? static_cast<int>(offset + 1) : -1;
+}
+
+// ---- pictures ----
+
+QSize MonthCalendarClass::MonthPictureSize() const {
+    return QSize(static_cast<int>(Trunc((LayoutWidth() - 4) / 3.0 - 8)), LayoutHeight() - 12);
+}
+
+void MonthCalendarClass::MakePictures() {
+    OffScrn = MakePicture(LayoutSize());
     OffScrn.fill(kPanel);
-    const QSize month(static_cast<int>(Trunc((width() - 4) / 3.0 - 8)), height() - 12);
     for (QImage& image : Calendar)
-        image = QImage(month, QImage::Format_RGB32);
+        image = MakePicture(MonthPictureSize());
+}
+
+void MonthCalendarClass::Opening() {
+    MakePictures();
     const QDate date = today();
     Year = CurrentYear = date.year();
     Month = CurrentMonth = date.month();
+    Redraw();
+}
+
+// Shrunk or moved to a screen of another density: the same view, drawn again.
+void MonthCalendarClass::PicturesStale() {
+    if (!IsOpen())
+        return;
+    MakePictures();
     Redraw();
 }
 
@@ -98,8 +132,9 @@ void MonthCalendarClass::DrawCalendar(int index, qint64 year, qint64 month) {
     QImage& image = Calendar[static_cast<size_t>(index)];
     if (image.isNull())
         return;
-    const double Wp = image.width(), Hp = image.height();
+    const double Wp = MonthPictureSize().width(), Hp = MonthPictureSize().height();
     QPainter painter(&image);
+    BeginLayoutPainting(painter);
     QPainterCanvas g(painter, Wp, Hp);
 
     g.fillRect(0, 0, Wp, Hp, kPanel);
@@ -160,8 +195,9 @@ void MonthCalendarClass::DrawAll() {
     const qint64 keepYear = CurrentYear, keepMonth = CurrentMonth;
     WalkBack(CurrentYear, CurrentMonth);
 
-    const double Wo = OffScrn.width(), Ho = OffScrn.height();
+    const double Wo = LayoutWidth(), Ho = LayoutHeight();
     QPainter painter(&OffScrn);
+    BeginLayoutPainting(painter);
     QPainterCanvas g(painter, Wo, Ho);
 
     // A sunken frame round the three panels.
@@ -177,11 +213,9 @@ void MonthCalendarClass::DrawAll() {
     DrawOutline(g, 1, 1, Wo - 3, Ho - 3);
     g.fillRect(2, 2, Wo - 4, Ho - 4, kPanel);
 
-    const double pw = std::round((Wo - 4) / 3);
     for (int i = 0; i <= 2; ++i) {
-        const qint64 L = Trunc(pw * i + 2);
-        const qint64 R = Trunc(static_cast<double>(L) + pw - 1);
-        const qint64 B = static_cast<qint64>(Ho) - 3;
+        const QRect panel = PanelRect(i);
+        const qint64 L = panel.left(), R = panel.right(), B = panel.bottom();
         if (CurrentYear == Year && CurrentMonth == Month) {
             // The selected month: pressed, no bevel, one pixel further in.
             painter.drawImage(QPoint(static_cast<int>(L + 5), 7), Calendar[static_cast<size_t>(i)]);
@@ -245,13 +279,28 @@ void MonthCalendarClass::showEvent(QShowEvent* event) {
 void MonthCalendarClass::paintEvent(QPaintEvent*) {
     if (OffScrn.isNull())
         return;
+    if (!PictureFitsScreen(OffScrn))
+        PicturesStale();
+    // The picture already has the control's size (at the screen's density).
     QPainter painter(this);
-    painter.drawImage(rect(), OffScrn);
+    painter.drawImage(0, 0, OffScrn);
+    // The keyboard's mark: a frame in the selection colour round the
+    // selected panel (the centre one when the selection is out of view), on
+    // the screen only.
+    const int selected = SelectedPanel() >= 0 ? SelectedPanel() : 1;
+    if (hasFocus()) {
+        BeginLayoutPainting(painter);
+        QPen pen(palette().color(QPalette::Highlight), 3);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const QRect panel = PanelRect(selected);
+        painter.drawRect(QRectF(panel).adjusted(2.5, 2.5, -1.5, -1.5));
+    }
 }
 
 // A click picks the month of its third; the view itself does not move.
 void MonthCalendarClass::mousePressEvent(QMouseEvent* event) {
-    const qint64 k = event->button() == Qt::LeftButton ? ThirdAt(event->position().x()) : 0;
+    const qint64 k = event->button() == Qt::LeftButton ? ThirdAt(ToLayout(event->position()).x()) : 0;
     if (k == 0)
         return event->ignore();
     Year = CurrentYear;
@@ -267,4 +316,76 @@ void MonthCalendarClass::mousePressEvent(QMouseEvent* event) {
     update();
     emit MouseClick();
     event->accept();
+}
+
+// ---- keyboard ----
+
+// The month the keyboard is on: the selected one, or the centre month when
+// the arrows have moved the view away from the selection.
+void MonthCalendarClass::SelectKeyboardMonth() {
+    if (SelectedPanel() >= 0)
+        return;
+    Year = CurrentYear;
+    Month = CurrentMonth;
+}
+
+void MonthCalendarClass::MoveSelection(int months) {
+    SelectKeyboardMonth();
+    for (int step = 0; step < std::abs(months); ++step) {
+        // The walk's year clamp would jump a year; the selection stops instead.
+        if (months < 0 && Year <= kFirstYear && Month <= 1)
+            break;
+        if (months > 0 && Year >= kLastYear && Month >= 12)
+            break;
+        if (months < 0)
+            WalkBack(Year, Month);
+        else
+            WalkForward(Year, Month);
+    }
+    // Out of view: the selection becomes the edge panel on its side.
+    if (SelectedPanel() < 0) {
+        CurrentYear = Year;
+        CurrentMonth = Month;
+        if (months < 0)
+            WalkForward(CurrentYear, CurrentMonth);
+        else
+            WalkBack(CurrentYear, CurrentMonth);
+        Redraw();
+        return;
+    }
+    DrawAll();
+    update();
+}
+
+void MonthCalendarClass::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        MoveSelection(-1);
+        break;
+    case Qt::Key_Right:
+        MoveSelection(1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->isAutoRepeat())
+            break;
+        SelectKeyboardMonth();
+        DrawAll();
+        update();
+        emit MouseClick();
+        break;
+    default:
+        return QWidget::keyPressEvent(event); // PageUp, PageDown: the picker's arrows
+    }
+    event->accept();
+}
+
+void MonthCalendarClass::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MonthCalendarClass::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }

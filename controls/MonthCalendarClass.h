@@ -3,15 +3,19 @@
 // the centre month, the centre month, the month after), each on a raised
 // panel. A click in one third selects that month and raises MouseClick; the
 // owner reads the choice from Year and Month. Supported years: 1920 to 2100.
+// From the keyboard ← and → move the selected month (the view follows it)
+// and Return picks it, raising MouseClick as a click does; once the view has
+// been moved away from the selection, the keyboard starts from the centre.
+
+#include "ScalableControl.h"
 
 #include <QDate>
 #include <QImage>
-#include <QWidget>
 
 #include <array>
 #include <functional>
 
-class MonthCalendarClass : public QWidget {
+class MonthCalendarClass : public ScalableControl {
     Q_OBJECT
 
   public:
@@ -48,6 +52,15 @@ class MonthCalendarClass : public QWidget {
     static void WalkForward(qint64& year, qint64& month);
     // Which third (1 left, 2 centre, 3 right) a click at x falls in; 0 none.
     qint64 ThirdAt(double x) const;
+    // Panel i (0 left, 1 centre, 2 right) in the control's layout pixels,
+    // from its left and top edge to its right and bottom edge inclusive.
+    QRect PanelRect(int i) const;
+    // The panel that shows the selected month; -1 when it is out of view.
+    int SelectedPanel() const;
+    // Moves the selected month by `months` (within 1920 to 2100); the view
+    // moves along when the selection would leave it. When the view has been
+    // moved away from the selection, the move starts from the centre month.
+    void MoveSelection(int months);
 
   signals:
     void MouseClick();
@@ -56,4 +69,13 @@ class MonthCalendarClass : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void PicturesStale() override;
+
+  private:
+    void SelectKeyboardMonth();
+    QSize MonthPictureSize() const;
+    void MakePictures();
 };

@@ -37,7 +37,7 @@ const QString& EntryOf(const std::array<QString, 33>& table, qint64 j) {
 
 } // namespace
 
-aList::aList(QWidget* parent) : QWidget(parent) {
+aList::aList(QWidget* parent) : ScalableControl(parent) {
     reportError = [this](const QString& message) {
         QApplication::beep();
         QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, window());
@@ -160,9 +160,11 @@ void aList::SubPaint() {
     update();
 }
 
+// Drawn in layout pixels; a shrunk grid paints through its factor.
 void aList::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QPainterCanvas g(painter, width(), height());
+    BeginLayoutPainting(painter);
+    QPainterCanvas g(painter, LayoutWidth(), LayoutHeight());
     Paint(g);
 }
 
@@ -249,7 +251,7 @@ void aList::GetReady() {
 void aList::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = ToLayout(event->position()).toPoint();
     ClickCell(pos.x(), pos.y());
 }
 
@@ -298,9 +300,13 @@ void aList::MoveCell(qint64 row, qint64 column) {
     }
 
     HideEditor();
-    TextField->resize(static_cast<int>(ColumnPixels(column) + 1), TextField->height());
+    // A shrunk grid places its editor at the shrunk cell.
+    const double f = LayoutFactor();
+    TextField->resize(static_cast<int>(static_cast<double>(ColumnPixels(column) + 1) * f),
+                      TextField->height());
     // The editor may belong to the grid or to any window above it.
-    const QPoint cell(static_cast<int>(ColumnLeft(column)), static_cast<int>(LineTop(row - TopIndex)));
+    const QPoint cell(static_cast<int>(static_cast<double>(ColumnLeft(column)) * f),
+                      static_cast<int>(static_cast<double>(LineTop(row - TopIndex)) * f));
     QWidget* owner = TextField->parentWidget();
     QPoint at = cell;
     if (owner && owner != this)

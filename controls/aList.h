@@ -4,6 +4,7 @@
 // host lends the grid a vertical scroll bar and a text field that serves as
 // the in-place cell editor. Rows and columns count from 1; index 0 is unused.
 
+#include "ScalableControl.h"
 #include "Table2D.h"
 
 #include <QColor>
@@ -18,7 +19,7 @@ class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
 
-class aList : public QWidget {
+class aList : public ScalableControl {
     Q_OBJECT
 
   public:

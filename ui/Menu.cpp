@@ -11,7 +11,9 @@ Menu* Menu::Instance() {
     return instance;
 }
 
-Menu::Menu(QWidget* parent) : QMenuBar(parent) { Constructor(); }
+Menu::Menu(QWidget* parent) : QMenuBar(parent) {
+    Constructor();
+}
 
 void Menu::Constructor() {
     Untitled0();
@@ -34,11 +36,16 @@ QAction* Menu::AddItem(QMenu* menu, const QString& name, const QString& text, co
     return action;
 }
 
-void Menu::Untitled0() { addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu4")); }
+void Menu::Untitled0() {
+    addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu4"));
+}
 
 void Menu::Untitled1() {
     addMenu(QStringLiteral("ファイル"))->setObjectName(QStringLiteral("UntitledMenu2"));
     QMenu* file = MenuNamed(QStringLiteral("UntitledMenu2"));
+    AddItem(file, QStringLiteral("FileOpenData"), QStringLiteral("データフォルダを開く..."),
+            QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddItem(file, QStringLiteral("FileOpenDataSeparator"), QStringLiteral("-"));
     AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("用紙設定..."));
     AddItem(file, QStringLiteral("Print"), QStringLiteral("印刷..."), QKeySequence(Qt::CTRL | Qt::Key_P));
     // The month at a glance, answered by the ledger window.
@@ -48,7 +55,8 @@ void Menu::Untitled1() {
     AddItem(file, QStringLiteral("YearArchive"), QStringLiteral("年度アーカイブ..."));
     AddItem(file, QStringLiteral("Search"), QStringLiteral("検索..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));
-    QAction* quit = AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* quit =
+        AddItem(file, QStringLiteral("FileQuit"), QStringLiteral("終了"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     quit->setEnabled(true);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -62,16 +70,20 @@ void Menu::Untitled2() {
     AddItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
     AddItem(edit, QStringLiteral("EditCut"), QStringLiteral("カット"), QKeySequence(Qt::CTRL | Qt::Key_X));
     AddItem(edit, QStringLiteral("EditCopy"), QStringLiteral("コピー"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    AddItem(edit, QStringLiteral("EditPaste"), QStringLiteral("ペースト"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    AddItem(edit, QStringLiteral("EditPaste"), QStringLiteral("ペースト"),
+            QKeySequence(Qt::CTRL | Qt::Key_V));
     AddItem(edit, QStringLiteral("EditClear"), QStringLiteral("クリア"));
     AddItem(edit, QStringLiteral("UntitledMenu7"), QString());
     // Shown in the application menu where the platform has one (macOS),
     // otherwise at the end of 編集.
-    AddItem(edit, QStringLiteral("AppleU"), QStringLiteral("ミナセルについて..."))->setMenuRole(QAction::AboutRole);
+    AddItem(edit, QStringLiteral("AppleU"), QStringLiteral("ミナセルについて..."))
+        ->setMenuRole(QAction::AboutRole);
     AddItem(edit, QStringLiteral("UntitledMenu6"), QString())->setMenuRole(QAction::ApplicationSpecificRole);
 }
 
-void Menu::Untitled3() { addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu5")); }
+void Menu::Untitled3() {
+    addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu5"));
+}
 
 QAction* Menu::Entry(const QString& name) const {
     for (QMenu* menu : findChildren<QMenu*>())
@@ -81,4 +93,6 @@ QAction* Menu::Entry(const QString& name) const {
     return nullptr;
 }
 
-QMenu* Menu::MenuNamed(const QString& name) const { return findChild<QMenu*>(name); }
+QMenu* Menu::MenuNamed(const QString& name) const {
+    return findChild<QMenu*>(name);
+}

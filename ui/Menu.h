@@ -1,7 +1,7 @@
 #pragma once
-// The menu bar: ファイル (用紙設定..., 印刷..., 期間元帳..., 年度アーカイブ..., 終了),
-// 編集 (inert edit entries, and ミナセルについて... where the platform has no
-// application menu).
+// The menu bar: ファイル (データフォルダを開く..., 用紙設定..., 印刷..., 試算表..., 帳簿チェック...,
+// 期間元帳..., 年度アーカイブ..., 検索..., 終了), 編集 (inert edit entries, and
+// ミナセルについて... where the platform has no application menu).
 // Entries are found by name (their objectName).
 
 #include <QMenuBar>
@@ -11,7 +11,7 @@ class QAction;
 class Menu : public QMenuBar {
     Q_OBJECT
 
-public:
+  public:
     // The single instance, created on first use.
     static Menu* Instance();
 
@@ -25,7 +25,8 @@ public:
     void Untitled2();
     void Untitled3();
 
-private:
+  private:
     explicit Menu(QWidget* parent = nullptr);
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut = {});
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& text,
+                     const QKeySequence& shortcut = {});
 };

@@ -2,11 +2,14 @@
 
 #include "AboutWindow.h"
 #include "ArchiveDialog.h"
+#include "BooksWatcher.h"
 #include "Canvas.h"
 #include "CellButton.h"
+#include "DataFolder.h"
 #include "FilePageSetup.h"
 #include "FunctionM.h"
 #include "Grobal.h"
+#include "LedgerScrollBarStyle.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "MonthViews.h"
@@ -15,6 +18,7 @@
 #include "PrintSettings.h"
 #include "RectangleShape.h"
 #include "SearchWindow.h"
+#include "ScreenFit.h"
 #include "aList.h"
 
 #include <QAction>
@@ -22,11 +26,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -112,7 +121,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     MainListScrollBar->setValue(0);
     MainListScrollBar->setSingleStep(1);
     MainListScrollBar->setPageStep(10);
-    MainListScrollBar->setTracking(false); // the list follows when the thumb is let go
+    MainListScrollBar->setTracking(false);              // the list follows when the thumb is let go
+    MainListScrollBar->setFocusPolicy(Qt::StrongFocus); // the keys scroll the list
+    auto* scrollBarStyle = new LedgerScrollBarStyle;
+    scrollBarStyle->setParent(MainListScrollBar);
+    MainListScrollBar->setStyle(scrollBarStyle);
 
     const QFont totalsFont = ResolveFont(QStringLiteral("Anito L-Mono"), 16, false);
     Rectangle2 = makeRectangle(w, QStringLiteral("Rectangle2"), {880, 471, 142, 24}, Qt::white);
@@ -131,21 +144,27 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     MainButton = new CellButton(w);
     MainButton->setObjectName(QStringLiteral("MainButton"));
     MainButton->setGeometry(20, 507, 1074, 408);
-    MainButton->setFocusPolicy(Qt::NoFocus);
+    MainButton->setFocusPolicy(Qt::StrongFocus); // arrows, Return and Space choose the account
 
     KamokuName = makeLabel(w, QStringLiteral("KamokuName"), QString(), {20, 16, 305, 34}, systemFont(24),
                            Qt::AlignLeft, kBlack);
 
     // The division selector lies above the content area: nobody sees or changes it.
+    // It takes no focus and no input at all, or Tab and an arrow key would
+    // silently filter every ledger and print to one division.
     PopupMenu1 = new QComboBox(w);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setGeometry(234, -56, 128, 32);
     PopupMenu1->addItems({QStringLiteral("全体"), QStringLiteral("彩陶舎"), QStringLiteral("System"),
                           QStringLiteral("Fishing"), QStringLiteral("管理")});
     PopupMenu1->setCurrentIndex(0);
+    PopupMenu1->setFocusPolicy(Qt::NoFocus);
+    PopupMenu1->setEnabled(false);
 
     Rectangle10 = makeRectangle(w, QStringLiteral("Rectangle10"), {629, 14, 61, 32}, QColor(89, 89, 89));
     Rectangle10->setCursor(Qt::PointingHandCursor);
+    Rectangle10->setFocusPolicy(Qt::TabFocus); // Space or Return opens the month picker
+    Rectangle10->setToolTip(QStringLiteral("月を変更 (Ctrl+M)"));
     Label1 = makeLabel(w, QStringLiteral("Label1"), QStringLiteral("変更"), {634, 19, 52, 23}, systemFont(16),
                        Qt::AlignHCenter, Qt::white);
     // A press on the caption is a press on the box.
@@ -154,6 +173,10 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
                             systemFont(16), Qt::AlignRight, kGreyText);
     StaticText5 = makeLabel(w, QStringLiteral("StaticText5"), QStringLiteral("当月合計"), {565, 448, 160, 24},
                             systemFont(16), Qt::AlignRight, kGreyText);
+    DataFolderNotice = makeLabel(w, QStringLiteral("DataFolderNotice"), QString(), {20, 507, 1074, 408},
+                                 systemFont(24), Qt::AlignHCenter, kGreyText);
+    DataFolderNotice->setWordWrap(true);
+    DataFolderNotice->setVisible(false);
 
     connect(PushButton2, &QPushButton::clicked, this, &Mototyou::PushButton2_Pressed);
     connect(PushButton1, &QPushButton::clicked, this, &Mototyou::PushButton1_Pressed);
@@ -161,6 +184,16 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(MainListScrollBar, &QScrollBar::valueChanged, this, &Mototyou::MainListScrollBar_ValueChanged);
     connect(MainButton, &CellButton::MouseClick, this, &Mototyou::MainButton_MouseClick);
     connect(Rectangle10, &RectangleShape::MouseDown, this, &Mototyou::Rectangle10_MouseDown);
+    connect(Rectangle10, &RectangleShape::KeyActivated, this, [this] { Rectangle10_MouseDown(0, 0); });
+    auto* changeMonth = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+    connect(changeMonth, &QShortcut::activated, this, [this] { Rectangle10_MouseDown(0, 0); });
+
+    // The keyboard's round: the accounts, the list, 変更, 印刷, 終了.
+    setTabOrder(MainButton, MainListScrollBar);
+    setTabOrder(MainListScrollBar, Rectangle10);
+    setTabOrder(Rectangle10, PushButton2);
+    setTabOrder(PushButton2, PushButton1);
+    MainButton->setFocus();
 
     // AddMenuHandlers: the three commands this window answers.
     Menu* menu = Menu::Instance();
@@ -174,27 +207,38 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
             [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
     connect(menu->Entry(QStringLiteral("Search")), &QAction::triggered, this, &Mototyou::_Search_Action);
+    connect(menu->Entry(QStringLiteral("FileOpenData")), &QAction::triggered, this,
+            &Mototyou::_FileOpenData_Action);
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
     InstallMonthViews(*this); // 試算表, 帳簿チェック and the slip behind a ledger line
 
+    chooseFolder = [this](const QString& caption, const QString& start) {
+        return QFileDialog::getExistingDirectory(this, caption, start);
+    };
+    showProblem = [this](const QString& message) { QMessageBox::warning(this, windowTitle(), message); };
+
+    m_booksWatcher = new BooksWatcher(this);
+    connect(m_booksWatcher, &BooksWatcher::BooksChanged, this, &Mototyou::RefreshShownLedger);
+
     setFixedSize(sizeHint()); // not resizable: the layout is drawn in pixels
+    // Shrinks the layout on a screen too small for it.
+    m_screenFit = new ScreenFit(this, content);
 }
 
 void Mototyou::Event_Opening() {
-    // 1. Centre on the main screen.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(static_cast<int>(FunctionM::Trunc(s.width() / 2.0 - width() / 2.0)),
-             static_cast<int>(FunctionM::Trunc(s.height() / 2.0 - height() / 2.0)));
-    }
-    // 2. The data folder: the one given, or the folder that holds the program.
-    Grobal::gBasicPath = FunctionM::DataFolderPath(m_dataFolder);
-    // 3. The settings folder.
-    FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
+    // 1. Centre on the screen, shrunk to fit inside its free area when needed.
+    m_screenFit->FitToScreen();
+    // 2. The data folder.
+    SettleDataFolderAtOpening();
+    // 3. The settings folder, in a folder that exists only: a mistyped
+    // folder is never made.
+    if (QFileInfo(Grobal::gBasicPath).isDir())
+        FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
     // 4. The saved page setup, when there is one.
-    PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings);
+    if (!Grobal::gBasicPath.isEmpty())
+        PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings);
     // 5. The version text.
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
@@ -216,12 +260,15 @@ void Mototyou::Event_Opening() {
     MainButton->RowCount = 15;
     MainButton->TextFont = QStringLiteral("アニト-Ｌ等幅");
     MainButton->TextSize = 18;
-    MainButton->CellWidth = FunctionM::Trunc(MainButton->width() / double(MainButton->ColCount));
-    MainButton->CellHeight = FunctionM::Trunc(MainButton->height() / double(MainButton->RowCount));
+    MainButton->CellWidth =
+        FunctionM::Trunc(MainButton->LayoutWidth() / double(MainButton->ColCount));
+    MainButton->CellHeight =
+        FunctionM::Trunc(MainButton->LayoutHeight() / double(MainButton->RowCount));
     MainButton->ButtonType = 1;
     MainButton->BadName = QStringLiteral("***");
-    // 9. The chart of accounts.
-    ReadKamoku();
+    // 9. The chart of accounts (when there are books to read).
+    if (!Grobal::gBasicPath.isEmpty())
+        ReadKamoku();
     // 10. All divisions.
     PopupMenu1->setCurrentIndex(0);
     // 11. The row cursor.
@@ -229,6 +276,8 @@ void Mototyou::Event_Opening() {
     // 12. The editor out of sight.
     MainListField->move(MainListField->x(), -100);
     Event_MenuBarSelected();
+    AskForDataFolderAtOpening();
+    WatchShownMonth();
     // 13. The month comes first.
     if (pickMonthAtOpening)
         ShowMonthPicker();
@@ -236,7 +285,11 @@ void Mototyou::Event_Opening() {
 
 void Mototyou::ShowMonthPicker() {
     CalendarWindow picker(*this);
+    // On the ledger window's screen, shrunk like it when the screen is small.
+    ScreenFit fit(&picker, &picker);
+    fit.FitToScreen(screen());
     picker.exec();
+    activateWindow(); // the keyboard carries on in the ledger window
 }
 
 void Mototyou::PushButton2_Pressed() {
@@ -280,17 +333,58 @@ void Mototyou::MainListScrollBar_ValueChanged() {
 }
 
 void Mototyou::MainButton_MouseClick(qint64 col, qint64 row) {
+    ShowAccount(col, row);
+    MainListScrollBar->setValue(0); // pinned to the minimum: the list shows its first row
+}
+
+void Mototyou::ShowAccount(qint64 col, qint64 row) {
     const QString name = MainButton->ButtonName.at(static_cast<int>(col), static_cast<int>(row));
     const qint64 color = MainButton->ButtonColor.at(static_cast<int>(col), static_cast<int>(row));
     KamokuName->setText(name);
     KamokuName->update();
     MainListClear();
+    if (Grobal::gBasicPath.isEmpty())
+        return; // no books open: nothing to read (and never the current folder's)
     ReadTransfer(DateField->text(), name, color, PopupMenu1->currentIndex());
     ReadAccount(name, PopupMenu1->currentIndex());
     DataSort(color);
     MainList->aListRefresh();
     WidenScrollRange();
-    MainListScrollBar->setValue(0); // pinned to the minimum: the list shows its first row
+    m_shownCol = col;
+    m_shownRow = row;
+}
+
+void Mototyou::RefreshShownLedger() {
+    if (m_shownCol == 0)
+        return; // an empty list waits for a click
+    int top = MainListScrollBar->value();
+    ShowAccount(m_shownCol, m_shownRow);
+    // Past the end of a shorter ledger, the list comes back to show its end.
+    const int lastRow = MainList->Cell.usedRows();
+    if (top > lastRow)
+        top = std::max(1, lastRow - static_cast<int>(MainList->RowCount));
+    MainListScrollBar->setValue(std::min(top, MainListScrollBar->maximum()));
+    MainList->TopIndex = MainListScrollBar->value();
+    MainList->aListRefresh();
+}
+
+void Mototyou::WatchShownMonth() {
+    m_booksWatcher->Watch(Grobal::gBasicPath, DateField->text());
+}
+
+void Mototyou::keyPressEvent(QKeyEvent* event) {
+    static const std::pair<int, QAbstractSlider::SliderAction> keys[] = {
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto& [key, action] : keys)
+        if (event->key() == key && event->modifiers() == Qt::NoModifier) {
+            MainListScrollBar->triggerAction(action);
+            return event->accept();
+        }
+    QMainWindow::keyPressEvent(event);
 }
 
 // Every line of a long ledger can be brought into view: the last row may
@@ -308,7 +402,7 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
@@ -367,7 +461,99 @@ bool Mototyou::ShowLedgerLine(const QString& monthText, const QString& accountNa
     return false;
 }
 
+// ---- the data folder ----
+
+// Decides the folder; one that cannot be opened is asked for at the end of
+// the opening, over a window that is already laid out.
+void Mototyou::SettleDataFolderAtOpening() {
+    const DataFolder::Choice choice =
+        DataFolder::ForOpening(m_dataFolder, m_dataFolder.isEmpty() ? DataFolder::Saved() : QString(),
+                               FunctionM::DataFolderForProgram(QCoreApplication::applicationFilePath()));
+    m_openingChoice = choice;
+    // Never made: a mistyped folder would become an empty set of books.
+    Grobal::gBasicPath = choice.state == DataFolder::State::Missing ? QString() : choice.path;
+    if (choice.state == DataFolder::State::NoChart)
+        ShowNotice(QStringLiteral("勘定科目のファイルがありません"));
+}
+
+void Mototyou::AskForDataFolderAtOpening() {
+    const DataFolder::State state = m_openingChoice.state;
+    if (state != DataFolder::State::Missing && state != DataFolder::State::NotChosen)
+        return;
+    QString start = QDir::homePath();
+    if (state == DataFolder::State::Missing) {
+        const QString missing = QDir::cleanPath(m_openingChoice.path);
+        showProblem(
+            QStringLiteral("データフォルダが見つかりません: %1").arg(QDir::toNativeSeparators(missing)));
+        // The dialog opens where the mistyped folder would have been.
+        for (QString above = QFileInfo(missing).path();; above = QFileInfo(above).path()) {
+            if (QFileInfo(above).isDir()) {
+                start = above;
+                break;
+            }
+            if (above == QFileInfo(above).path())
+                break; // the root: nothing above exists
+        }
+    }
+    if (!AskForDataFolder(start))
+        ShowNotice(QStringLiteral(
+            "データフォルダが選ばれていません\nファイル → データフォルダを開く... で選んでください"));
+}
+
+bool Mototyou::AskForDataFolder(const QString& start) {
+    const QString folder = chooseFolder(QStringLiteral("データフォルダを選んでください"), start);
+    if (folder.isEmpty())
+        return false;
+    OpenDataFolder(folder, true);
+    return true;
+}
+
+bool Mototyou::_FileOpenData_Action() {
+    AskForDataFolder(Grobal::gBasicPath.isEmpty() ? QDir::homePath() : Grobal::gBasicPath);
+    return false;
+}
+
+void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
+    const QString basic = DataFolder::Normalised(folder);
+    const DataFolder::State state = DataFolder::StateOf(basic);
+    if (state == DataFolder::State::Missing) {
+        showProblem(QStringLiteral("データフォルダが見つかりません: %1")
+                        .arg(QDir::toNativeSeparators(QDir::cleanPath(basic))));
+        return;
+    }
+    Grobal::gBasicPath = basic;
+    FunctionM::MakeFolder(basic + QStringLiteral("設定"));
+    // This folder's page setup, or the platform's when it has none.
+    Grobal::gPrintSettings.clear();
+    PrintSettings::Load(basic, Grobal::gPrintSettings);
+    if (remember)
+        DataFolder::Save(basic);
+
+    // A new chart: every button empty and up, then filled from the chart.
+    MainButton->ButtonName.clear(0, MainButton->ButtonName.rowBound(), 0, MainButton->ButtonName.colBound());
+    MainButton->ButtonColor.clear(0, MainButton->ButtonColor.rowBound(), 0,
+                                  MainButton->ButtonColor.colBound());
+    MainButton->ResetPresses();
+    if (MainButton->ColCount > 0)
+        ReadKamoku();
+    KamokuName->setText(QString());
+    MainListClear();
+    MainListScrollBar->setValue(1);
+    ShowNotice(state == DataFolder::State::NoChart ? QStringLiteral("勘定科目のファイルがありません")
+                                                   : QString());
+    WatchShownMonth();
+}
+
+// The notice takes the place of the account buttons; an empty text gives
+// the buttons back.
+void Mototyou::ShowNotice(const QString& text) {
+    DataFolderNotice->setText(text);
+    DataFolderNotice->setVisible(!text.isEmpty());
+    MainButton->setVisible(text.isEmpty());
+}
+
 void Mototyou::MainListClear() {
+    m_shownCol = m_shownRow = 0;
     ledger::ClearLedgerTables(MainList->Cell, Grobal::gFileReadRecord);
     m_recordSources.clear();
     m_rowSources.clear();
@@ -431,6 +617,7 @@ QString Mototyou::DateFieldText() const {
 }
 void Mototyou::SetDateFieldText(const QString& text) {
     DateField->setText(text);
+    WatchShownMonth();
 }
 void Mototyou::RefreshMainList() {
     MainList->aListRefresh();

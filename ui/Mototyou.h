@@ -4,8 +4,14 @@
 // ledger lines and the four labels the month's and the cumulative totals.
 // The ledger operations are thin calls into the ledger library on this
 // window's tables.
+//
+// Beyond the layout: the window shrinks to fit small screens (ScreenFit),
+// everything can be done from the keyboard, the data folder can be chosen
+// (ファイル → データフォルダを開く...) and is kept between runs, and the shown
+// ledger follows the books when the slip-entry program writes the month.
 
 #include "CalendarWindow.h"
+#include "DataFolder.h"
 #include "Ledger.h"
 #include "PrintJob.h"
 
@@ -15,8 +21,12 @@
 #include <functional>
 #include <QPointer>
 
+#include <functional>
+
 class AboutWindow;
+class BooksWatcher;
 class CellButton;
+class ScreenFit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,7 +39,7 @@ class aList;
 class Mototyou : public QMainWindow, public CalendarHost {
     Q_OBJECT
 
-public:
+  public:
     // dataFolder: the data folder to open; empty means the folder of the program.
     explicit Mototyou(const QString& dataFolder = QString(), QWidget* parent = nullptr);
 
@@ -61,6 +71,9 @@ public:
     QLabel* Label1;
     QLabel* StaticText1;
     QLabel* StaticText5;
+    // Stands where the account buttons would be when there are none to show
+    // (no chart of accounts in the folder, no folder chosen).
+    QLabel* DataFolderNotice;
 
     // Handlers.
     void PushButton2_Pressed();
@@ -79,6 +92,8 @@ public:
     // slip line marked and in view; false when no button holds the account.
     bool ShowLedgerLine(const QString& monthText, const QString& accountName, ledger::SlipRef line);
 
+    bool _FileOpenData_Action();
+
     // Ledger operations on this window's grid, rows table and labels.
     void MainListClear() override;
     void ReadAccount(const QString& accountName, int division);
@@ -93,6 +108,21 @@ public:
     void SetScrollBarValue(int value) override;
     void RequestRepaint() override;
 
+    // Asks for a data folder; empty when the user cancels. Replaceable, so
+    // that tests and scripts can answer it.
+    std::function<QString(const QString& caption, const QString& start)> chooseFolder;
+    // Shows a problem to the user (a modal message box). Replaceable.
+    std::function<void(const QString& message)> showProblem;
+    // Opens the books in `folder` (an existing folder): the chart of accounts
+    // anew, the page setup saved there, an empty list. Remembered for the
+    // next run when `remember` is set.
+    void OpenDataFolder(const QString& folder, bool remember);
+    // The month's books were written: the shown account's ledger again, at
+    // the same place in the list where that line is still there.
+    void RefreshShownLedger();
+    ScreenFit* screenFit() const { return m_screenFit; }
+    BooksWatcher* booksWatcher() const { return m_booksWatcher; }
+
     // The grid's design scroll range ends here; a longer ledger widens it.
     static constexpr int kScrollMaximum = 90;
 
@@ -103,19 +133,37 @@ public:
     // The month's books for the window's month and division, read once and
     // kept while the files are unchanged.
     std::shared_ptr<const ledger::ParsedMonth> CurrentMonth() const;
-    // Shows a problem with the books to the user (a message box unless replaced).
-    std::function<void(const QString&)> showProblem;
-
     // Slip and line of each grid row of the displayed ledger (index = row).
     const std::vector<ledger::SlipRef>& RowSources() const { return m_rowSources; }
 
-private:
     std::shared_ptr<const ledger::ParsedMonth> monthOf(const QString& monthText, int division) const;
+
+  protected:
+    // PageUp, PageDown, Home and End scroll the list from wherever the focus is.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
     void ShowMonthPicker();
     void WidenScrollRange();
+    // Steps 1 to 6 of a click on an account button.
+    void ShowAccount(qint64 col, qint64 row);
+    // Step 2 of the opening: the data folder.
+    void SettleDataFolderAtOpening();
+    // At the end of the opening: a folder that is missing, or none at all,
+    // is told and asked for.
+    void AskForDataFolderAtOpening();
+    // Asks for a folder; true when one was chosen and opened.
+    bool AskForDataFolder(const QString& start);
+    void ShowNotice(const QString& text);
+    void WatchShownMonth();
     QString m_dataFolder;
     mutable ledger::MonthCache m_books;
     std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
     mutable QSet<QString> m_reportedFiles; // unreadable files already reported
     QPointer<SearchWindow> m_searchWindow;
+    DataFolder::Choice m_openingChoice;
+    ScreenFit* m_screenFit = nullptr;
+    BooksWatcher* m_booksWatcher = nullptr;
+    qint64 m_shownCol = 0; // the button whose ledger the list shows; 0 none
+    qint64 m_shownRow = 0;
 };

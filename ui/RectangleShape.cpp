@@ -1,5 +1,6 @@
 #include "RectangleShape.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,10 +12,39 @@ void RectangleShape::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), FillColor);
     p.setPen(QPen(BorderColor, 0));
     p.drawRect(0, 0, width() - 1, height() - 1);
+    // The keyboard's mark: a frame in the selection colour inside the border.
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.drawRect(QRectF(2, 2, width() - 4, height() - 4));
+    }
 }
 
 void RectangleShape::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     emit MouseDown(at.x(), at.y());
     event->ignore(); // the press is not claimed
+}
+
+void RectangleShape::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            emit KeyActivated();
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void RectangleShape::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void RectangleShape::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -7,17 +7,23 @@
 class RectangleShape : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     RectangleShape(const QColor& border, const QColor& fill, QWidget* parent = nullptr);
 
     QColor BorderColor;
     QColor FillColor;
 
-signals:
+  signals:
     // A press on the rectangle (window coordinates are the owner's business).
     void MouseDown(int x, int y);
+    // Space, Return or Enter while the rectangle has the keyboard focus (only
+    // a rectangle that serves as a button is given a focus policy).
+    void KeyActivated();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
