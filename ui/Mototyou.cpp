@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -179,8 +180,11 @@ void Mototyou::Event_Opening() {
     }
     // 3. The settings folder.
     FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
-    // 4. The saved page setup, when there is one.
-    PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings);
+    // 4. The saved page setup, when there is one; a file that cannot be one is said so.
+    QString pageSetupProblem;
+    PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings, &pageSetupProblem);
+    if (!pageSetupProblem.isEmpty())
+        QMessageBox::warning(this, windowTitle(), pageSetupProblem);
     // 5. The version text.
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.

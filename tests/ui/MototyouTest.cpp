@@ -6,6 +6,7 @@
 #include "Grobal.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
+#include "PrintSettings.h"
 #include "aList.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -216,4 +218,39 @@ TEST_F(MototyouTest, SavedPageSetupIsLoadedAtOpening) {
     books::WriteFile(basic() + QStringLiteral("設定/元帳プリンター設定"), QByteArray("version=1\npaper=B4\n"));
     auto w = open();
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B4\n"));
+}
+
+// A settings file that cannot be a page setup is said so at opening, and not used.
+TEST_F(MototyouTest, APageSetupFileThatCannotBeUsedIsReportedAtOpening) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative margins",
+         [](const QString& file) {
+             books::WriteFile(file, "version=1\npaper=A4\norientation=portrait\nmargins=-5;0;0;0");
+         },
+         "用紙設定が正しくない"},
+        {"a folder", [](const QString& file) { QDir().mkpath(file); }, "通常のファイルではない"},
+    };
+    for (const Case& c : cases) {
+        const QString file = basic() + QStringLiteral("設定/元帳プリンター設定");
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        QDir().mkpath(basic() + QStringLiteral("設定"));
+        c.make(file);
+        Grobal::gPrintSettings.clear();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            box->accept();
+        });
+        auto w = open();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << c.name << ": " << shown.toStdString();
+        EXPECT_FALSE(PrintSettings::FromText(Grobal::gPrintSettings).valid) << c.name;
+    }
 }
