@@ -225,6 +225,20 @@ void Mototyou::Event_Opening() {
         ShowMonthPicker();
 }
 
+bool Mototyou::ShowLedgerOf(const QString& monthText, const QString& accountName) {
+    SetDateFieldText(monthText);
+    MainListClear();
+    if (accountName.isEmpty())
+        return true;
+    for (int c = 1; c <= MainButton->ColCount; ++c)
+        for (int r = 1; r <= MainButton->RowCount; ++r)
+            if (MainButton->ButtonName.at(c, r) == accountName && accountName != MainButton->BadName) {
+                MainButton_MouseClick(c, r);
+                return true;
+            }
+    return false;
+}
+
 void Mototyou::ShowMonthPicker() {
     CalendarWindow picker(*this);
     picker.exec();

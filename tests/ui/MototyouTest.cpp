@@ -220,6 +220,32 @@ TEST_F(MototyouTest, SavedPageSetupIsLoadedAtOpening) {
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B4\n"));
 }
 
+// The command line's --month and --account: the window opens on that ledger
+// exactly as a click on the account's button shows it.
+TEST_F(MototyouTest, ShowLedgerOfSetsTheMonthAndClicksTheAccount) {
+    books::WriteSlips(
+        basic(), "2014", "05",
+        {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
+    auto w = open();
+    ASSERT_TRUE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("売上")));
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
+    EXPECT_EQ(w->KamokuName->text(), QStringLiteral("売上"));
+    const Built expected = build(QStringLiteral("2014年05月現在"), QStringLiteral("売上"), 5);
+    ASSERT_EQ(w->MainList->Cell.usedRows(), expected.Cell.usedRows());
+    for (int r = 1; r <= expected.Cell.usedRows(); ++r)
+        for (int c = 1; c <= 8; ++c)
+            EXPECT_EQ(w->MainList->Cell.at(r, c), expected.Cell.at(r, c)) << r << "," << c;
+    EXPECT_EQ(w->KariTotal->text(), expected.totals.KariTotal);
+    EXPECT_EQ(w->AllKasiTotal->text(), expected.totals.AllKasiTotal);
+
+    // A month alone opens on the month with the list empty; "***" and unknown names are no account.
+    EXPECT_TRUE(w->ShowLedgerOf(QStringLiteral("2014年04月現在"), QString()));
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年04月現在"));
+    EXPECT_TRUE(cell(*w, 1, 4).isEmpty());
+    EXPECT_FALSE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("***")));
+    EXPECT_FALSE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("存在しない")));
+}
+
 // A settings file that cannot be a page setup is said so at opening, and not used.
 TEST_F(MototyouTest, APageSetupFileThatCannotBeUsedIsReportedAtOpening) {
     struct Case {
