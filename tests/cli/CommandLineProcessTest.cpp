@@ -317,7 +317,7 @@ TEST_F(CommandLineProcess, StandardErrorCarriesOnlyTheProgramsOwnWords) {
                   << "QT_QPA_PLATFORM";
     const Result printed = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf}, options);
     EXPECT_EQ(printed.status, 0);
-    EXPECT_EQ(printed.err, QStringLiteral("3 科目を印刷しました: %1\n").arg(pdf));
+    EXPECT_EQ(printed.err.toStdString(), QStringLiteral("3 科目を印刷しました: %1\n").arg(pdf).toStdString());
 
     const Result failed =
         RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", "/dev/full"}, options);
