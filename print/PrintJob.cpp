@@ -6,7 +6,10 @@
 #include "PrintSettings.h"
 #include "Chart.h"
 
+#include "OutputFile.h"
+
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QStringList>
 
@@ -257,51 +260,114 @@ PageFit FitPage(const QSizeF& printable, Canvas& probe) {
     return {scale, QSizeF(printable.width() / scale, printable.height() / scale)};
 }
 
-bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
-                          const PrintProgress& progress, int* accountsPrinted) {
-    return RunOnPrinter(
-        printer, [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); },
-        accountsPrinted);
-}
+namespace {
 
-bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvider&)>& job,
-                  int* accountsPrinted) {
-    if (accountsPrinted)
-        *accountsPrinted = 0;
+// A PDF's device units per inch: what a high-resolution PDF printer uses.
+constexpr int kPdfResolution = 1200;
+
+// A paged device ready to paint on: its resolution and printable area in points.
+struct OpenedDevice {
+    QPagedPaintDevice* device = nullptr;
+    int resolution = 72;
+    QRectF printablePoints;
+};
+
+// Paints the job on a paged device that is opened only when the first
+// account prints (openDevice answers no device when it cannot be opened).
+// opened is false when the device or its painter could not begin.
+int PrintOnDevice(const std::function<OpenedDevice()>& openDevice, const std::function<int(const CanvasProvider&)>& job,
+                  bool& opened) {
+    opened = true;
     QPainter painter;
     std::optional<QPainterCanvas> canvas;
-    bool opened = true;
-    auto openPrinter = [&]() -> Canvas* {
-        if (!painter.begin(&printer)) {
+    auto open = [&]() -> Canvas* {
+        const OpenedDevice d = openDevice();
+        if (!d.device || !painter.begin(d.device)) {
             opened = false;
             return nullptr;
         }
         // The painter starts at the printable area's top left; work in points.
-        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
-        QPainterCanvas probe(painter, area.width(), area.height());
-        const PageFit fit = FitPage(area.size(), probe);
-        const double pointsToDevice = printer.resolution() / 72.0;
+        QPainterCanvas probe(painter, d.printablePoints.width(), d.printablePoints.height());
+        const PageFit fit = FitPage(d.printablePoints.size(), probe);
+        const double pointsToDevice = d.resolution / 72.0;
         painter.scale(pointsToDevice * fit.scale, pointsToDevice * fit.scale);
         canvas.emplace(painter, fit.canvasSize.width(), fit.canvasSize.height());
         canvas->setColor(Qt::black);
-        canvas->onNextPage = [&printer] { return printer.newPage(); };
+        QPagedPaintDevice* device = d.device;
+        canvas->onNextPage = [device] { return device->newPage(); };
         return &*canvas;
     };
-    const int printed = job(openPrinter);
+    const int printed = job(open);
     if (painter.isActive())
         painter.end();
+    return printed;
+}
+
+} // namespace
+
+bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
+                          const PrintProgress& progress, int* accountsPrinted) {
+    bool opened = true;
+    const int printed = PrintOnDevice(
+        [&printer] {
+            return OpenedDevice{&printer, printer.resolution(),
+                                printer.pageLayout().paintRect(QPageLayout::Point)};
+        },
+        [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); }, opened);
+    if (accountsPrinted)
+        *accountsPrinted = printed;
+    return opened;
+}
+
+bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvider&)>& job,
+                  int* accountsPrinted) {
+    bool opened = true;
+    const int printed = PrintOnDevice(
+        [&printer] {
+            return OpenedDevice{&printer, printer.resolution(),
+                                printer.pageLayout().paintRect(QPageLayout::Point)};
+        },
+        job, opened);
     if (accountsPrinted)
         *accountsPrinted = printed;
     return opened;
 }
 
 bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
-                      const QString& printSettings, const PrintProgress& progress, int* accountsPrinted) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setDocName(QStringLiteral("総勘定元帳"));
-    printer.setPageLayout(PrintSettings::DefaultPageLayout()); // unless a setup was saved
-    PrintSettings::ApplyToPrinter(printer, printSettings);
-    return PrintLedgerToPrinter(printer, source, mode, progress, accountsPrinted);
+                      const QString& printSettings, const PrintProgress& progress, int* accountsPrinted,
+                      QString* error) {
+    if (accountsPrinted)
+        *accountsPrinted = 0;
+    OutputFile out(file);
+    std::optional<QPdfWriter> writer;
+    const PrintSettings::PageSetup setup = PrintSettings::FromText(printSettings);
+    bool opened = true;
+    const int printed = PrintOnDevice(
+        [&]() -> OpenedDevice {
+            if (!out.open())
+                return {};
+            writer.emplace(out.device());
+            writer->setResolution(kPdfResolution);
+            writer->setTitle(QStringLiteral("総勘定元帳"));
+            writer->setCreator(QStringLiteral("総勘定元帳"));
+            writer->setPageLayout(setup.valid ? setup.layout : PrintSettings::DefaultPageLayout());
+            return {&*writer, kPdfResolution, writer->pageLayout().paintRect(QPageLayout::Point)};
+        },
+        [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); }, opened);
+    writer.reset(); // the PDF is complete once its painter has ended
+    if (accountsPrinted)
+        *accountsPrinted = printed;
+    if (!opened || printed == 0) {
+        // Nothing to print makes no file; a failed start keeps the old one.
+        if (!opened && error)
+            *error = out.errorString().isEmpty() ? QStringLiteral("描画を始められません") : out.errorString();
+        out.cancel();
+        return opened;
+    }
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
 }

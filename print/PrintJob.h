@@ -114,10 +114,13 @@ bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMod
                           const PrintProgress& progress = {}, int* accountsPrinted = nullptr);
 
 // Writes a PDF with the page setup of printSettings (the gPrintSettings text
-// form; empty for A4 portrait).
+// form; empty or refused: A4 portrait). The file is replaced as a whole, through
+// a temporary file beside it: when nothing prints no file is made, and when the
+// PDF cannot be written completely (error tells why) the old file stays as it
+// was and nothing partial is left. False when the file could not be written.
 bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
                       const QString& printSettings, const PrintProgress& progress = {},
-                      int* accountsPrinted = nullptr);
+                      int* accountsPrinted = nullptr, QString* error = nullptr);
 
 // The uniform scale that fits a layout extent into a printable area (at most 1).
 double FitScale(const QSizeF& printable, const QSizeF& extent);

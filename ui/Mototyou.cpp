@@ -236,9 +236,13 @@ void Mototyou::Event_Opening() {
     // folder is never made.
     if (QFileInfo(Grobal::gBasicPath).isDir())
         FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
-    // 4. The saved page setup, when there is one.
-    if (!Grobal::gBasicPath.isEmpty())
-        PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings);
+    // 4. The saved page setup, when there is one; a file that cannot be one is said so.
+    if (!Grobal::gBasicPath.isEmpty()) {
+        QString pageSetupProblem;
+        PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings, &pageSetupProblem);
+        if (!pageSetupProblem.isEmpty())
+            QMessageBox::warning(this, windowTitle(), pageSetupProblem);
+    }
     // 5. The version text.
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
@@ -281,6 +285,20 @@ void Mototyou::Event_Opening() {
     // 13. The month comes first.
     if (pickMonthAtOpening)
         ShowMonthPicker();
+}
+
+bool Mototyou::ShowLedgerOf(const QString& monthText, const QString& accountName) {
+    SetDateFieldText(monthText);
+    MainListClear();
+    if (accountName.isEmpty())
+        return true;
+    for (int c = 1; c <= MainButton->ColCount; ++c)
+        for (int r = 1; r <= MainButton->RowCount; ++r)
+            if (MainButton->ButtonName.at(c, r) == accountName && accountName != MainButton->BadName) {
+                MainButton_MouseClick(c, r);
+                return true;
+            }
+    return false;
 }
 
 void Mototyou::ShowMonthPicker() {

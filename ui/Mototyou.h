@@ -47,6 +47,11 @@ class Mototyou : public QMainWindow, public CalendarHost {
     // pickMonthAtOpening is false (tests pick it themselves).
     void Event_Opening();
     bool pickMonthAtOpening = true;
+    // Opens on a ledger chosen beforehand (the command line's --month and
+    // --account), in place of the month picker: the month label takes
+    // monthText and, when accountName is not empty, that account's button is
+    // clicked. False when no button carries the name.
+    bool ShowLedgerOf(const QString& monthText, const QString& accountName);
 
     // Controls, in the order they are made (which is also their stacking order).
     RectangleShape* Rectangle9;

@@ -5,7 +5,9 @@
 #include "LayoutEngine.h"
 #include "PrintSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
@@ -190,6 +192,37 @@ TEST_F(PrintJobTest, NothingToPrintNeverOpensThePrinter) {
     EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::All, QString(), [](int, int) { return false; }, &printed));
     EXPECT_EQ(printed, 0);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The PDF replaces its file only when it is complete: nothing to print keeps
+// the old file, a device that fills up fails and says why (and stays a device).
+TEST_F(PrintJobTest, PdfReplacesItsFileOnlyWhenComplete) {
+    WriteBooks();
+    QTemporaryDir out;
+    const QString pdf = out.path() + "/ledger.pdf";
+    ASSERT_TRUE(books::WriteFile(pdf, "old"));
+    int printed = -1;
+    QString error;
+    EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::Displayed, QString(), {}, &printed, &error));
+    EXPECT_EQ(printed, 0);
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    kept.close();
+
+    EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::All, QString(), {}, &printed, &error));
+    EXPECT_EQ(printed, 4);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("%PDF"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ledger.pdf"});
+
+    for (const QString& target : {QStringLiteral("/dev/full"), out.path() + "/no/such/folder/ledger.pdf"}) {
+        error.clear();
+        EXPECT_FALSE(PrintLedgerToPdf(target, Source(), PrintMode::All, QString(), {}, &printed, &error))
+            << target.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << target.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()) << "still the device";
 }
 
 TEST_F(PrintJobTest, DisplayedModePrintsTheGridAsItIs) {

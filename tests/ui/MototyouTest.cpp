@@ -6,6 +6,7 @@
 #include "Grobal.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
+#include "PrintSettings.h"
 #include "aList.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -228,4 +230,65 @@ TEST_F(MototyouTest, AnUnreadableSlipFileIsReportedOnceNamingIt) {
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains(QStringLiteral("振伝2014:05"))) << said[0].toStdString();
     EXPECT_EQ(cell(*w, 1, 8), QStringLiteral("1,000")) << "what could be read is still shown";
+}
+
+// The command line's --month and --account: the window opens on that ledger
+// exactly as a click on the account's button shows it.
+TEST_F(MototyouTest, ShowLedgerOfSetsTheMonthAndClicksTheAccount) {
+    books::WriteSlips(
+        basic(), "2014", "05",
+        {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
+    auto w = open();
+    ASSERT_TRUE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("売上")));
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
+    EXPECT_EQ(w->KamokuName->text(), QStringLiteral("売上"));
+    const Built expected = build(QStringLiteral("2014年05月現在"), QStringLiteral("売上"), 5);
+    ASSERT_EQ(w->MainList->Cell.usedRows(), expected.Cell.usedRows());
+    for (int r = 1; r <= expected.Cell.usedRows(); ++r)
+        for (int c = 1; c <= 8; ++c)
+            EXPECT_EQ(w->MainList->Cell.at(r, c), expected.Cell.at(r, c)) << r << "," << c;
+    EXPECT_EQ(w->KariTotal->text(), expected.totals.KariTotal);
+    EXPECT_EQ(w->AllKasiTotal->text(), expected.totals.AllKasiTotal);
+
+    // A month alone opens on the month with the list empty; "***" and unknown names are no account.
+    EXPECT_TRUE(w->ShowLedgerOf(QStringLiteral("2014年04月現在"), QString()));
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年04月現在"));
+    EXPECT_TRUE(cell(*w, 1, 4).isEmpty());
+    EXPECT_FALSE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("***")));
+    EXPECT_FALSE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("存在しない")));
+}
+
+// A settings file that cannot be a page setup is said so at opening, and not used.
+TEST_F(MototyouTest, APageSetupFileThatCannotBeUsedIsReportedAtOpening) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"negative margins",
+         [](const QString& file) {
+             books::WriteFile(file, "version=1\npaper=A4\norientation=portrait\nmargins=-5;0;0;0");
+         },
+         "用紙設定が正しくない"},
+        {"a folder", [](const QString& file) { QDir().mkpath(file); }, "通常のファイルではない"},
+    };
+    for (const Case& c : cases) {
+        const QString file = basic() + QStringLiteral("設定/元帳プリンター設定");
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+        QDir().mkpath(basic() + QStringLiteral("設定"));
+        c.make(file);
+        Grobal::gPrintSettings.clear();
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            box->accept();
+        });
+        auto w = open();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << c.name << ": " << shown.toStdString();
+        EXPECT_FALSE(PrintSettings::FromText(Grobal::gPrintSettings).valid) << c.name;
+    }
 }

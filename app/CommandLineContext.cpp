@@ -1,0 +1,164 @@
+#include "CommandLineContext.h"
+
+#include "CsvEncoding.h"
+#include "FunctionM.h"
+#include "CsvOutput.h"
+
+#include "Ledger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+using commandline::Shown;
+
+QString LedgerMonth::label() const {
+    return QStringLiteral("%1年%2月現在")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<LedgerMonth> ParseLedgerMonth(const QString& text) {
+    // Anchored on the whole text: "$" alone would let a final line break through.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})-([0-9]{2})")));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const LedgerMonth month{m.captured(1).toInt(), m.captured(2).toInt()};
+    if (month.month < 1 || month.month > 12 || month.year < kFirstLedgerYear || month.year > kLastLedgerYear)
+        return std::nullopt;
+    return month;
+}
+
+int ReportUnreadable(const ledger::ParsedMonth& month) {
+    const QStringList files = month.unreadableFiles();
+    for (const QString& file : files)
+        Complain(QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(file));
+    return files.isEmpty() ? kExitOk : kExitFailed;
+}
+
+void Complain(const QString& message) {
+    const QByteArray bytes = (Shown(message) + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+CommandLineContext::CommandLineContext(const Arguments& arguments, const ModeSpec& mode)
+    : args(arguments), mode(mode) {}
+
+const QString& CommandLineContext::dataFolder() {
+    if (!m_dataFolder.isEmpty())
+        return m_dataFolder;
+    if (!args.has(QStringLiteral("data"))) {
+        m_dataFolder = FunctionM::DataFolderForProgram(QCoreApplication::applicationFilePath());
+        return m_dataFolder;
+    }
+    const QString given = args.value(QStringLiteral("data"));
+    // The readers make missing year folders; a mistyped data folder must not be made with them.
+    if (!QFileInfo(given).isDir())
+        throw CommandLineError{kExitUsage, QStringLiteral("データフォルダが見つかりません: %1").arg(given)};
+    const QString path = QDir(given).absolutePath();
+    m_dataFolder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    return m_dataFolder;
+}
+
+const ledger::Chart& CommandLineContext::chart() {
+    if (m_chart)
+        return *m_chart;
+    const QString file = dataFolder() + QStringLiteral("設定/勘定科目");
+    if (!QFileInfo(file).isFile())
+        throw CommandLineError{kExitUsage, QStringLiteral("勘定科目のファイルがありません: %1").arg(file)};
+    m_chart = std::make_unique<ledger::Chart>(dataFolder());
+    return *m_chart;
+}
+
+qint64 CommandLineContext::accountColor(const QString& name) {
+    if (const std::optional<ledger::ChartAccount> account = chart().Find(name))
+        return account->colorCode;
+    throw CommandLineError{kExitUsage, QStringLiteral("勘定科目「%1」が見つかりません").arg(name)};
+}
+
+QString CommandLineContext::monthLabel(const QString& option) {
+    const QString text = args.value(option);
+    const std::optional<LedgerMonth> month = ParseLedgerMonth(text);
+    if (!month)
+        throw CommandLineError{
+            kExitUsage,
+            QStringLiteral("月の指定が正しくありません (YYYY-MM、%1-01 から %2-12 まで): %3")
+                .arg(kFirstLedgerYear)
+                .arg(kLastLedgerYear)
+                .arg(text),
+            true};
+    return month->label();
+}
+
+void CommandLineContext::checkOutputTarget(const QString& path) {
+    if (path.isEmpty() || path == QLatin1String("-"))
+        return;
+    const QString target = OutputFile::ResolvedTarget(path);
+    for (const QString& folder : {QStringLiteral("設定"), QStringLiteral("振替伝票データ")}) {
+        if (OutputFile::IsInside(target, OutputFile::ResolvedTarget(dataFolder() + folder)))
+            throw CommandLineError{
+                kExitUsage,
+                QStringLiteral("帳簿のフォルダ (%1) の中には書き出しません: %2").arg(folder, path)};
+    }
+}
+
+TextOutput::TextOutput(CommandLineContext& cx, const QString& path) : m_out(path) {
+    const QString name = cx.args.value(QStringLiteral("encoding"));
+    const std::optional<ledger::CsvEncoding> encoding =
+        name.isEmpty() ? ledger::CsvEncoding::Utf8 : ledger::CsvEncodingNamed(name);
+    if (!encoding)
+        throw CommandLineError{kExitUsage, UnknownEncodingMessage(name), true};
+    m_encoding = *encoding;
+    cx.checkOutputTarget(path);
+    if (!m_out.open())
+        fail();
+    m_buffer.reserve(1 << 16);
+    if (m_encoding == ledger::CsvEncoding::Utf8Bom)
+        m_buffer += "\xEF\xBB\xBF";
+}
+
+void TextOutput::write(const QString& text) {
+    // CP932 is written whole or not at all: a character it cannot hold
+    // refuses the text before anything is written.
+    if (m_encoding == ledger::CsvEncoding::Cp932) {
+        m_whole += text;
+        return;
+    }
+    // Collected in pieces: a long ledger never needs a second copy in memory.
+    m_buffer += text.toUtf8();
+    if (m_buffer.size() > (1 << 15)) {
+        if (!m_out.write(m_buffer))
+            fail();
+        m_buffer.resize(0); // keeps the room
+    }
+}
+
+void TextOutput::finish() {
+    if (m_encoding == ledger::CsvEncoding::Cp932) {
+        const ledger::EncodedCsv encoded = ledger::EncodeCsv(m_whole, m_encoding);
+        if (!encoded.ok()) {
+            m_out.cancel();
+            throw CommandLineError{kExitUsage, ledger::CsvEncodingProblem(encoded, QStringLiteral("CSV"))};
+        }
+        m_buffer = encoded.bytes;
+    }
+    if (!m_out.write(m_buffer) || !m_out.commit())
+        fail();
+}
+
+void TextOutput::fail() {
+    const QString error = m_out.errorString();
+    m_out.cancel();
+    throw CommandLineError{kExitFailed, WriteFailure(m_out, error)};
+}
+
+QString WriteFailure(const OutputFile& out, const QString& error) {
+    return out.isStandardOutput() ? QStringLiteral("標準出力に書き出せませんでした (%1)").arg(error)
+                                  : QStringLiteral("%1 に書き出せませんでした (%2)").arg(out.path(), error);
+}

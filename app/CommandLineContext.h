@@ -1,0 +1,85 @@
+#pragma once
+// What a command-line mode works with: its arguments, the data folder, the
+// chart of accounts, the ledger month, and its outputs. Each helper checks
+// what it hands out and throws CommandLineError when it cannot, so that a
+// mode function reads as its few steps.
+
+#include "CommandLineTable.h"
+#include "Chart.h"
+#include "CsvEncoding.h"
+#include "OutputFile.h"
+#include "Table2D.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The months a ledger may be asked for: the month picker's range.
+inline constexpr int kFirstLedgerYear = 1920;
+inline constexpr int kLastLedgerYear = 2100;
+
+struct LedgerMonth {
+    int year = 0;
+    int month = 0;
+    // The ledger window's month label: "2014年05月現在".
+    QString label() const;
+};
+// "YYYY-MM" with the whole text matched (no trailing line break) and the month
+// inside 1920-01..2100-12; nothing otherwise.
+std::optional<LedgerMonth> ParseLedgerMonth(const QString& text);
+
+
+// Names on standard error each books file of the month that exists but could
+// not be read; kExitFailed when there is one, kExitOk otherwise.
+int ReportUnreadable(const ledger::ParsedMonth& month);
+
+// Writes standard error: the message with control characters escaped.
+void Complain(const QString& message);
+// "標準出力に書き出せませんでした (…)" or the same for a file.
+QString WriteFailure(const OutputFile& out, const QString& error);
+
+class CommandLineContext {
+  public:
+    CommandLineContext(const Arguments& arguments, const ModeSpec& mode);
+
+    const Arguments& args;
+    const ModeSpec& mode;
+
+    // The data folder, absolute and ending in "/": --data, else the folder of
+    // the program. A --data folder that does not exist is never made: status 2.
+    const QString& dataFolder();
+    // 設定/勘定科目 of the data folder, read once. Status 2 when it is missing.
+    const ledger::Chart& chart();
+    // The colour code of the account's button. Status 2 when no button carries the name.
+    qint64 accountColor(const QString& name);
+    // The ledger month an option gives, as the month label. Status 2 when malformed.
+    QString monthLabel(const QString& option = QStringLiteral("month"));
+    // Refuses (status 2) an output that would land in the books: inside the
+    // data folder's 設定 or 振替伝票データ, symbolic links and ".." resolved.
+    void checkOutputTarget(const QString& path);
+
+  private:
+    QString m_dataFolder;
+    std::unique_ptr<ledger::Chart> m_chart;
+};
+
+// Text (CSV lines, lists) for standard output or a file, in UTF-8: the one
+// place where a mode's text becomes bytes. Checked against the books' folders
+// before anything is written; finish() makes the output complete or fails
+// with status 1 (standard output closed or full, a disk full): a file then
+// stays as it was.
+class TextOutput {
+  public:
+    // "-": standard output.
+    explicit TextOutput(CommandLineContext& cx, const QString& path = QStringLiteral("-"));
+    void write(const QString& text);
+    void finish();
+
+  private:
+    [[noreturn]] void fail();
+    OutputFile m_out;
+    QByteArray m_buffer;
+    ledger::CsvEncoding m_encoding = ledger::CsvEncoding::Utf8;
+    QString m_whole; // CP932: the whole text, encoded at the end
+};

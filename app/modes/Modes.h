@@ -1,0 +1,28 @@
+#pragma once
+// One function per command-line mode, each a row of commandline::Modes().
+// A function runs after the table's rules have passed: the arguments are
+// those its row takes, the data folder exists, and the chart too when the row
+// needs it. It returns the exit status or throws CommandLineError.
+
+class CommandLineContext;
+
+// The ledger window (no mode option): --month and --account open it on that ledger.
+int RunWindowMode(CommandLineContext& cx);
+// --accounts: the chart as CSV, one line per filled button.
+int RunAccountsMode(CommandLineContext& cx);
+// --month M --account A --csv: one account's ledger of the month as CSV.
+int RunLedgerCsvMode(CommandLineContext& cx);
+// --month M --pdf FILE [--mode ...] [--account A]: the print job into a PDF.
+int RunPdfMode(CommandLineContext& cx);
+// --month M --trial-balance [--pdf FILE]: the month's 合計残高試算表.
+int RunTrialBalanceMode(CommandLineContext& cx);
+// --check (--month M | --from M --to M): the books check, status 1 on findings.
+int RunBooksCheckMode(CommandLineContext& cx);
+// --month M --slip N: one slip as CSV.
+int RunSlipMode(CommandLineContext& cx);
+// --from M --to M --account A --csv: the period ledger.
+int RunPeriodLedgerMode(CommandLineContext& cx);
+// --archive DIR --year Y [--force]: the fiscal year's archive.
+int RunArchiveMode(CommandLineContext& cx);
+// --search --from D --to D [...]: slip lines that meet every condition.
+int RunSearchMode(CommandLineContext& cx);

@@ -1,0 +1,30 @@
+#include "Modes.h"
+
+#include "Canvas.h"
+#include "CommandLineContext.h"
+#include "Mototyou.h"
+
+#include <QApplication>
+
+// The ledger window on the application that WindowApplication made. With
+// --month it opens on that month without the month picker, and with
+// --account on that account's ledger, as if its button had been clicked.
+int RunWindowMode(CommandLineContext& cx) {
+    const QString account = cx.args.value(QStringLiteral("account"));
+    QString month;
+    if (cx.args.has(QStringLiteral("month")))
+        month = cx.monthLabel();
+    else if (!account.isEmpty())
+        throw CommandLineError{kExitUsage, QStringLiteral("--account には --month が必要です"), true};
+    if (!account.isEmpty())
+        cx.accountColor(account); // an unknown account is refused before the window opens
+
+    // Without --data the window chooses its folder itself.
+    Mototyou window(cx.args.has(QStringLiteral("data")) ? cx.dataFolder() : QString());
+    window.pickMonthAtOpening = month.isEmpty();
+    window.show();
+    window.Event_Opening();
+    if (!month.isEmpty())
+        window.ShowLedgerOf(month, account);
+    return QApplication::exec();
+}
