@@ -1,8 +1,8 @@
 #include "CommandLineContext.h"
 
 #include "CsvEncoding.h"
-#include "FunctionM.h"
 #include "CsvOutput.h"
+#include "FunctionM.h"
 
 #include "Ledger.h"
 

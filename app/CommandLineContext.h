@@ -4,8 +4,8 @@
 // what it hands out and throws CommandLineError when it cannot, so that a
 // mode function reads as its few steps.
 
-#include "CommandLineTable.h"
 #include "Chart.h"
+#include "CommandLineTable.h"
 #include "CsvEncoding.h"
 #include "OutputFile.h"
 #include "Table2D.h"
@@ -28,7 +28,6 @@ struct LedgerMonth {
 // "YYYY-MM" with the whole text matched (no trailing line break) and the month
 // inside 1920-01..2100-12; nothing otherwise.
 std::optional<LedgerMonth> ParseLedgerMonth(const QString& text);
-
 
 // Names on standard error each books file of the month that exists but could
 // not be read; kExitFailed when there is one, kExitOk otherwise.

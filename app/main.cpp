@@ -2,4 +2,6 @@
 // beside the program; the command-line modes run without any display.
 #include "CommandLine.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv);
+}

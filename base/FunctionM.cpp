@@ -55,7 +55,6 @@ template <typename Ch> double parseNumber(const Ch* p, const Ch* end, bool skipC
 }
 } // namespace
 
-
 QString ZeroSup(double value, int digits) {
     QString text;
     if (value == std::trunc(value) && std::fabs(value) < 1e18)
@@ -160,7 +159,6 @@ QString FormatNumber(double value, int decimals) {
         grouped += QLatin1Char('.') + fraction;
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
-
 
 double TextToNumber(QStringView text) {
     return parseNumber(text.utf16(), text.utf16() + text.size());

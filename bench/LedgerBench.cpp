@@ -28,8 +28,8 @@ void buildLedger(benchmark::State& state, const Books& books, const char* accoun
     ledger::LedgerTotals totals;
     const QString name = QString::fromUtf8(account);
     for (auto _ : state) {
-        ledger::BuildLedger(books.basic, QStringLiteral("2014年04月現在"), name, color, 0, QString(), cell, records,
-                            totals);
+        ledger::BuildLedger(books.basic, QStringLiteral("2014年04月現在"), name, color, 0, QString(), cell,
+                            records, totals);
         benchmark::DoNotOptimize(cell.usedRows());
     }
     state.counters["lines"] = cell.usedRows() - 1;
@@ -69,8 +69,12 @@ void fromParsed(benchmark::State& state, const Books& books, const char* account
     }
     state.counters["lines"] = cell.usedRows() - 1;
 }
-void BM_BigMonth_Cash_FromParsed(benchmark::State& s) { fromParsed(s, bigMonth(), "現金", 1); }
-void BM_BigMonth_Rent_FromParsed(benchmark::State& s) { fromParsed(s, bigMonth(), "地代家賃", 8); }
+void BM_BigMonth_Cash_FromParsed(benchmark::State& s) {
+    fromParsed(s, bigMonth(), "現金", 1);
+}
+void BM_BigMonth_Rent_FromParsed(benchmark::State& s) {
+    fromParsed(s, bigMonth(), "地代家賃", 8);
+}
 
 // Every account's figures for the month from the parsed month.
 void BM_BigMonth_TrialBalance(benchmark::State& state) {
@@ -82,11 +86,21 @@ void BM_BigMonth_TrialBalance(benchmark::State& state) {
     }
 }
 
-void BM_DemoMonth_Cash(benchmark::State& s) { buildLedger(s, demoMonth(), "現金", 1); }
-void BM_DemoMonth_Sales(benchmark::State& s) { buildLedger(s, demoMonth(), "売上高", 5); }
-void BM_BigMonth_Cash(benchmark::State& s) { buildLedger(s, bigMonth(), "現金", 1); }
-void BM_BigMonth_Receivables(benchmark::State& s) { buildLedger(s, bigMonth(), "売掛金", 1); }
-void BM_BigMonth_Rent(benchmark::State& s) { buildLedger(s, bigMonth(), "地代家賃", 8); }
+void BM_DemoMonth_Cash(benchmark::State& s) {
+    buildLedger(s, demoMonth(), "現金", 1);
+}
+void BM_DemoMonth_Sales(benchmark::State& s) {
+    buildLedger(s, demoMonth(), "売上高", 5);
+}
+void BM_BigMonth_Cash(benchmark::State& s) {
+    buildLedger(s, bigMonth(), "現金", 1);
+}
+void BM_BigMonth_Receivables(benchmark::State& s) {
+    buildLedger(s, bigMonth(), "売掛金", 1);
+}
+void BM_BigMonth_Rent(benchmark::State& s) {
+    buildLedger(s, bigMonth(), "地代家賃", 8);
+}
 
 } // namespace
 

@@ -48,7 +48,8 @@ void BM_BigMonth_Check_FromParsed(benchmark::State& state) {
     const ledger::Chart chart(bigMonth().basic);
     size_t findings = 0;
     for (auto _ : state) {
-        findings = ledger::CheckSlips(*april, chart).size() + ledger::CheckCarriedForward(*april, *may, chart).size();
+        findings = ledger::CheckSlips(*april, chart).size() +
+                   ledger::CheckCarriedForward(*april, *may, chart).size();
         benchmark::DoNotOptimize(findings);
     }
     state.counters["findings"] = static_cast<double>(findings);
@@ -67,7 +68,8 @@ void BM_BigMonth_Check_WithReading(benchmark::State& state) {
     for (auto _ : state) {
         ledger::MonthCache cache;
         const ledger::Chart chart(bigMonth().basic);
-        benchmark::DoNotOptimize(ledger::CheckBooks(bigMonth().basic, chart, {kApril}, cache).findings.size());
+        benchmark::DoNotOptimize(
+            ledger::CheckBooks(bigMonth().basic, chart, {kApril}, cache).findings.size());
     }
 }
 
@@ -102,8 +104,12 @@ void slipOpen(benchmark::State& state, bool reuse) {
     }
     state.counters["ledger lines"] = static_cast<double>(rows - 1);
 }
-void BM_SlipFromDoubleClick_NewWindow(benchmark::State& s) { slipOpen(s, false); }
-void BM_SlipFromDoubleClick_Reused(benchmark::State& s) { slipOpen(s, true); }
+void BM_SlipFromDoubleClick_NewWindow(benchmark::State& s) {
+    slipOpen(s, false);
+}
+void BM_SlipFromDoubleClick_Reused(benchmark::State& s) {
+    slipOpen(s, true);
+}
 
 } // namespace
 

@@ -13,15 +13,14 @@ namespace ledger {
 const QString& TextCache::operator()(std::string_view bytes) {
     auto it = m_texts.find(bytes);
     if (it == m_texts.end())
-        it = m_texts
-                 .emplace(bytes, m_padWidth > 0 ? PadAmountText(DecodeText(bytes)) : DecodeText(bytes))
+        it = m_texts.emplace(bytes, m_padWidth > 0 ? PadAmountText(DecodeText(bytes)) : DecodeText(bytes))
                  .first;
     return it->second;
 }
 
 FileStamp StampOf(const QString& path) {
     FileStamp stamp;
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
@@ -35,11 +34,11 @@ FileStamp StampOf(const QString& path) {
 FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stampOut) {
     bytes.clear();
     const QByteArray native = QFile::encodeName(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
         const int error = errno;
         // A dangling link or a link loop exists without a file behind it.
-        struct stat lst{};
+        struct stat lst {};
         const bool linkThere = ::lstat(native.constData(), &lst) == 0;
         return error == ENOENT && !linkThere ? FileState::Missing : FileState::Unreadable;
     }
@@ -71,13 +70,15 @@ std::shared_ptr<const ParsedMonth> ParsedMonth::Load(const QString& basicPath, c
     month->m_carriedPath =
         CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName);
     month->m_slipState = ReadBooksFile(month->m_slipPath, month->m_slipBytes, &month->m_slipStamp);
-    month->m_carriedState = ReadBooksFile(month->m_carriedPath, month->m_carriedBytes, &month->m_carriedStamp);
+    month->m_carriedState =
+        ReadBooksFile(month->m_carriedPath, month->m_carriedBytes, &month->m_carriedStamp);
     month->m_slips = ParseSlips(month->m_slipBytes, divisionIndex);
     month->m_carried = ParseCarriedForward(month->m_carriedBytes);
     return month;
 }
 
-std::shared_ptr<const ParsedMonth> ParsedMonth::FromBytes(const QString& monthText, const QByteArray& slipBytes,
+std::shared_ptr<const ParsedMonth> ParsedMonth::FromBytes(const QString& monthText,
+                                                          const QByteArray& slipBytes,
                                                           const QByteArray& carriedBytes, int divisionIndex) {
     std::shared_ptr<ParsedMonth> month(new ParsedMonth);
     month->m_monthText = monthText;

@@ -44,18 +44,18 @@ FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp
 // Decoded books texts by their bytes: descriptions, accounts and amounts
 // repeat, and a repeated text then shares one string.
 class TextCache {
-public:
+  public:
     // padWidth > 0: the text right-aligned to that width (amount cells).
     explicit TextCache(int padWidth = 0) : m_padWidth(padWidth) {}
     const QString& operator()(std::string_view bytes);
 
-private:
+  private:
     int m_padWidth;
     std::unordered_map<std::string_view, QString> m_texts;
 };
 
 class ParsedMonth {
-public:
+  public:
     // Reads and parses the month's slip file and the division's carried-forward
     // file (divisionIndex 0: all divisions, the file without a division name).
     // The month's year folder is created when missing, as the readers always did.
@@ -65,7 +65,8 @@ public:
     // The same from bytes already in memory (tests, fuzzing); nothing is read
     // or created, and the files count as read.
     static std::shared_ptr<const ParsedMonth> FromBytes(const QString& monthText, const QByteArray& slipBytes,
-                                                        const QByteArray& carriedBytes, int divisionIndex = 0);
+                                                        const QByteArray& carriedBytes,
+                                                        int divisionIndex = 0);
 
     const QString& basicPath() const { return m_basicPath; }
     const QString& monthText() const { return m_monthText; } // "2014年04月現在"
@@ -98,7 +99,7 @@ public:
     std::unique_lock<std::mutex> lockTexts() const { return std::unique_lock<std::mutex>(m_textsMutex); }
     Texts& texts() const { return m_texts; }
 
-private:
+  private:
     ParsedMonth() = default;
     QString m_basicPath, m_monthText, m_divisionName;
     int m_divisionIndex = 0;
@@ -118,13 +119,13 @@ private:
 // The parsed months of one reader (a window, a command-line run), reused while
 // their files are unchanged; a month whose file changed is read again.
 class MonthCache {
-public:
+  public:
     explicit MonthCache(size_t capacity = 24) : m_capacity(capacity) {}
     std::shared_ptr<const ParsedMonth> Month(const QString& basicPath, const QString& monthText,
                                              int divisionIndex = 0, const QString& divisionName = {});
     void clear() { m_months.clear(); }
 
-private:
+  private:
     using Key = std::tuple<QString, QString, int, QString>;
     struct Entry {
         std::shared_ptr<const ParsedMonth> month;

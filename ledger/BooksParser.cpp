@@ -13,9 +13,10 @@ namespace {
 
 // Reads length-prefixed strings and fixed skips from a byte buffer.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(QByteArrayView bytes)
-        : m_begin(reinterpret_cast<const unsigned char*>(bytes.data())), m_p(m_begin), m_end(m_p + bytes.size()) {}
+        : m_begin(reinterpret_cast<const unsigned char*>(bytes.data())), m_p(m_begin),
+          m_end(m_p + bytes.size()) {}
     bool atEnd() const { return m_p >= m_end; }
     std::string_view readString() {
         if (m_p >= m_end)
@@ -30,7 +31,7 @@ public:
     const unsigned char* position() const { return m_p; }
     void seek(const unsigned char* p) { m_p = std::min(std::max(p, m_begin), m_end); }
 
-private:
+  private:
     const unsigned char* m_begin;
     const unsigned char* m_p;
     const unsigned char* m_end;
@@ -46,10 +47,11 @@ BookText trimBytes(std::string_view s) {
     return s;
 }
 
-
 } // namespace
 
-QString DecodeText(BookText bytes) { return macjapanese::Decode(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString DecodeText(BookText bytes) {
+    return macjapanese::Decode(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 int BookCharacterCount(std::string_view s) {
     int count = 0;
@@ -74,7 +76,9 @@ double SlipAmountValue(BookText s) {
     return FunctionM::TextToNumber(buf, buf + n);
 }
 
-double PlainAmountValue(BookText s) { return FunctionM::TextToNumber(s.data(), s.data() + s.size()); }
+double PlainAmountValue(BookText s) {
+    return FunctionM::TextToNumber(s.data(), s.data() + s.size());
+}
 
 std::vector<ChartRecord> ParseChart(QByteArrayView bytes, int maxRecords) {
     std::vector<ChartRecord> records;

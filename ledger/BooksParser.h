@@ -35,8 +35,8 @@ double PlainAmountValue(BookText text);
 // ---- 勘定科目 --------------------------------------------------------------
 
 struct ChartRecord {
-    QString name;      // trimmed
-    qint64 colorCode;  // kind number + 1
+    QString name;     // trimmed
+    qint64 colorCode; // kind number + 1
 };
 // Records of the chart in file order, at most maxRecords. A record cut off by
 // the end of the file is kept, its missing texts empty.
@@ -46,7 +46,7 @@ std::vector<ChartRecord> ParseChart(QByteArrayView bytes, int maxRecords = 1 << 
 
 struct CarriedForwardRecord {
     BookText name;
-    BookText debit;  // cumulative from the start of the fiscal year
+    BookText debit; // cumulative from the start of the fiscal year
     BookText credit;
 };
 // Every record: its name, then a 67-byte block that opens with the debit and
@@ -59,7 +59,7 @@ inline constexpr int kSlipLineLimit = 499; // the slip-entry program's longest s
 
 struct SlipLineRecord {
     BookText date, debitAmount, debitAccount, description, text2, creditAccount, creditAmount, division;
-    double debitValue = 0;  // SlipAmountValue of the amounts
+    double debitValue = 0; // SlipAmountValue of the amounts
     double creditValue = 0;
     int number = 0; // line in the slip, from 1
 };
@@ -73,10 +73,10 @@ enum class SlipEnd {
 };
 
 struct SlipRecord {
-    int number = 0;     // place in the file, 1, 2, 3, ...
-    int firstLine = 0;  // index of its first line in SlipFile::lines
-    int lineCount = 0;  // lines the file holds
-    int readLines = 0;  // lines as read, with the empty lines past the end of the file
+    int number = 0;    // place in the file, 1, 2, 3, ...
+    int firstLine = 0; // index of its first line in SlipFile::lines
+    int lineCount = 0; // lines the file holds
+    int readLines = 0; // lines as read, with the empty lines past the end of the file
     double debitSum = 0;
     double creditSum = 0;
     int debitSides = 0;  // lines with a debit account

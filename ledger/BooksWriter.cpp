@@ -80,11 +80,13 @@ bool WriteChart(const QString& basicPath, const QVector<ChartEntry>& entries) {
 
 bool WriteCarriedForward(const QString& basicPath, const QString& year, const QString& month,
                          const QVector<CarriedForward>& entries, const QString& divisionName) {
-    return WriteFile(yearFolder(basicPath, year) + divisionName + QStringLiteral("繰越") + year + QLatin1Char(':') + month,
+    return WriteFile(yearFolder(basicPath, year) + divisionName + QStringLiteral("繰越") + year +
+                         QLatin1Char(':') + month,
                      CarriedForwardBytes(entries));
 }
 
-bool WriteSlips(const QString& basicPath, const QString& year, const QString& month, const QVector<SlipLine>& lines) {
+bool WriteSlips(const QString& basicPath, const QString& year, const QString& month,
+                const QVector<SlipLine>& lines) {
     return WriteFile(yearFolder(basicPath, year) + QStringLiteral("振伝") + year + QLatin1Char(':') + month,
                      SlipBytes(lines));
 }

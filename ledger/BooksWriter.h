@@ -11,13 +11,13 @@ namespace books {
 
 struct ChartEntry {
     QString name;
-    QString kind;        // decimal text; the button's colour code is kind + 1
-    QString third = {};  // read and not used by the ledger
+    QString kind;       // decimal text; the button's colour code is kind + 1
+    QString third = {}; // read and not used by the ledger
 };
 
 struct CarriedForward {
     QString name;
-    QString debit;  // plain number text (no commas)
+    QString debit; // plain number text (no commas)
     QString credit;
 };
 

@@ -4,10 +4,12 @@
 
 namespace ledger {
 
-QString BadName() { return QStringLiteral("***"); }
+QString BadName() {
+    return QStringLiteral("***");
+}
 
-std::vector<ChartAccount> WalkChart(const TextTable& names, const IntTable& colors, int colCount, int rowCount,
-                                    const QString& badName) {
+std::vector<ChartAccount> WalkChart(const TextTable& names, const IntTable& colors, int colCount,
+                                    int rowCount, const QString& badName) {
     std::vector<ChartAccount> accounts;
     if (colCount < 1 || rowCount < 1)
         return accounts;

@@ -26,11 +26,11 @@ struct ChartAccount {
 // The buttons a print walk visits, in order: column by column from the first
 // button, stopping at the first button without a label and before the
 // bottom-right one; "***" buttons are passed over.
-std::vector<ChartAccount> WalkChart(const TextTable& names, const IntTable& colors, int colCount, int rowCount,
-                                    const QString& badName);
+std::vector<ChartAccount> WalkChart(const TextTable& names, const IntTable& colors, int colCount,
+                                    int rowCount, const QString& badName);
 
 class Chart {
-public:
+  public:
     Chart() = default;
     // Reads "設定/勘定科目" of the data folder into the 9 x 15 buttons.
     explicit Chart(const QString& basicPath);
@@ -49,7 +49,7 @@ public:
     // a name no button holds.
     std::optional<ChartAccount> Find(const QString& name) const;
 
-private:
+  private:
     TextTable m_names{kChartColumns, kChartRows};
     IntTable m_colors{kChartColumns, kChartRows};
     int m_records = 0;

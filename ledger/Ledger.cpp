@@ -29,7 +29,7 @@ const QString kSundry = QStringLiteral("諸口");
 // name survives the round trip through MacJapanese, otherwise as decoded text.
 // The empty name is "no account" on a slip line and matches nothing.
 class AccountMatcher {
-public:
+  public:
     explicit AccountMatcher(const QString& name) : m_name(name) {
         const QByteArray encoded = macjapanese::Encode(name);
         m_byBytes = macjapanese::Decode(encoded) == name;
@@ -46,14 +46,15 @@ public:
     bool byBytes() const { return m_byBytes && !m_name.isEmpty(); }
     std::string_view bytes() const { return m_bytes; }
 
-private:
+  private:
     QString m_name;
     std::string m_bytes;
     bool m_byBytes = true;
 };
 
-
-QString padAmount(double value) { return PadAmountText(FormatAmount(value)); }
+QString padAmount(double value) {
+    return PadAmountText(FormatAmount(value));
+}
 
 // Row 1 of the grid from the carried-forward records: the first record with
 // the account's name gives the debit, the credit and the balance.
@@ -73,7 +74,7 @@ void fillCarriedForward(const std::vector<CarriedForwardRecord>& carried, const 
         break;
     }
     Cell(1, 4) = MonthMonth(monthText) == QLatin1String("04") ? QStringLiteral("前　期　繰　越")
-                                                             : QStringLiteral("前　月　繰　越");
+                                                              : QStringLiteral("前　月　繰　越");
     Cell.setUsedRows(std::max(Cell.usedRows(), 1));
 }
 
@@ -86,8 +87,8 @@ int collectRows(const SlipFile& file, const std::vector<int>* candidates, const 
         sources->assign(1, SlipRef{});
     const AccountMatcher account(accountName);
     const size_t slipCount = candidates ? candidates->size() : file.slips.size();
-    records.reserveRows(static_cast<int>(std::min<size_t>(candidates ? slipCount * 2 : file.lines.size(), 1 << 22)),
-                        1, 7);
+    records.reserveRows(
+        static_cast<int>(std::min<size_t>(candidates ? slipCount * 2 : file.lines.size(), 1 << 22)), 1, 7);
     int r = 0;
     for (size_t i = 0; i < slipCount; ++i) {
         const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
@@ -158,25 +159,30 @@ bool IsCreditBalance(qint64 colorCode) {
     return colorCode == 2 || colorCode == 3 || colorCode == 5 || colorCode == 7;
 }
 
-
-QString MonthYear(const QString& monthText) { return monthText.mid(0, 4); }
-QString MonthMonth(const QString& monthText) { return monthText.mid(5, 2); }
+QString MonthYear(const QString& monthText) {
+    return monthText.mid(0, 4);
+}
+QString MonthMonth(const QString& monthText) {
+    return monthText.mid(5, 2);
+}
 
 QString YearFolder(const QString& basicPath, const QString& monthText) {
     return basicPath + QStringLiteral("振替伝票データ/") + MonthYear(monthText) + QLatin1Char('/');
 }
 
 QString SlipFilePath(const QString& basicPath, const QString& monthText) {
-    return YearFolder(basicPath, monthText) + QStringLiteral("振伝") + MonthYear(monthText) + QLatin1Char(':') +
-           MonthMonth(monthText);
+    return YearFolder(basicPath, monthText) + QStringLiteral("振伝") + MonthYear(monthText) +
+           QLatin1Char(':') + MonthMonth(monthText);
 }
 
-QString CarriedForwardFilePath(const QString& basicPath, const QString& monthText, const QString& divisionName) {
+QString CarriedForwardFilePath(const QString& basicPath, const QString& monthText,
+                               const QString& divisionName) {
     return YearFolder(basicPath, monthText) + divisionName + QStringLiteral("繰越") + MonthYear(monthText) +
            QLatin1Char(':') + MonthMonth(monthText);
 }
 
-int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName, IntTable& ButtonColor) {
+int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName,
+               IntTable& ButtonColor) {
     QByteArray bytes;
     if (colCount < 1 || rowCount < 1 ||
         ReadBooksFile(basicPath + QStringLiteral("設定/勘定科目"), bytes) != FileState::Read)
@@ -203,11 +209,12 @@ void ClearLedgerTables(TextTable& Cell, TextTable& records) {
     records.setUsedRows(0);
 }
 
-void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName, qint64 colorCode,
-                  int divisionIndex, const QString& divisionName, TextTable& Cell) {
+void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName,
+                  qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell) {
     FunctionM::MakeFolder(YearFolder(basicPath, monthText));
     QByteArray bytes;
-    ReadBooksFile(CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName), bytes);
+    ReadBooksFile(CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName),
+                  bytes);
     fillCarriedForward(ParseCarriedForward(bytes), monthText, accountName, colorCode, Cell);
 }
 
@@ -215,15 +222,16 @@ void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 c
     fillCarriedForward(month.carriedForward(), month.monthText(), accountName, colorCode, Cell);
 }
 
-int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName, int divisionIndex,
-                TextTable& records) {
+int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName,
+                int divisionIndex, TextTable& records) {
     records.setUsedRows(0);
     FunctionM::MakeFolder(YearFolder(basicPath, monthText));
     QByteArray bytes;
     if (ReadBooksFile(SlipFilePath(basicPath, monthText), bytes) != FileState::Read)
         return 0;
     TextCache text, amount(kAmountWidth);
-    return collectRows(ParseSlips(bytes, divisionIndex), nullptr, accountName, text, amount, records, nullptr);
+    return collectRows(ParseSlips(bytes, divisionIndex), nullptr, accountName, text, amount, records,
+                       nullptr);
 }
 
 int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
@@ -232,8 +240,8 @@ int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable&
     // Names that compare as bytes are looked up in the month's index.
     const std::vector<int>* candidates = account.byBytes() ? &month.slipsNaming(account.bytes()) : nullptr;
     const auto lock = month.lockTexts();
-    return collectRows(month.slips(), candidates, accountName, month.texts().text, month.texts().amount, records,
-                       sources);
+    return collectRows(month.slips(), candidates, accountName, month.texts().text, month.texts().amount,
+                       records, sources);
 }
 
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals) {
@@ -245,9 +253,9 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
     placeRows(colorCode, records, Cell, totals, &recordSources, &cellSources);
 }
 
-void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName, qint64 colorCode,
-                 int divisionIndex, const QString& divisionName, TextTable& Cell, TextTable& records,
-                 LedgerTotals& totals) {
+void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName,
+                 qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell,
+                 TextTable& records, LedgerTotals& totals) {
     ClearLedgerTables(Cell, records);
     totals = LedgerTotals{};
     ReadTransfer(basicPath, monthText, accountName, colorCode, divisionIndex, divisionName, Cell);
@@ -277,7 +285,8 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
     std::array<int, kLateDay + 1> count{};
     for (int j = 1; j <= n; ++j) {
         const QString& date = records.at(j, 1);
-        const qint64 day = FunctionM::Trunc(FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
+        const qint64 day = FunctionM::Trunc(
+            FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
         dayOf[j] = static_cast<unsigned char>(day >= 1 && day <= 31 ? day : kLateDay);
         ++count[dayOf[j]];
     }
@@ -334,7 +343,9 @@ double readBack(double value) {
 
 // What a slip's own amount text reads back as from its cell: the cell holds
 // the whole text, so its value.
-double cellAmount(BookText, double value) { return value; }
+double cellAmount(BookText, double value) {
+    return value;
+}
 
 // The ledger's day of a slip (see placeRows): 1-31, or 32 for any other date.
 int dayOfSlip(BookText dateBytes) {
@@ -366,7 +377,8 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
             continue;
         f.carriedDebit = readBack(PlainAmountValue(record.debit));
         f.carriedCredit = readBack(PlainAmountValue(record.credit));
-        f.carriedBalance = readBack(credit ? f.carriedCredit - f.carriedDebit : f.carriedDebit - f.carriedCredit);
+        f.carriedBalance =
+            readBack(credit ? f.carriedCredit - f.carriedDebit : f.carriedDebit - f.carriedCredit);
         break;
     }
     // The rows in ledger order: by day, then file order.

@@ -47,12 +47,14 @@ QString MonthMonth(const QString& monthText);
 // Folder of the month's files: <basic>振替伝票データ/<yyyy>/ (not created).
 QString YearFolder(const QString& basicPath, const QString& monthText);
 QString SlipFilePath(const QString& basicPath, const QString& monthText);
-QString CarriedForwardFilePath(const QString& basicPath, const QString& monthText, const QString& divisionName);
+QString CarriedForwardFilePath(const QString& basicPath, const QString& monthText,
+                               const QString& divisionName);
 
 // Chart of accounts "設定/勘定科目" into the button grid's tables, column by
 // column, colCount x rowCount, the bottom-right button never filled.
 // Buttons without a record keep what they held. Returns the records read.
-int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName, IntTable& ButtonColor);
+int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& ButtonName,
+               IntTable& ButtonColor);
 
 // Empties rows 1.. and columns 1-8 of the grid cells and the ledger rows table.
 void ClearLedgerTables(TextTable& Cell, TextTable& records);
@@ -97,8 +99,8 @@ void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 co
 // back as (the carried-forward row, the last balance and the four totals).
 struct LedgerFigures {
     double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0; // row 1, columns 6-8
-    double balance = 0;       // column 8 of the last row
-    double debitTotal = 0;    // 当月合計
+    double balance = 0;                                             // column 8 of the last row
+    double debitTotal = 0;                                          // 当月合計
     double creditTotal = 0;
     double cumulativeDebit = 0; // 累計
     double cumulativeCredit = 0;

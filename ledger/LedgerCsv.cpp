@@ -20,15 +20,16 @@ QString CsvAmount(const QString& text) {
 }
 
 QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals, const std::function<void(const QString&)>& line) {
+void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals,
+                    const std::function<void(const QString&)>& line) {
     line(QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高\n"));
     QString text;
     for (int r = 1; r <= Cell.usedRows(); ++r) {

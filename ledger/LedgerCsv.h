@@ -11,7 +11,8 @@ namespace ledger {
 
 QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals);
 // The same, one line (with its "\n") at a time, for writing as it is made.
-void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals, const std::function<void(const QString&)>& line);
+void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals,
+                    const std::function<void(const QString&)>& line);
 
 // One CSV field, quoted when it holds a comma, a quote or a line break.
 QString CsvField(const QString& text);

@@ -24,7 +24,9 @@ void appendCodePoint(QString& out, int cp) {
 constexpr int kUserDefinedFirst = 0xE000;
 constexpr int kUserDefinedCount = (0xFC - 0xF0 + 1) * 188;
 
-bool isTrailByte(unsigned char t) { return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC); }
+bool isTrailByte(unsigned char t) {
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+}
 int userDefinedIndex(unsigned char lead, unsigned char trail) {
     return (lead - 0xF0) * 188 + (trail - 0x40 - (trail >= 0x80 ? 1 : 0));
 }

@@ -10,7 +10,9 @@ namespace macjapanese {
 // Bytes that are not valid MacJapanese become U+FFFD; control bytes
 // (tab, CR, LF, ...) pass through unchanged. Never throws.
 QString Decode(const char* data, qsizetype size);
-inline QString Decode(const QByteArray& bytes) { return Decode(bytes.constData(), bytes.size()); }
+inline QString Decode(const QByteArray& bytes) {
+    return Decode(bytes.constData(), bytes.size());
+}
 
 // Characters without a MacJapanese form become "?".
 QByteArray Encode(const QString& text);

@@ -9,7 +9,9 @@ namespace ledger {
 
 namespace {
 // A figure as a whole number of yen.
-qint64 yen(double v) { return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0; }
+qint64 yen(double v) {
+    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
+}
 } // namespace
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {

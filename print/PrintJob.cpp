@@ -1,10 +1,10 @@
 #include "PrintJob.h"
 
+#include "Chart.h"
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "LayoutEngine.h"
 #include "PrintSettings.h"
-#include "Chart.h"
 
 #include "OutputFile.h"
 
@@ -173,9 +173,9 @@ QVector<QPair<int, int>> WalkAccounts(const PrintSource& source) {
     if (!source.ButtonName)
         return accounts;
     const IntTable noColors(0, 0);
-    for (const ledger::ChartAccount& a :
-         ledger::WalkChart(*source.ButtonName, source.ButtonColor ? *source.ButtonColor : noColors,
-                           static_cast<int>(source.ColCount), static_cast<int>(source.RowCount), source.BadName))
+    for (const ledger::ChartAccount& a : ledger::WalkChart(
+             *source.ButtonName, source.ButtonColor ? *source.ButtonColor : noColors,
+             static_cast<int>(source.ColCount), static_cast<int>(source.RowCount), source.BadName))
         accounts.push_back({a.column, a.row});
     return accounts;
 }
@@ -208,9 +208,10 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
         TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
         // The month is read once for the whole walk.
         std::shared_ptr<const ledger::ParsedMonth> month = source.month;
-        if (total > 0 && (!month || month->basicPath() != source.basicPath ||
-                          month->monthText() != source.monthText || month->divisionIndex() != source.divisionIndex ||
-                          (source.divisionIndex != 0 && month->divisionName() != source.divisionName)))
+        if (total > 0 &&
+            (!month || month->basicPath() != source.basicPath || month->monthText() != source.monthText ||
+             month->divisionIndex() != source.divisionIndex ||
+             (source.divisionIndex != 0 && month->divisionName() != source.divisionName)))
             month = ledger::ParsedMonth::Load(source.basicPath, source.monthText, source.divisionIndex,
                                               source.divisionName);
         bool stopped = false;
@@ -275,8 +276,8 @@ struct OpenedDevice {
 // Paints the job on a paged device that is opened only when the first
 // account prints (openDevice answers no device when it cannot be opened).
 // opened is false when the device or its painter could not begin.
-int PrintOnDevice(const std::function<OpenedDevice()>& openDevice, const std::function<int(const CanvasProvider&)>& job,
-                  bool& opened) {
+int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
+                  const std::function<int(const CanvasProvider&)>& job, bool& opened) {
     opened = true;
     QPainter painter;
     std::optional<QPainterCanvas> canvas;

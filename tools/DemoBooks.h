@@ -7,9 +7,9 @@
 namespace demo {
 
 struct Options {
-    int fiscalYear = 2014; // the year of the first April
-    int bigMonthLines = 0; // > 0: April holds about this many slip lines
-    int monthLines = 0;    // > 0: every month (but a big April) holds about this many
+    int fiscalYear = 2014;      // the year of the first April
+    int bigMonthLines = 0;      // > 0: April holds about this many slip lines
+    int monthLines = 0;         // > 0: every month (but a big April) holds about this many
     bool everyMonthBig = false; // every month, not April only, holds bigMonthLines lines
     unsigned seed = 20140409;
 };

@@ -27,14 +27,16 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--every-month"))
             options.everyMonthBig = true;
         else {
-            std::fprintf(stderr, "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]"
-                                 " [--month-lines 行数]\n");
+            std::fprintf(stderr,
+                         "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]"
+                         " [--month-lines 行数]\n");
             return 2;
         }
     }
     if (out.isEmpty() || options.fiscalYear < 1920 || options.fiscalYear > 2099) {
-        std::fprintf(stderr, "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]"
-                             " [--month-lines 行数]\n");
+        std::fprintf(stderr,
+                     "使い方: make_demo_books --out フォルダ [--year 年] [--lines 行数 [--every-month]]"
+                     " [--month-lines 行数]\n");
         return 2;
     }
     QDir().mkpath(out);

@@ -42,4 +42,6 @@ AboutWindow::AboutWindow(const QString& appTitle, QWidget* parent)
     PushButton1->setFocus();
 }
 
-void AboutWindow::PushButton1_Pressed() { close(); }
+void AboutWindow::PushButton1_Pressed() {
+    close();
+}

@@ -9,7 +9,7 @@ class QPushButton;
 class AboutWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // appTitle: the ledger window's title at the moment the box opens.
     explicit AboutWindow(const QString& appTitle, QWidget* parent = nullptr);
 

@@ -17,15 +17,14 @@
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
-#include "SearchWindow.h"
 #include "ScreenFit.h"
+#include "SearchWindow.h"
 #include "aList.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QMessageBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -264,10 +263,8 @@ void Mototyou::Event_Opening() {
     MainButton->RowCount = 15;
     MainButton->TextFont = QStringLiteral("アニト-Ｌ等幅");
     MainButton->TextSize = 18;
-    MainButton->CellWidth =
-        FunctionM::Trunc(MainButton->LayoutWidth() / double(MainButton->ColCount));
-    MainButton->CellHeight =
-        FunctionM::Trunc(MainButton->LayoutHeight() / double(MainButton->RowCount));
+    MainButton->CellWidth = FunctionM::Trunc(MainButton->LayoutWidth() / double(MainButton->ColCount));
+    MainButton->CellHeight = FunctionM::Trunc(MainButton->LayoutHeight() / double(MainButton->RowCount));
     MainButton->ButtonType = 1;
     MainButton->BadName = QStringLiteral("***");
     // 9. The chart of accounts (when there are books to read).
@@ -420,7 +417,8 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search", "FileOpenData"})
+    for (const char* name :
+         {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
@@ -596,7 +594,8 @@ std::shared_ptr<const ledger::ParsedMonth> Mototyou::monthOf(const QString& mont
         if (m_reportedFiles.contains(file))
             continue;
         m_reportedFiles.insert(file);
-        const QString message = QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(QDir::toNativeSeparators(file));
+        const QString message =
+            QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(QDir::toNativeSeparators(file));
         if (showProblem)
             showProblem(message);
         else
@@ -605,7 +604,8 @@ std::shared_ptr<const ledger::ParsedMonth> Mototyou::monthOf(const QString& mont
     return month;
 }
 
-void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode, int division) {
+void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode,
+                            int division) {
     ledger::ReadTransfer(*monthOf(monthText, division), accountName, colorCode, MainList->Cell);
 }
 
@@ -623,7 +623,8 @@ void Mototyou::ReadKamoku() {
 
 void Mototyou::DataSort(qint64 colorCode) {
     ledger::LedgerTotals totals;
-    ledger::DataSort(colorCode, Grobal::gFileReadRecord, MainList->Cell, totals, m_recordSources, m_rowSources);
+    ledger::DataSort(colorCode, Grobal::gFileReadRecord, MainList->Cell, totals, m_recordSources,
+                     m_rowSources);
     KariTotal->setText(totals.KariTotal);
     KasiTotal->setText(totals.KasiTotal);
     AllKariTotal->setText(totals.AllKariTotal);

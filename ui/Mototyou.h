@@ -18,8 +18,8 @@
 #include <QMainWindow>
 #include <QSet>
 
-#include <functional>
 #include <QPointer>
+#include <functional>
 
 #include <functional>
 

@@ -12,7 +12,9 @@
 #include "TrialBalanceCommand.h"
 
 namespace {
-QString value(CommandLineContext& cx, const char* name) { return cx.args.value(QString::fromLatin1(name)); }
+QString value(CommandLineContext& cx, const char* name) {
+    return cx.args.value(QString::fromLatin1(name));
+}
 } // namespace
 
 int RunTrialBalanceMode(CommandLineContext& cx) {
@@ -31,12 +33,13 @@ int RunBooksCheckMode(CommandLineContext& cx) {
     return RunBooksCheck(cx.dataFolder(), value(cx, "month"), value(cx, "from"), value(cx, "to"));
 }
 
-int RunSlipMode(CommandLineContext& cx) { return RunSlip(cx.dataFolder(), cx.monthLabel(), value(cx, "slip")); }
+int RunSlipMode(CommandLineContext& cx) {
+    return RunSlip(cx.dataFolder(), cx.monthLabel(), value(cx, "slip"));
+}
 
 int RunPeriodLedgerMode(CommandLineContext& cx) {
-    return RunPeriodLedger(cx.dataFolder(),
-                           {value(cx, "from"), value(cx, "to"), value(cx, "account"), value(cx, "encoding"), true,
-                            false});
+    return RunPeriodLedger(cx.dataFolder(), {value(cx, "from"), value(cx, "to"), value(cx, "account"),
+                                             value(cx, "encoding"), true, false});
 }
 
 int RunArchiveMode(CommandLineContext& cx) {

@@ -45,7 +45,8 @@ void Slips(const uint8_t* data, size_t size) {
     const size_t slipSize = rest * data[1] / 255;
     const QByteArray slips = bytes(data + 2, slipSize);
     const QByteArray carried = bytes(data + 2 + slipSize, rest - slipSize);
-    const auto month = ledger::ParsedMonth::FromBytes(data[0] & 0x80 ? kApril : kMay, slips, carried, division);
+    const auto month =
+        ledger::ParsedMonth::FromBytes(data[0] & 0x80 ? kApril : kMay, slips, carried, division);
 
     // The accounts the slips name, and one that none does.
     QSet<QString> accounts{QStringLiteral("現金"), QString()};

@@ -39,7 +39,8 @@ TEST_P(BigAmountsTest, LastBalanceIsCarriedPlusDebitsLessCreditsAndTotalsEqualTh
     const auto b = build(QStringLiteral("2014年05月現在"), account, c.color);
     ASSERT_EQ(b.lines(), static_cast<int>(c.lines.size()));
 
-    const double carriedDebit = ChangeSequence(c.carriedDebit), carriedCredit = ChangeSequence(c.carriedCredit);
+    const double carriedDebit = ChangeSequence(c.carriedDebit),
+                 carriedCredit = ChangeSequence(c.carriedCredit);
     double debits = 0, credits = 0;
     for (int r = 2; r <= b.Cell.usedRows(); ++r) {
         debits += ChangeSequence(b.Cell.at(r, 6));
@@ -60,7 +61,8 @@ TEST_P(BigAmountsTest, LastBalanceIsCarriedPlusDebitsLessCreditsAndTotalsEqualTh
     EXPECT_EQ(b.totals.AllKariTotal, FunctionM::FormatAmount(carriedDebit + debits));
     // The CSV prints the balance whole.
     const QStringList csv = ledger::LedgerCsv(b.Cell, b.totals).split(QLatin1Char('\n'));
-    EXPECT_TRUE(csv[csv.size() - 4].endsWith(QLatin1Char(',') + QString::number(static_cast<qint64>(expected))))
+    EXPECT_TRUE(
+        csv[csv.size() - 4].endsWith(QLatin1Char(',') + QString::number(static_cast<qint64>(expected))))
         << csv[csv.size() - 4].toStdString();
 }
 
@@ -72,5 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"cash_goes_minus_one_thousand_million", 1, "0", "0", {{"0", "1,000,000,000"}}},
         Case{"loan_carried_twelve_digits", 3, "0", "12345678901", {{"1", "0"}}},
         Case{"loan_crosses_zero_by_a_thousand_million", 3, "0", "1", {{"1000000001", "0"}, {"0", "5"}}},
-        Case{"cash_ten_to_the_fifteen", 1, "1000000000000000", "0", {{"999,999,999,999,999", "0"}, {"0", "1"}}}),
+        Case{"cash_ten_to_the_fifteen",
+             1,
+             "1000000000000000",
+             "0",
+             {{"999,999,999,999,999", "0"}, {"0", "1"}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -18,8 +18,8 @@ namespace {
 
 SlipLine line(const char* date, const char* debitAmount, const char* debitAccount, const char* creditAccount,
               const char* creditAmount, const char* description = "摘要", const char* division = "0") {
-    return {QString::fromUtf8(date),        QString::fromUtf8(debitAmount),   QString::fromUtf8(debitAccount),
-            QString::fromUtf8(description), QStringLiteral("メモ"),           QString::fromUtf8(creditAccount),
+    return {QString::fromUtf8(date),         QString::fromUtf8(debitAmount), QString::fromUtf8(debitAccount),
+            QString::fromUtf8(description),  QStringLiteral("メモ"),         QString::fromUtf8(creditAccount),
             QString::fromUtf8(creditAmount), QString::fromUtf8(division)};
 }
 
@@ -40,8 +40,8 @@ void expectSameLedger(const Ledger& a, const TextTable& cell, const ledger::Ledg
 }
 
 // The figures must be what the built grid and labels read back as.
-void expectFiguresOf(const ledger::ParsedMonth& month, const QString& account, qint64 color, const TextTable& cell,
-                     const ledger::LedgerTotals& totals) {
+void expectFiguresOf(const ledger::ParsedMonth& month, const QString& account, qint64 color,
+                     const TextTable& cell, const ledger::LedgerTotals& totals) {
     const ledger::LedgerFigures f = ledger::ComputeLedgerFigures(month, account, color);
     const std::string what = account.toStdString();
     EXPECT_EQ(f.carriedDebit, ChangeSequence(cell.at(1, 6))) << what;
@@ -58,7 +58,7 @@ void expectFiguresOf(const ledger::ParsedMonth& month, const QString& account, q
 } // namespace
 
 class BooksEngineTest : public BooksFixture {
-protected:
+  protected:
     // Every account of the chart: the ledger from the parsed month equals the
     // one the file readers build, and the figures equal what it reads back as.
     void checkEveryAccount(const QString& monthText) {
@@ -79,8 +79,10 @@ protected:
                 const ledger::SlipRef ref = sources[static_cast<size_t>(r)];
                 ASSERT_GE(ref.slip, 1);
                 const ledger::SlipRecord& slip = month->slips().slips[static_cast<size_t>(ref.slip - 1)];
-                const ledger::SlipLineRecord& l = month->slips().linesOf(slip)[static_cast<size_t>(ref.line - 1)];
-                EXPECT_TRUE(ledger::DecodeText(l.debitAccount) == a.name || ledger::DecodeText(l.creditAccount) == a.name);
+                const ledger::SlipLineRecord& l =
+                    month->slips().linesOf(slip)[static_cast<size_t>(ref.line - 1)];
+                EXPECT_TRUE(ledger::DecodeText(l.debitAccount) == a.name ||
+                            ledger::DecodeText(l.creditAccount) == a.name);
                 EXPECT_EQ(ledger::DecodeText(l.description), cell.at(r, 4));
             }
         }
@@ -98,11 +100,12 @@ TEST_F(BooksEngineTest, ParsedMonthBuildsWhatTheFileReadersBuildOnDemoBooks) {
 // that crosses zero, dates that give no day: the figures still agree.
 TEST_F(BooksEngineTest, ParsedMonthAgreesOnAwkwardBooks) {
     books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
-                               {QStringLiteral("売上高"), QStringLiteral("4")},
-                               {QStringLiteral("借入金"), QStringLiteral("2")}});
-    books::WriteCarriedForward(basic(), "2014", "05",
-                               {{QStringLiteral("現金"), QStringLiteral("1000.5"), QStringLiteral("0")},
-                                {QStringLiteral("借入金"), QStringLiteral("0"), QStringLiteral("12345678901")}});
+                                {QStringLiteral("売上高"), QStringLiteral("4")},
+                                {QStringLiteral("借入金"), QStringLiteral("2")}});
+    books::WriteCarriedForward(
+        basic(), "2014", "05",
+        {{QStringLiteral("現金"), QStringLiteral("1000.5"), QStringLiteral("0")},
+         {QStringLiteral("借入金"), QStringLiteral("0"), QStringLiteral("12345678901")}});
     books::WriteSlips(basic(), "2014", "05",
                       {line("2014/05/20", "12.5", "現金", "売上高", "12.5"),
                        line("2014/05/03", "1,000", "現金", "売上高", "1,000"),
@@ -116,16 +119,20 @@ TEST_F(BooksEngineTest, ParsedMonthAgreesOnAwkwardBooks) {
 TEST_F(BooksEngineTest, SlipsAreNumberedAndEndedAsTheLedgerGroupsThem) {
     using ledger::SlipEnd;
     const QByteArray bytes = books::SlipBytes({
-        line("2014/05/01", "10", "現金", "", ""),        // slip 1: line 1 unbalanced,
-        line("", "", "", "売上高", "10"),                // line 2 balances it
-        line("2014/05/02", "5", "現金", "売上高", "5"),  // slip 2
-        line("2014/05/03", "9", "現金", "売上高", "1"),  // slip 3 runs to the end of the file
+        line("2014/05/01", "10", "現金", "", ""),       // slip 1: line 1 unbalanced,
+        line("", "", "", "売上高", "10"),               // line 2 balances it
+        line("2014/05/02", "5", "現金", "売上高", "5"), // slip 2
+        line("2014/05/03", "9", "現金", "売上高", "1"), // slip 3 runs to the end of the file
     });
     const ledger::SlipFile file = ledger::ParseSlips(bytes);
     ASSERT_EQ(file.slips.size(), 3u);
     EXPECT_EQ(file.lines.size(), 4u) << "lines past the end of the file are not kept";
-    const struct { int number, lineCount, readLines; SlipEnd end; } expected[] = {
-        {1, 2, 2, SlipEnd::Balanced}, {2, 1, 1, SlipEnd::Balanced}, {3, 1, ledger::kSlipLineLimit, SlipEnd::EndOfFile}};
+    const struct {
+        int number, lineCount, readLines;
+        SlipEnd end;
+    } expected[] = {{1, 2, 2, SlipEnd::Balanced},
+                    {2, 1, 1, SlipEnd::Balanced},
+                    {3, 1, ledger::kSlipLineLimit, SlipEnd::EndOfFile}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(file.slips[i].number, expected[i].number);
         EXPECT_EQ(file.slips[i].lineCount, expected[i].lineCount);
@@ -144,10 +151,10 @@ TEST_F(BooksEngineTest, SlipsAreNumberedAndEndedAsTheLedgerGroupsThem) {
     EXPECT_EQ(cut.slips[0].end, SlipEnd::LineLimit);
     EXPECT_EQ(cut.slips[0].lineCount, ledger::kSlipLineLimit);
 
-    const ledger::SlipFile divided = ledger::ParseSlips(
-        books::SlipBytes({line("2014/05/01", "5", "現金", "売上高", "5", "x", "2"),
-                          line("2014/05/02", "5", "現金", "売上高", "5", "x", "3")}),
-        2);
+    const ledger::SlipFile divided =
+        ledger::ParseSlips(books::SlipBytes({line("2014/05/01", "5", "現金", "売上高", "5", "x", "2"),
+                                             line("2014/05/02", "5", "現金", "売上高", "5", "x", "3")}),
+                           2);
     ASSERT_EQ(divided.slips.size(), 2u);
     EXPECT_EQ(divided.slips[0].end, SlipEnd::Balanced);
     EXPECT_EQ(divided.slips[1].end, SlipEnd::OtherDivision);
@@ -159,12 +166,12 @@ TEST_F(BooksEngineTest, FileCutAtEveryByteGivesAPrefixOfTheWholeFilesRecords) {
                                                line("2014/05/02", "20", "普通預金", "現金", "20", "二"),
                                                line("2014/05/03", "30", "現金", "売上高", "30", "三")});
     const ledger::SlipFile whole = ledger::ParseSlips(slips);
-    const QByteArray carried = books::CarriedForwardBytes(
-        {{QStringLiteral("現金"), QStringLiteral("100"), QStringLiteral("0")},
-         {QStringLiteral("売上高"), QStringLiteral("0"), QStringLiteral("50")}});
+    const QByteArray carried =
+        books::CarriedForwardBytes({{QStringLiteral("現金"), QStringLiteral("100"), QStringLiteral("0")},
+                                    {QStringLiteral("売上高"), QStringLiteral("0"), QStringLiteral("50")}});
     const auto wholeCarried = ledger::ParseCarriedForward(carried);
-    const QByteArray chart = books::ChartBytes({{QStringLiteral("現金"), QStringLiteral("0")},
-                                                {QStringLiteral("売上高"), QStringLiteral("4")}});
+    const QByteArray chart = books::ChartBytes(
+        {{QStringLiteral("現金"), QStringLiteral("0")}, {QStringLiteral("売上高"), QStringLiteral("4")}});
     const auto wholeChart = ledger::ParseChart(chart);
 
     auto sameLine = [](const ledger::SlipLineRecord& a, const ledger::SlipLineRecord& b) {
@@ -212,7 +219,8 @@ TEST_F(BooksEngineTest, CacheKeepsAMonthUntilItsFilesChange) {
     EXPECT_NE(second, first);
     EXPECT_EQ(ledger::DecodeText(second->slips().lines.at(0).date), QStringLiteral("2014/05/02"));
     // A carried-forward file appearing counts as a change too.
-    books::WriteCarriedForward(basic(), "2014", "05", {{QStringLiteral("現金"), QStringLiteral("1"), QStringLiteral("0")}});
+    books::WriteCarriedForward(basic(), "2014", "05",
+                               {{QStringLiteral("現金"), QStringLiteral("1"), QStringLiteral("0")}});
     EXPECT_NE(cache.Month(basic(), may), second);
 }
 

@@ -1,5 +1,5 @@
-#include "BooksFixture.h"
 #include "LedgerCsv.h"
+#include "BooksFixture.h"
 
 class LedgerCsvTest : public BooksFixture {};
 

@@ -6,7 +6,10 @@ using macjapanese::Decode;
 using macjapanese::Encode;
 
 TEST(MacJapanese, DecodesTheMacVariantAndPassesControlBytes) {
-    struct Case { QByteArray bytes; QString expected; };
+    struct Case {
+        QByteArray bytes;
+        QString expected;
+    };
     const Case cases[] = {
         {QByteArray("\x8c\xbb\x8b\xe0"), QString::fromUtf8("現金")},
         {QByteArray("\x5c"), QString::fromUtf8("¥")},
@@ -65,7 +68,10 @@ TEST(MacJapanese, EverySingleByteDecodesExactly) {
 }
 
 TEST(MacJapanese, PairsUserDefinedCharactersAndRecoveryAfterABadByte) {
-    struct Case { QByteArray bytes; std::u16string expected; };
+    struct Case {
+        QByteArray bytes;
+        std::u16string expected;
+    };
     const Case cases[] = {
         {QByteArray("\x81\x40"), u"\u3000"},
         {QByteArray("\x88\x9f"), u"亜"},
@@ -75,12 +81,20 @@ TEST(MacJapanese, PairsUserDefinedCharactersAndRecoveryAfterABadByte) {
         {QByteArray("\xf0\x7e"), u"\uE03E"},
         {QByteArray("\xf0\x80"), u"\uE03F"},
         {QByteArray("\xfc\xfc"), u"\uE98B"},
-        {QByteArray("\xf5\x9e" "A"), u"\uE409A"},
+        {QByteArray("\xf5\x9e"
+                    "A"),
+         u"\uE409A"},
         // A lead byte without a valid second byte gives up that byte only.
         {QByteArray("\xf0 1"), u"\uFFFD 1"},
-        {QByteArray("\x81\x20" "5"), u"\uFFFD 5"},
-        {QByteArray("\x88\x0a" "A"), u"\uFFFD\nA"},
-        {QByteArray("\xff" "12"), u"\uFFFD12"},
+        {QByteArray("\x81\x20"
+                    "5"),
+         u"\uFFFD 5"},
+        {QByteArray("\x88\x0a"
+                    "A"),
+         u"\uFFFD\nA"},
+        {QByteArray("\xff"
+                    "12"),
+         u"\uFFFD12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.bytes).toStdU16String(), c.expected) << c.bytes.toHex().constData();

@@ -9,9 +9,9 @@ const QString kMay = QStringLiteral("2014年05月現在");
 
 SlipLine line(const char* date, const char* debitAmount, const char* debitAccount, const char* description,
               const char* creditAccount, const char* creditAmount, const char* division = "0") {
-    return {QString::fromUtf8(date),          QString::fromUtf8(debitAmount), QString::fromUtf8(debitAccount),
-            QString::fromUtf8(description),   QStringLiteral("メモ"),        QString::fromUtf8(creditAccount),
-            QString::fromUtf8(creditAmount),  QString::fromUtf8(division)};
+    return {QString::fromUtf8(date),         QString::fromUtf8(debitAmount), QString::fromUtf8(debitAccount),
+            QString::fromUtf8(description),  QStringLiteral("メモ"),         QString::fromUtf8(creditAccount),
+            QString::fromUtf8(creditAmount), QString::fromUtf8(division)};
 }
 
 // "contra|debit|credit" per ledger row of the account, in slip-file order.
@@ -24,7 +24,7 @@ QStringList rows(const TextTable& records) {
 } // namespace
 
 class ReadAccountTest : public BooksFixture {
-protected:
+  protected:
     TextTable records{2000, 8};
     QStringList read(const QString& account, int division = 0) {
         records.clear(0, records.rowBound(), 0, 8);
@@ -50,8 +50,7 @@ TEST_F(ReadAccountTest, ContraAccountsForEachShapeOfSlip) {
         // not involving 現金 or 売上
         line("2014/05/05", "10", "通信費", "切手", "預金", "10"),
     });
-    EXPECT_EQ(read(QStringLiteral("現金")),
-              QStringList({"売上|1,000|0", "諸口|1,000|0", "諸口|500|0"}));
+    EXPECT_EQ(read(QStringLiteral("現金")), QStringList({"売上|1,000|0", "諸口|1,000|0", "諸口|500|0"}));
     EXPECT_EQ(read(QStringLiteral("売上")), QStringList({"現金|0|1,000", "現金|0|600", "諸口|0|700"}));
     EXPECT_EQ(read(QStringLiteral("雑収入")), QStringList({"現金|0|400", "諸口|0|"}));
     EXPECT_EQ(read(QStringLiteral("買掛金")), QStringList({"諸口|0|1,000"}));
@@ -69,7 +68,8 @@ TEST_F(ReadAccountTest, SlipsWrittenOnSeveralLinesKeepBothSides) {
         line("", "200", "旅費", "出張", "", ""),
         line("", "", "", "出張精算", "現金", "300"),
     });
-    EXPECT_EQ(read(QStringLiteral("現金")), QStringList({"預金|300|0", "諸口|0|300"})); // two debit lines: 諸口
+    EXPECT_EQ(read(QStringLiteral("現金")),
+              QStringList({"預金|300|0", "諸口|0|300"})); // two debit lines: 諸口
     EXPECT_EQ(read(QStringLiteral("預金")), QStringList({"現金|0|300"}));
     EXPECT_EQ(read(QStringLiteral("旅費")), QStringList({"現金|100|0", "現金|200|0"}));
 }

@@ -5,7 +5,7 @@
 using books::ChartEntry;
 
 class ReadKamokuTest : public BooksFixture {
-protected:
+  protected:
     TextTable names{ledger::kChartColumns, ledger::kChartRows};
     IntTable colors{ledger::kChartColumns, ledger::kChartRows};
     int read() { return ledger::ReadKamoku(basic(), 9, 15, names, colors); }
@@ -48,7 +48,7 @@ TEST_F(ReadKamokuTest, TrimsNamesAndTurnsKindsIntoColourCodes) {
     EXPECT_EQ(colors.at(1, 1), 5);
     EXPECT_EQ(names.at(1, 2), QStringLiteral("***"));
     EXPECT_EQ(colors.at(1, 2), 3);
-    EXPECT_EQ(colors.at(1, 3), 1); // not a number
+    EXPECT_EQ(colors.at(1, 3), 1);  // not a number
     EXPECT_EQ(colors.at(1, 4), -2); // outside the colour tables: kept, the controls cope
 }
 

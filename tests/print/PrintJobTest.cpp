@@ -189,7 +189,8 @@ TEST_F(PrintJobTest, NothingToPrintNeverOpensThePrinter) {
     EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::Displayed, QString(), {}, &printed));
     EXPECT_EQ(printed, 0);
     EXPECT_FALSE(QFile::exists(pdf)) << "not even a blank sheet";
-    EXPECT_TRUE(PrintLedgerToPdf(pdf, Source(), PrintMode::All, QString(), [](int, int) { return false; }, &printed));
+    EXPECT_TRUE(PrintLedgerToPdf(
+        pdf, Source(), PrintMode::All, QString(), [](int, int) { return false; }, &printed));
     EXPECT_EQ(printed, 0);
     EXPECT_FALSE(QFile::exists(pdf));
 }

@@ -107,8 +107,6 @@ TEST_F(PrintSettingsTest, SaveWritesTheTextByteForByte) {
     EXPECT_EQ(loaded, text);
 }
 
-
-
 TEST_F(PrintSettingsTest, LineEndsOfEveryKindReadAlike) {
     const QString lf = Text("B4", "landscape", "10.00;12.50;10.00;7.25");
     for (const QString& end : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 class BooksFixture : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString basic() const { return dir.path() + QLatin1Char('/'); }
 

@@ -34,10 +34,13 @@ TEST(DemoBooks, CarriedForwardFilesFollowTheSlips) {
             };
             TextTable cell(2000, 32), records(2000, 8), next(2000, 32);
             ledger::LedgerTotals totals, nextTotals;
-            ledger::BuildLedger(basic, label(m), names.at(c, r), colors.at(c, r), 0, {}, cell, records, totals);
-            ledger::BuildLedger(basic, label(m + 1), names.at(c, r), colors.at(c, r), 0, {}, next, records, nextTotals);
+            ledger::BuildLedger(basic, label(m), names.at(c, r), colors.at(c, r), 0, {}, cell, records,
+                                totals);
+            ledger::BuildLedger(basic, label(m + 1), names.at(c, r), colors.at(c, r), 0, {}, next, records,
+                                nextTotals);
             moving += cell.usedRows() > 1;
-            ASSERT_EQ(cell.at(cell.usedRows(), 8).trimmed(), next.at(1, 8).trimmed()) << names.at(c, r).toStdString() << " " << m;
+            ASSERT_EQ(cell.at(cell.usedRows(), 8).trimmed(), next.at(1, 8).trimmed())
+                << names.at(c, r).toStdString() << " " << m;
             ASSERT_EQ(totals.AllKariTotal, FunctionM::FormatAmount(FunctionM::ChangeSequence(next.at(1, 6))));
             ASSERT_EQ(totals.AllKasiTotal, FunctionM::FormatAmount(FunctionM::ChangeSequence(next.at(1, 7))));
         }

@@ -20,7 +20,12 @@ QStringList drawnTexts(const RecordingCanvas& g) {
     for (const RecordingCanvas::Op& op : g.ops)
         out << (op.kind == RecordingCanvas::Op::Text
                     ? QStringLiteral("T %1 %2 %3 %4").arg(op.x1).arg(op.y1).arg(op.page).arg(op.text)
-                    : QStringLiteral("%1 %2 %3 %4 %5").arg(op.kind).arg(op.x1).arg(op.y1).arg(op.x2).arg(op.y2));
+                    : QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(op.kind)
+                          .arg(op.x1)
+                          .arg(op.y1)
+                          .arg(op.x2)
+                          .arg(op.y2));
     return out;
 }
 
@@ -51,9 +56,9 @@ TEST_F(AgreementTest, WindowCsvAndPrintAgreeForEveryAccountOfADemoMonth) {
 
         // --csv, as the user runs it.
         QProcess csv;
-        csv.start(QStringLiteral(MOTOTYOU_PROGRAM), {QStringLiteral("--data"), basic(), QStringLiteral("--month"),
-                                                     QStringLiteral("2014-05"), QStringLiteral("--account"), a.name,
-                                                     QStringLiteral("--csv")});
+        csv.start(QStringLiteral(MOTOTYOU_PROGRAM),
+                  {QStringLiteral("--data"), basic(), QStringLiteral("--month"), QStringLiteral("2014-05"),
+                   QStringLiteral("--account"), a.name, QStringLiteral("--csv")});
         ASSERT_TRUE(csv.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(csv.readAllStandardOutput()), ledger::LedgerCsv(w.MainList->Cell, shown));
 
@@ -77,9 +82,9 @@ TEST_F(AgreementTest, WindowCsvAndPrintAgreeForEveryAccountOfADemoMonth) {
             const QString description = w.MainList->Cell.at(r, 4).trimmed();
             if (description.isEmpty())
                 continue;
-            const qsizetype at = texts.indexOf(QRegularExpression(QStringLiteral("^T .* ") +
-                                                                  QRegularExpression::escape(description) + "$"),
-                                               from);
+            const qsizetype at = texts.indexOf(
+                QRegularExpression(QStringLiteral("^T .* ") + QRegularExpression::escape(description) + "$"),
+                from);
             ASSERT_GE(at, 0) << "row " << r;
             from = at + 1;
         }

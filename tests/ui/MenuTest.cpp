@@ -1,6 +1,6 @@
+#include "Menu.h"
 #include "AboutWindow.h"
 #include "Grobal.h"
-#include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
 
@@ -24,7 +24,11 @@ TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
     EXPECT_TRUE(top[0]->menu()->actions().isEmpty());
     EXPECT_TRUE(top[3]->menu()->actions().isEmpty());
 
-    struct Entry { const char* name; const char* text; QKeySequence shortcut; };
+    struct Entry {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+    };
     const Entry entries[] = {
         {"FilePageSetup", "用紙設定...", {}},
         {"Print", "印刷...", QKeySequence(Qt::CTRL | Qt::Key_P)},
@@ -47,7 +51,8 @@ TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
     EXPECT_TRUE(menu->Entry(QStringLiteral("UntitledMenu3"))->isSeparator());
     EXPECT_TRUE(menu->Entry(QStringLiteral("UntitledMenu1"))->isSeparator());
     // "ミナセルについて..." stays at the end of 編集 here.
-    EXPECT_EQ(menu->MenuNamed(QStringLiteral("UntitledMenu0"))->actions().at(7)->objectName(), QStringLiteral("AppleU"));
+    EXPECT_EQ(menu->MenuNamed(QStringLiteral("UntitledMenu0"))->actions().at(7)->objectName(),
+              QStringLiteral("AppleU"));
 }
 
 TEST(Menu, TheWindowEnablesOnlyItsOwnCommands) {
@@ -61,7 +66,8 @@ TEST(Menu, TheWindowEnablesOnlyItsOwnCommands) {
     Menu* menu = Menu::Instance();
     for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "FileQuit"})
         EXPECT_TRUE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "UntitledMenu7", "UntitledMenu8"})
+    for (const char* name :
+         {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "UntitledMenu7", "UntitledMenu8"})
         EXPECT_FALSE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
 }
 

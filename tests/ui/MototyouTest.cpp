@@ -1,11 +1,11 @@
 // Presses go through the window, as a user's do, so that they reach whatever lies under the pointer.
 #define QTEST_QPA_MOUSE_HANDLING
+#include "Mototyou.h"
 #include "BooksFixture.h"
 #include "CalendarWindow.h"
 #include "CellButton.h"
 #include "Grobal.h"
 #include "MonthCalendarClass.h"
-#include "Mototyou.h"
 #include "PrintSettings.h"
 #include "aList.h"
 
@@ -24,12 +24,13 @@ using books::SlipLine;
 namespace {
 SlipLine slip(int day, const QString& debit, const QString& credit, int amount, const QString& description) {
     const QString text = QString::number(amount);
-    return {QStringLiteral("2014/05/%1").arg(day, 2, 10, QChar('0')), text, debit, description, {}, credit, text};
+    return {
+        QStringLiteral("2014/05/%1").arg(day, 2, 10, QChar('0')), text, debit, description, {}, credit, text};
 }
 } // namespace
 
 class MototyouTest : public BooksFixture {
-protected:
+  protected:
     void SetUp() override {
         MonthCalendarClass::today = [] { return QDate(2014, 5, 20); };
         books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
@@ -39,7 +40,9 @@ protected:
         books::WriteCarriedForward(basic(), "2014", "05",
                                    {{QStringLiteral("現金"), QStringLiteral("1000"), QStringLiteral("0")}});
     }
-    void TearDown() override { MonthCalendarClass::today = [] { return QDate::currentDate(); }; }
+    void TearDown() override {
+        MonthCalendarClass::today = [] { return QDate::currentDate(); };
+    }
 
     std::unique_ptr<Mototyou> open() {
         auto w = std::make_unique<Mototyou>(basic());
@@ -56,7 +59,9 @@ protected:
         QTest::mouseClick(w.MainButton, Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
-    static QString cell(const Mototyou& w, int row, int col) { return w.MainList->Cell.at(row, col).trimmed(); }
+    static QString cell(const Mototyou& w, int row, int col) {
+        return w.MainList->Cell.at(row, col).trimmed();
+    }
 };
 
 TEST_F(MototyouTest, OpeningSetsTheProgramStateAndFillsTheButtons) {
@@ -97,9 +102,10 @@ TEST_F(MototyouTest, OpeningEndsWithTheMonthPicker) {
 }
 
 TEST_F(MototyouTest, ClickOnAnAccountShowsItsLedgerAndTotals) {
-    books::WriteSlips(basic(), "2014", "05",
-                      {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上")),
-                       slip(3, QStringLiteral("仕入"), QStringLiteral("現金"), 2000, QStringLiteral("材料"))});
+    books::WriteSlips(
+        basic(), "2014", "05",
+        {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上")),
+         slip(3, QStringLiteral("仕入"), QStringLiteral("現金"), 2000, QStringLiteral("材料"))});
     auto w = open();
     w->MainListScrollBar->setValue(40);
     clickButton(*w, 1, 1);
@@ -124,7 +130,8 @@ TEST_F(MototyouTest, ClickOnAnAccountShowsItsLedgerAndTotals) {
 TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehind) {
     QVector<SlipLine> slips;
     for (int i = 0; i < 300; ++i)
-        slips.push_back(slip(1 + i % 28, QStringLiteral("現金"), QStringLiteral("売上"), 1, QStringLiteral("行%1").arg(i)));
+        slips.push_back(slip(1 + i % 28, QStringLiteral("現金"), QStringLiteral("売上"), 1,
+                             QStringLiteral("行%1").arg(i)));
     slips.push_back(slip(2, QStringLiteral("仕入"), QStringLiteral("現金"), 7, QStringLiteral("仕入一件")));
     books::WriteSlips(basic(), "2014", "05", slips);
     auto w = open();
@@ -146,18 +153,21 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
 
 TEST_F(MototyouTest, ControlsStandWhereTheLayoutPutsThem) {
     auto w = open();
-    struct Place { const char* name; QRect geometry; };
+    struct Place {
+        const char* name;
+        QRect geometry;
+    };
     const Place places[] = {
-        {"Rectangle9", {425, 14, 265, 32}},    {"DateField", {431, 16, 196, 26}},
-        {"PushButton2", {826, 14, 128, 36}},   {"PushButton1", {966, 14, 128, 36}},
-        {"MainList", {20, 58, 1058, 378}},     {"MainListScrollBar", {1078, 58, 16, 378}},
-        {"Rectangle2", {880, 471, 142, 24}},   {"AllKasiTotal", {890, 473, 120, 22}},
-        {"Rectangle4", {739, 471, 142, 24}},   {"AllKariTotal", {756, 473, 108, 22}},
-        {"Rectangle6", {880, 448, 142, 24}},   {"KasiTotal", {890, 450, 120, 22}},
-        {"Rectangle8", {739, 448, 142, 24}},   {"KariTotal", {756, 450, 108, 22}},
-        {"MainButton", {20, 507, 1074, 408}},  {"KamokuName", {20, 16, 305, 34}},
-        {"Rectangle10", {629, 14, 61, 32}},    {"Label1", {634, 19, 52, 23}},
-        {"StaticText1", {565, 471, 160, 24}},  {"StaticText5", {565, 448, 160, 24}},
+        {"Rectangle9", {425, 14, 265, 32}},   {"DateField", {431, 16, 196, 26}},
+        {"PushButton2", {826, 14, 128, 36}},  {"PushButton1", {966, 14, 128, 36}},
+        {"MainList", {20, 58, 1058, 378}},    {"MainListScrollBar", {1078, 58, 16, 378}},
+        {"Rectangle2", {880, 471, 142, 24}},  {"AllKasiTotal", {890, 473, 120, 22}},
+        {"Rectangle4", {739, 471, 142, 24}},  {"AllKariTotal", {756, 473, 108, 22}},
+        {"Rectangle6", {880, 448, 142, 24}},  {"KasiTotal", {890, 450, 120, 22}},
+        {"Rectangle8", {739, 448, 142, 24}},  {"KariTotal", {756, 450, 108, 22}},
+        {"MainButton", {20, 507, 1074, 408}}, {"KamokuName", {20, 16, 305, 34}},
+        {"Rectangle10", {629, 14, 61, 32}},   {"Label1", {634, 19, 52, 23}},
+        {"StaticText1", {565, 471, 160, 24}}, {"StaticText5", {565, 448, 160, 24}},
     };
     for (const Place& p : places) {
         auto* control = w->centralWidget()->findChild<QWidget*>(QString::fromLatin1(p.name));
@@ -182,7 +192,10 @@ TEST_F(MototyouTest, ThumbMovesTheListOnlyWhenLetGo) {
 
 TEST_F(MototyouTest, WheelMovesTheListWithinTheRange) {
     auto w = open();
-    struct Step { int delta; int expected; };
+    struct Step {
+        int delta;
+        int expected;
+    };
     const Step steps[] = {{-3, 1}, {25, 26}, {1, 27}, {200, 90}, {5, 90}, {-89, 1}};
     for (const Step& s : steps) {
         emit w->MainList->MouseWheel(s.delta);
@@ -192,8 +205,9 @@ TEST_F(MototyouTest, WheelMovesTheListWithinTheRange) {
 }
 
 TEST_F(MototyouTest, MonthChangeEmptiesTheListButKeepsTheAccountName) {
-    books::WriteSlips(basic(), "2014", "05",
-                      {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
+    books::WriteSlips(
+        basic(), "2014", "05",
+        {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
     auto w = open();
     clickButton(*w, 1, 1);
     ASSERT_FALSE(w->KariTotal->text().isEmpty());
@@ -215,7 +229,8 @@ TEST_F(MototyouTest, MonthChangeEmptiesTheListButKeepsTheAccountName) {
 
 TEST_F(MototyouTest, SavedPageSetupIsLoadedAtOpening) {
     QDir().mkpath(basic() + QStringLiteral("設定"));
-    books::WriteFile(basic() + QStringLiteral("設定/元帳プリンター設定"), QByteArray("version=1\npaper=B4\n"));
+    books::WriteFile(basic() + QStringLiteral("設定/元帳プリンター設定"),
+                     QByteArray("version=1\npaper=B4\n"));
     auto w = open();
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B4\n"));
 }
