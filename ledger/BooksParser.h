@@ -52,6 +52,8 @@ struct CarriedForwardRecord {
 // Every record: its name, then a 67-byte block that opens with the debit and
 // the credit text.
 std::vector<CarriedForwardRecord> ParseCarriedForward(QByteArrayView bytes);
+// The records point into the bytes: a temporary would leave them dangling.
+std::vector<CarriedForwardRecord> ParseCarriedForward(const QByteArray&& bytes) = delete;
 
 // ---- 振伝 ------------------------------------------------------------------
 
@@ -99,5 +101,6 @@ struct SlipFile {
 // that runs past it reads empty lines, which are counted in readLines but not
 // kept.
 SlipFile ParseSlips(QByteArrayView bytes, int divisionIndex = 0);
+SlipFile ParseSlips(const QByteArray&& bytes, int divisionIndex = 0) = delete; // see ParseCarriedForward
 
 } // namespace ledger

@@ -35,7 +35,9 @@ bool AddOutline(const QString& input, const QString& output, const std::vector<E
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(input).constData());
+        // qpdf keeps the name it is given: it must live as long as pdf does.
+        const QByteArray inputName = QFile::encodeName(input);
+        pdf.processFile(inputName.constData());
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         if (pageCount)
             *pageCount = static_cast<int>(pages.size());
@@ -78,7 +80,8 @@ bool AddOutline(const QString& input, const QString& output, const std::vector<E
         root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         infoOf(pdf).replaceKey("/Title", QPDFObjectHandle::newUnicodeString(utf8(title)));
 
-        QPDFWriter writer(pdf, QFile::encodeName(output).constData());
+        const QByteArray outputName = QFile::encodeName(output); // kept by the writer until write()
+        QPDFWriter writer(pdf, outputName.constData());
         writer.write();
         return true;
     } catch (const std::exception& e) {
@@ -93,7 +96,8 @@ Contents Read(const QString& file, QString* error) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(file).constData());
+        const QByteArray fileName = QFile::encodeName(file); // kept by qpdf
+        pdf.processFile(fileName.constData());
         std::map<QPDFObjGen, int> pageNumber;
         int n = 0;
         for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages())

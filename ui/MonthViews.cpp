@@ -20,11 +20,15 @@ namespace {
 // grid, whose own handling marks the row as a click does.
 class LedgerLineDoubleClick : public QObject {
   public:
-    explicit LedgerLineDoubleClick(Mototyou& window) : QObject(&window), m_window(window) {}
+    explicit LedgerLineDoubleClick(Mototyou& window)
+        : QObject(&window), m_window(window), m_list(window.MainList) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window.MainList && event->type() == QEvent::MouseButtonDblClick) {
+        // The grid is compared by its own pointer: while the window is being
+        // destroyed its children still send events, and the window is no
+        // longer a Mototyou then.
+        if (watched == m_list && event->type() == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const int y = mouse->position().toPoint().y();
             if (mouse->button() == Qt::LeftButton && y > m_window.MainList->headerheight)
@@ -35,6 +39,7 @@ class LedgerLineDoubleClick : public QObject {
 
   private:
     Mototyou& m_window;
+    QObject* m_list;
 };
 
 // The wait cursor while a view reads and builds the month.

@@ -146,15 +146,16 @@ TEST_F(BooksEngineTest, SlipsAreNumberedAndEndedAsTheLedgerGroupsThem) {
     QVector<SlipLine> long_;
     for (int i = 0; i < 600; ++i)
         long_ << line("2014/05/01", "1", "現金", "", "");
-    const ledger::SlipFile cut = ledger::ParseSlips(books::SlipBytes(long_));
+    const QByteArray longBytes = books::SlipBytes(long_);
+    const ledger::SlipFile cut = ledger::ParseSlips(longBytes);
     ASSERT_EQ(cut.slips.size(), 2u);
     EXPECT_EQ(cut.slips[0].end, SlipEnd::LineLimit);
     EXPECT_EQ(cut.slips[0].lineCount, ledger::kSlipLineLimit);
 
-    const ledger::SlipFile divided =
-        ledger::ParseSlips(books::SlipBytes({line("2014/05/01", "5", "現金", "売上高", "5", "x", "2"),
-                                             line("2014/05/02", "5", "現金", "売上高", "5", "x", "3")}),
-                           2);
+    const QByteArray dividedBytes =
+        books::SlipBytes({line("2014/05/01", "5", "現金", "売上高", "5", "x", "2"),
+                          line("2014/05/02", "5", "現金", "売上高", "5", "x", "3")});
+    const ledger::SlipFile divided = ledger::ParseSlips(dividedBytes, 2);
     ASSERT_EQ(divided.slips.size(), 2u);
     EXPECT_EQ(divided.slips[0].end, SlipEnd::Balanced);
     EXPECT_EQ(divided.slips[1].end, SlipEnd::OtherDivision);
@@ -180,13 +181,15 @@ TEST_F(BooksEngineTest, FileCutAtEveryByteGivesAPrefixOfTheWholeFilesRecords) {
                a.creditAmount == b.creditAmount && a.division == b.division;
     };
     for (qsizetype cut = 0; cut <= slips.size(); ++cut) {
-        const ledger::SlipFile part = ledger::ParseSlips(slips.left(cut));
+        const QByteArray cutBytes = slips.left(cut); // the records point into it
+        const ledger::SlipFile part = ledger::ParseSlips(cutBytes);
         ASSERT_LE(part.lines.size(), whole.lines.size()) << cut;
         for (size_t i = 0; i + 1 < part.lines.size(); ++i)
             EXPECT_TRUE(sameLine(part.lines[i], whole.lines[i])) << "cut " << cut << " line " << i;
     }
     for (qsizetype cut = 0; cut <= carried.size(); ++cut) {
-        const auto part = ledger::ParseCarriedForward(carried.left(cut));
+        const QByteArray cutBytes = carried.left(cut);
+        const auto part = ledger::ParseCarriedForward(cutBytes);
         ASSERT_LE(part.size(), wholeCarried.size());
         for (size_t i = 0; i + 1 < part.size(); ++i) {
             EXPECT_EQ(part[i].name, wholeCarried[i].name);
