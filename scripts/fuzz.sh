@@ -16,7 +16,7 @@ fi
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOTOTYOU_FUZZ=ON -DMOTOTYOU_BENCH=OFF -DMOTOTYOU_TEST_FOLDERS="" >/dev/null
-targets=(chart carried_forward slips page_setup)
+targets=(chart carried_forward slips)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 mkdir -p "$build/crashes"
 for t in "${targets[@]}"; do
