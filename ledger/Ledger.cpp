@@ -341,12 +341,6 @@ double readBack(double value) {
     return ChangeSequence(padAmount(value));
 }
 
-// What a slip's own amount text reads back as from its cell: the cell holds
-// the whole text, so its value.
-double cellAmount(BookText, double value) {
-    return value;
-}
-
 // The ledger's day of a slip (see placeRows): 1-31, or 32 for any other date.
 int dayOfSlip(BookText dateBytes) {
     bool ascii = true;
@@ -398,9 +392,9 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
         const int day = dayOfSlip(lines.front().date);
         for (const SlipLineRecord& l : lines) {
             if (account.matches(l.debitAccount))
-                rows.push_back({day, cellAmount(l.debitAmount, l.debitValue), 0});
+                rows.push_back({day, l.debitValue, 0}); // the cell holds the whole text: its value
             if (account.matches(l.creditAccount))
-                rows.push_back({day, 0, cellAmount(l.creditAmount, l.creditValue)});
+                rows.push_back({day, 0, l.creditValue});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.day < b.day; });
