@@ -232,11 +232,32 @@ void aList::Redraw(Canvas& g) {
                     background = own;
             const qint64 x = ColumnLeft(j);
             g.fillRect(x + 1, LineTop(i), ColumnPixels(j) - 1, p, background);
-            g.setColor(marked ? kWhite : kBlack);
-            g.drawText(x + 4, p * (i + 1) - 4 + headerheight,
-                       Cell.at(static_cast<int>(row), static_cast<int>(j)));
+            QColor pen = marked ? kWhite : kBlack;
+            if (!marked && CellColor)
+                if (const QColor own = CellColor(row, j); own.isValid())
+                    pen = own;
+            g.setColor(pen);
+            DrawCellText(g, j, p * (i + 1) - 4 + headerheight,
+                         Cell.at(static_cast<int>(row), static_cast<int>(j)));
         }
     }
+}
+
+void aList::DrawCellText(Canvas& g, qint64 j, qint64 baseline, const QString& text) {
+    const qint64 x = ColumnLeft(j) + 4;
+    const qint64 declared = WidthOf(j) - 1;
+    if (j >= 1 && j <= kMaxColumns && WholeText[static_cast<size_t>(j)] && text.size() > declared &&
+        declared > 0) {
+        // Squeezed into the room of a text of the declared width, so that its
+        // right end lines up with the padded amounts above and below.
+        const double room = g.textWidth(QString(declared, QLatin1Char('0')));
+        const double wide = g.textWidth(text);
+        if (wide > room) {
+            g.drawNarrowText(static_cast<double>(x), static_cast<double>(baseline), text, room / wide);
+            return;
+        }
+    }
+    g.drawText(static_cast<double>(x), static_cast<double>(baseline), text);
 }
 
 void aList::GetReady() {

@@ -51,6 +51,13 @@ class aList : public ScalableControl {
     // A cell row's own background in place of the stripe (totals rows set
     // apart from the lines); an invalid colour keeps the stripe. Unset: stripes only.
     std::function<QColor(qint64 row)> RowBackground;
+    // Columns whose texts are never cut (amounts): a text wider than the
+    // column's declared width is drawn narrowed to it, so it neither loses
+    // characters nor runs into the next column.
+    std::array<bool, 33> WholeText{};
+    // A cell's own text colour in place of black (an amount that is not a
+    // plain number, in red); an invalid colour keeps black. Unset: all black.
+    std::function<QColor(qint64 row, qint64 column)> CellColor;
 
     // Column specification strings: comma-separated entries for columns 1, 2, ….
     void ColumnWidths(const QString& spec);
@@ -58,6 +65,9 @@ class aList : public ScalableControl {
     void ColumnHeaders(const QString& spec);
     // Draws the body lines; the context's font must already be the grid's.
     void Redraw(Canvas& g);
+    // One cell's text at its place in column j on the baseline, narrowed when
+    // the column keeps its texts whole and the text is wider than the column.
+    void DrawCellText(Canvas& g, qint64 j, qint64 baseline, const QString& text);
     // A press at control coordinates: moves the cursor there.
     void ClickCell(qint64 x, qint64 y);
     // Shows the cursor: the editor over the cell (mode 0) or the marked row (mode 1).

@@ -73,6 +73,14 @@ void QPainterCanvas::drawText(double x, double y, const QString& text) {
     m_painter.drawText(QPointF(x, y), text);
 }
 
+void QPainterCanvas::drawNarrowText(double x, double y, const QString& text, double scaleX) {
+    m_painter.save();
+    m_painter.translate(x, y);
+    m_painter.scale(scaleX, 1);
+    m_painter.drawText(QPointF(0, 0), text);
+    m_painter.restore();
+}
+
 void QPainterCanvas::drawLine(double x1, double y1, double x2, double y2) {
     if (x1 == x2 && y1 == y2)
         m_painter.drawPoint(QPointF(x1, y1));
@@ -95,21 +103,30 @@ double RecordingCanvas::textWidth(const QString& text) const {
     return w;
 }
 
+void RecordingCanvas::record(Op::Kind kind, double x1, double y1, double x2, double y2, const QString& text,
+                             double scaleX) {
+    ops.push_back({kind, x1, y1, x2, y2, text, m_font, m_size, m_bold, page, m_color, scaleX});
+}
+
 void RecordingCanvas::drawText(double x, double y, const QString& text) {
-    ops.push_back({Op::Text, x, y, x, y, text, m_font, m_size, m_bold, page});
+    record(Op::Text, x, y, x, y, text);
+}
+
+void RecordingCanvas::drawNarrowText(double x, double y, const QString& text, double scaleX) {
+    record(Op::Text, x, y, x + textWidth(text) * scaleX, y, text, scaleX);
 }
 
 void RecordingCanvas::drawLine(double x1, double y1, double x2, double y2) {
-    ops.push_back({Op::Line, x1, y1, x2, y2, {}, m_font, m_size, m_bold, page});
+    record(Op::Line, x1, y1, x2, y2);
 }
 
 void RecordingCanvas::fillRect(double x, double y, double w, double h, const QColor&) {
-    ops.push_back({Op::Fill, x, y, x + w, y + h, {}, m_font, m_size, m_bold, page});
+    record(Op::Fill, x, y, x + w, y + h);
 }
 
 bool RecordingCanvas::nextPage() {
     ++page;
-    ops.push_back({Op::NewPage, 0, 0, 0, 0, {}, m_font, m_size, m_bold, page});
+    record(Op::NewPage, 0, 0, 0, 0);
     return true;
 }
 

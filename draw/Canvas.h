@@ -34,6 +34,9 @@ class Canvas {
 
     // Text with the left end of its baseline at (x, y).
     virtual void drawText(double x, double y, const QString& text) = 0;
+    // The same text narrowed to scaleX of its width (0 < scaleX < 1), for a
+    // text that must be shown whole in a column too narrow for it.
+    virtual void drawNarrowText(double x, double y, const QString& text, double scaleX) = 0;
     // A line between two inclusive end points.
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
     virtual void fillRect(double x, double y, double w, double h, const QColor& color) = 0;
@@ -66,6 +69,7 @@ class QPainterCanvas : public Canvas {
     double textHeight() const override;
     double textAscent() const override;
     void drawText(double x, double y, const QString& text) override;
+    void drawNarrowText(double x, double y, const QString& text, double scaleX) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void fillRect(double x, double y, double w, double h, const QColor& color) override;
     double width() const override { return m_width; }
@@ -100,6 +104,8 @@ class RecordingCanvas : public Canvas {
         double size = 0;
         bool bold = false;
         int page = 1;
+        QColor color;      // the pen of a text
+        double scaleX = 1; // a narrowed text: x2 is then its right end
     };
 
     RecordingCanvas(double width, double height) : m_width(width), m_height(height) {}
@@ -114,7 +120,7 @@ class RecordingCanvas : public Canvas {
         m_bold = bold;
     }
     void setBold(bool bold) override { m_bold = bold; }
-    void setColor(const QColor&) override {}
+    void setColor(const QColor& color) override { m_color = color; }
     QString fontName() const override { return m_font; }
     double fontSize() const override { return m_size; }
     bool bold() const override { return m_bold; }
@@ -122,6 +128,7 @@ class RecordingCanvas : public Canvas {
     double textHeight() const override { return lineHeight; }
     double textAscent() const override { return ascent; }
     void drawText(double x, double y, const QString& text) override;
+    void drawNarrowText(double x, double y, const QString& text, double scaleX) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void fillRect(double x, double y, double w, double h, const QColor&) override;
     double width() const override { return m_width; }
@@ -135,8 +142,11 @@ class RecordingCanvas : public Canvas {
     QVector<Op> lines() const;
 
   private:
+    void record(Op::Kind kind, double x1, double y1, double x2, double y2, const QString& text = {},
+                double scaleX = 1);
     double m_width, m_height;
     QString m_font;
     double m_size = 12;
     bool m_bold = false;
+    QColor m_color = Qt::black;
 };

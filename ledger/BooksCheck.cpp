@@ -27,38 +27,6 @@ qint64 cellYen(const QString& text) {
     return wholeYen(FunctionM::ChangeSequence(text));
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// An amount the slip-entry program should have written: an optional minus
-// sign, digits, optionally a point and digits, once the thousands separators
-// are out. The ledger reads more than this ("5000円" as 5000): that is the
-// fault the check reports.
-bool isAmountText(BookText text) {
-    std::string s;
-    s.reserve(text.size());
-    for (char c : text)
-        if (c != ',')
-            s += c;
-    size_t i = 0;
-    if (i < s.size() && s[i] == '-')
-        ++i;
-    const size_t digitsFrom = i;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    if (i == digitsFrom)
-        return false;
-    if (i < s.size() && s[i] == '.') {
-        const size_t fractionFrom = ++i;
-        while (i < s.size() && isDigit(s[i]))
-            ++i;
-        if (i == fractionFrom)
-            return false;
-    }
-    return i == s.size();
-}
-
 // The date the ledger gives every line of a slip: the last five characters
 // of its first line's date. It must be the file's month, one separator and a
 // day of that month ("04/05" in April).
@@ -177,7 +145,7 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
             add(FindingKind::BadDate, 0).detail = date;
 
         for (const SlipLineRecord& l : lines) {
-            if (!l.debitAmount.empty() && !isAmountText(l.debitAmount)) {
+            if (!l.debitAmount.empty() && !IsPlainAmount(l.debitAmount)) {
                 Finding& f = add(FindingKind::BadAmount, l.number);
                 f.account = DecodeText(l.debitAccount);
                 f.debit = wholeYen(l.debitValue);
@@ -195,7 +163,7 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
                 f.credit = wholeYen(l.creditValue);
                 f.detail = QStringLiteral("貸方");
             }
-            if (!l.creditAmount.empty() && !isAmountText(l.creditAmount)) {
+            if (!l.creditAmount.empty() && !IsPlainAmount(l.creditAmount)) {
                 Finding& f = add(FindingKind::BadAmount, l.number);
                 f.account = DecodeText(l.creditAccount);
                 f.credit = wholeYen(l.creditValue);

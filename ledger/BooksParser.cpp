@@ -80,6 +80,31 @@ double PlainAmountValue(BookText s) {
     return FunctionM::TextToNumber(s.data(), s.data() + s.size());
 }
 
+namespace {
+template <typename Ch> bool isPlainAmount(const Ch* p, const Ch* end) {
+    auto at = [&](const Ch* q) { return static_cast<char32_t>(*q); };
+    if (p < end && at(p) == '-')
+        ++p;
+    bool digits = false;
+    for (; p < end; ++p) {
+        if (at(p) >= '0' && at(p) <= '9')
+            digits = true;
+        else if (at(p) != ',')
+            return false;
+    }
+    return digits;
+}
+} // namespace
+
+bool IsPlainAmount(BookText text) {
+    return isPlainAmount(text.data(), text.data() + text.size());
+}
+
+bool IsPlainAmount(const QString& cell) {
+    const QString text = cell.trimmed();
+    return isPlainAmount(text.utf16(), text.utf16() + text.size());
+}
+
 std::vector<ChartRecord> ParseChart(QByteArrayView bytes, int maxRecords) {
     std::vector<ChartRecord> records;
     ByteReader in(bytes);

@@ -32,6 +32,14 @@ double SlipAmountValue(BookText text);
 // The plain conversion without dropping commas (a carried-forward amount).
 double PlainAmountValue(BookText text);
 
+// An amount as the slip-entry program writes one: an optional minus sign and
+// whole yen in digits, thousands separators allowed. The ledger reads more
+// than this ("5000円" as 5000, "12.5" rounded, "１２３" as 0); such a text is
+// shown as written but counts as something else, so the views point it out.
+bool IsPlainAmount(BookText text);
+// The same for a grid cell: the padding spaces around it do not count.
+bool IsPlainAmount(const QString& cell);
+
 // ---- 勘定科目 --------------------------------------------------------------
 
 struct ChartRecord {

@@ -22,7 +22,6 @@ namespace ledger {
 
 namespace {
 
-constexpr int kAmountWidth = 13;
 const QString kSundry = QStringLiteral("諸口");
 
 // An account name as the books hold it. Names are compared as bytes when the
@@ -151,8 +150,8 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
 
 } // namespace
 
-QString PadAmountText(const QString& text) {
-    return text.size() >= kAmountWidth ? text : SpaceSup(text, kAmountWidth);
+QString PadAmountText(const QString& text, int width) {
+    return text.size() >= width ? text : SpaceSup(text, width);
 }
 
 bool IsCreditBalance(qint64 colorCode) {

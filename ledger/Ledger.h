@@ -34,9 +34,12 @@ struct SlipRef {
     bool operator==(const SlipRef&) const = default;
 };
 
-// An amount cell's text: right-aligned to 13 characters with spaces; a longer
-// amount keeps every character (it is never cut to fit).
-QString PadAmountText(const QString& text);
+// The ledger grid's amount cells are 13 characters wide.
+inline constexpr int kAmountWidth = 13;
+
+// An amount cell's text: right-aligned to width characters with spaces; a
+// longer amount keeps every character (it is never cut to fit).
+QString PadAmountText(const QString& text, int width = kAmountWidth);
 
 // Colour codes 2, 3, 5 and 7 are credit-balance (貸方残) accounts.
 bool IsCreditBalance(qint64 colorCode);

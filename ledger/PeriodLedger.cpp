@@ -13,10 +13,8 @@ namespace ledger {
 
 namespace {
 
-constexpr int kAmountWidth = 13; // the month ledger's amount cells
-
 QString padAmount(double value) {
-    return FunctionM::SpaceSup(FunctionM::FormatAmount(value), kAmountWidth);
+    return PadAmountText(FunctionM::FormatAmount(value));
 }
 
 qint64 yen(const QString& text) {
@@ -169,14 +167,14 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
         }
         addRow(PeriodRowKind::MonthTotal, {});
         out.Cell(row, kPeriodDescription) = PeriodMonthTotalText();
-        out.Cell(row, kPeriodDebit) = FunctionM::SpaceSup(totals.KariTotal, kAmountWidth);
-        out.Cell(row, kPeriodCredit) = FunctionM::SpaceSup(totals.KasiTotal, kAmountWidth);
+        out.Cell(row, kPeriodDebit) = PadAmountText(totals.KariTotal);
+        out.Cell(row, kPeriodCredit) = PadAmountText(totals.KasiTotal);
         out.debitTotal += yen(totals.KariTotal);
         out.creditTotal += yen(totals.KasiTotal);
         addRow(PeriodRowKind::Cumulative, {});
         out.Cell(row, kPeriodDescription) = PeriodCumulativeText();
-        out.Cell(row, kPeriodDebit) = FunctionM::SpaceSup(totals.AllKariTotal, kAmountWidth);
-        out.Cell(row, kPeriodCredit) = FunctionM::SpaceSup(totals.AllKasiTotal, kAmountWidth);
+        out.Cell(row, kPeriodDebit) = PadAmountText(totals.AllKariTotal);
+        out.Cell(row, kPeriodCredit) = PadAmountText(totals.AllKasiTotal);
     }
     out.Cell.setUsedRows(row);
     out.closingBalance = std::isfinite(previous) ? static_cast<qint64>(std::llround(previous)) : 0;

@@ -27,6 +27,8 @@ namespace {
 constexpr int kMaxColumns = 50;
 // Table drawings sit this far right of the centred position.
 constexpr qint64 kTableShift = 30;
+// A right-aligned text keeps this much clear of its column's left rule.
+constexpr qint64 kRuleGap = 2;
 
 // Field i (from 1) of a separated list; empty past the end.
 QString field(const QStringList& fields, int i) {
@@ -194,7 +196,7 @@ void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& text, const QString
     if (align == QLatin1String("M"))
         Module1::wDrawString(g, text, X, Y, 60);
     else if (align == QLatin1String("R"))
-        Module1::rDrawString(g, text, X + 80, Y);
+        Module1::rDrawString(g, text, X + 80, Y, X + kRuleGap);
     else
         g.drawText(X, Y, text);
 }
@@ -246,12 +248,22 @@ void wDrawString(Canvas& g, const QString& text, double x, double y, double span
         g.drawText(x + (span - wl) / (n - 1) * (i - 1), y, chars[i - 1]);
 }
 
-void rDrawString(Canvas& g, const QString& text, double x, double y) {
+void rDrawString(Canvas& g, const QString& text, double x, double y, double leftmost) {
     const double d = std::trunc(g.textWidth(QStringLiteral("00")) / 2);
     const QStringList chars = Characters(text);
     int c = 0;
     for (const QString& ch : chars)
         c += LegacyByteLength(ch);
+    if (x - (c + 1) * d < leftmost && c > 0) {
+        // Too long for the column: every pitch shrinks alike, the right end stays.
+        const double scale = std::max(x - d - leftmost, 0.0) / (c * d);
+        int e = 0;
+        for (const QString& ch : chars) {
+            g.drawNarrowText(x - d - (c - e) * d * scale, y, ch, scale);
+            e += LegacyByteLength(ch);
+        }
+        return;
+    }
     int e = 0; // bytes before the character
     for (const QString& ch : chars) {
         g.drawText(x - (c + 1 - e) * d, y, ch);

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <limits>
 
 namespace FunctionM {
 
@@ -68,7 +69,9 @@ void gsPrintV(Canvas& g, qint64 a, qint64 b, qint64 c, qint64 d, const QString& 
 // Line, table convention.
 void OutPlotP(Canvas& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
 // Text at baseline y by alignment code: "L" left edge at x, "M" spread over
-// 60 units from x, "R" right-aligned digits against x + 80; other codes as "L".
+// 60 units from x, "R" right-aligned digits against x + 80 (x is the column's
+// left rule: a text too long to start 2 units right of it is narrowed to fit,
+// never run over the rule); other codes as "L".
 void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& text, const QString& code);
 // Centred text, table convention: CenterPrint's position, 30 units further right.
 void CenterPrintP(Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya, qint64 yb);
@@ -83,7 +86,10 @@ void wDrawString(Canvas& g, const QString& text, double x, double y, double span
 // Right-aligns text on the pitch of one digit (half the width of "00"):
 // every byte of the text (a full-width character counts two, as in the books'
 // double-byte encoding) takes one pitch, and the text ends one pitch before x.
-void rDrawString(Canvas& g, const QString& text, double x, double y);
+// A text that would start left of leftmost is narrowed, pitch and characters
+// alike, to start there.
+void rDrawString(Canvas& g, const QString& text, double x, double y,
+                 double leftmost = -std::numeric_limits<double>::infinity());
 
 // Characters of a text as drawn one by one (a surrogate pair is one).
 QStringList Characters(const QString& text);

@@ -1,6 +1,8 @@
 #include "BooksCheckWindow.h"
 
+#include "AmountCells.h"
 #include "FunctionM.h"
+#include "Ledger.h"
 #include "SlipWindow.h"
 #include "ViewList.h"
 
@@ -15,7 +17,7 @@ constexpr int kGridLeft = 20, kGridTop = 92, kGridWidth = 944, kGridHeight = 440
 constexpr int kAmountWidth = 13;
 
 QString amountCell(const std::optional<qint64>& v) {
-    return v ? FunctionM::SpaceSup(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
+    return v ? ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
              : QString();
 }
 QString numberCell(int n, int width) {
@@ -62,6 +64,7 @@ BooksCheckWindow::BooksCheckWindow(const QString& basicPath, const QString& mont
     ConfigureViewList(*FindingList, QStringLiteral("10,5,4,14,13,13,38"),
                       QStringLiteral("種　類,伝票,行,科　目,借　方,貸　方,内　　容"),
                       QStringLiteral("l,r0,r0,l,r0,r0,l"));
+    KeepAmountsWhole(*FindingList, {5, 6});
     FindingListScrollBar = new QScrollBar(Qt::Vertical, this);
     FindingListScrollBar->setObjectName(QStringLiteral("FindingListScrollBar"));
     FindingListScrollBar->setGeometry(kGridLeft + kGridWidth, kGridTop, 16, kGridHeight);

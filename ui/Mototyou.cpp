@@ -1,6 +1,7 @@
 #include "Mototyou.h"
 
 #include "AboutWindow.h"
+#include "AmountCells.h"
 #include "ArchiveDialog.h"
 #include "BooksWatcher.h"
 #include "Canvas.h"
@@ -254,6 +255,8 @@ void Mototyou::Event_Opening() {
     MainList->ColumnHeaders(QStringLiteral("日付,科目,,摘　　　要,,借方,貸方,残高"));
     MainList->ColumnMasks(QStringLiteral("@,@,@,@,@,@,@"));
     MainList->DrawUp(QStringLiteral("r0,l,l,l,l,l,r0"));
+    KeepAmountsWhole(*MainList, {6, 7, 8});
+    MarkOddAmounts(*MainList, {6, 7});
     MainList->TextField = MainListField;
     MainList->ScrollBar = MainListScrollBar;
     MainList->EditMode = 1;

@@ -1,5 +1,6 @@
 #include "PeriodLedgerWindow.h"
 
+#include "AmountCells.h"
 #include "Canvas.h"
 #include "Grobal.h"
 #include "PeriodPrint.h"
@@ -117,6 +118,8 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
     PeriodList->ColumnHeaders(QStringLiteral("日付,科目,,摘　　　要,,借方,貸方,残高,伝票"));
     PeriodList->ColumnMasks(QStringLiteral("@,@,@,@,@,@,@,@,@"));
     PeriodList->EditMode = 1;
+    KeepAmountsWhole(*PeriodList, {6, 7, 8});
+    MarkOddAmounts(*PeriodList, {6, 7});
     PeriodList->RowBackground = [this](qint64 row) {
         if (row < 1 || row > m_ledger.Cell.usedRows())
             return QColor();

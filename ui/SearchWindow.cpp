@@ -1,7 +1,9 @@
 #include "SearchWindow.h"
 
+#include "AmountCells.h"
 #include "Chart.h"
 #include "FunctionM.h"
+#include "Ledger.h"
 #include "SlipLinesDialog.h"
 #include "aList.h"
 
@@ -35,7 +37,7 @@ constexpr int kCharUnit = 9;                              // half the text heigh
 constexpr int kLinePitch = 23;                            // the same font's line pitch
 
 QString paddedAmount(const QString& whole, double value) {
-    return whole.isEmpty() ? QString() : FunctionM::SpaceSup(FunctionM::FormatAmount(value), kAmountWidth);
+    return whole.isEmpty() ? QString() : ledger::PadAmountText(FunctionM::FormatAmount(value), kAmountWidth);
 }
 
 QDate monthStart(const QString& monthText) {
@@ -123,6 +125,7 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
     ResultList->ColumnHeaders(QString::fromUtf8(kHeaders));
     ResultList->ColumnMasks(QStringLiteral("@,@,@,@,@,@,@,@,@"));
     ResultList->EditMode = 1;
+    KeepAmountsWhole(*ResultList, {4, 6});
     ResultList->ClickPosY = 0;
     ResultList->setFixedSize(kGridUnits * kCharUnit + 2, kLinePitch * 21 + 16);
     ResultList->installEventFilter(this);

@@ -1,6 +1,8 @@
 #include "SlipWindow.h"
 
+#include "AmountCells.h"
 #include "FunctionM.h"
+#include "Ledger.h"
 #include "MonthText.h"
 #include "RectangleShape.h"
 #include "ViewList.h"
@@ -15,7 +17,7 @@ constexpr int kGridLeft = 20, kGridTop = 58, kGridWidth = 904, kGridHeight = 300
 constexpr int kAmountWidth = 12;
 
 QString amountCell(const std::optional<qint64>& v) {
-    return v ? FunctionM::SpaceSup(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
+    return v ? ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
              : QString();
 }
 
@@ -47,6 +49,7 @@ SlipWindow::SlipWindow(QWidget* parent)
     ConfigureViewList(*SlipList, QStringLiteral("3,12,12,28,8,12,12,4"),
                       QStringLiteral("行,借方科目,借方金額,摘　　　要,摘要2,貸方科目,貸方金額,部門"),
                       QStringLiteral("r0,l,r0,l,l,l,r0,l"));
+    KeepAmountsWhole(*SlipList, {3, 7});
     SlipListScrollBar = new QScrollBar(Qt::Vertical, this);
     SlipListScrollBar->setObjectName(QStringLiteral("SlipListScrollBar"));
     SlipListScrollBar->setGeometry(kGridLeft + kGridWidth, kGridTop, 16, kGridHeight);

@@ -1,7 +1,9 @@
 #include "TrialBalanceWindow.h"
 
+#include "AmountCells.h"
 #include "FunctionM.h"
 #include "Grobal.h"
+#include "Ledger.h"
 #include "PrintSettings.h"
 #include "TrialBalancePrint.h"
 #include "ViewList.h"
@@ -18,7 +20,7 @@ constexpr int kGridLeft = 20, kGridTop = 58, kGridWidth = 1144, kGridHeight = 56
 constexpr int kAmountWidth = 13;
 
 QString amountCell(qint64 v) {
-    return FunctionM::SpaceSup(FunctionM::FormatAmount(static_cast<double>(v)), kAmountWidth);
+    return ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(v)), kAmountWidth);
 }
 } // namespace
 
@@ -40,6 +42,7 @@ TrialBalanceWindow::TrialBalanceWindow(std::shared_ptr<const ledger::ParsedMonth
         *BalanceList, QStringLiteral("14,13,13,13,13,13,13,13,13"),
         QStringLiteral("科　目,前月繰越,借　方,貸　方,残　高,借方残高,貸方残高,累計借方,累計貸方"),
         QStringLiteral("l,r0,r0,r0,r0,r0,r0,r0,r0"));
+    KeepAmountsWhole(*BalanceList, {2, 3, 4, 5, 6, 7, 8, 9});
     BalanceListScrollBar = new QScrollBar(Qt::Vertical, this);
     BalanceListScrollBar->setObjectName(QStringLiteral("BalanceListScrollBar"));
     BalanceListScrollBar->setGeometry(kGridLeft + kGridWidth, kGridTop, 16, kGridHeight);

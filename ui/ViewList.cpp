@@ -113,7 +113,7 @@ void ViewList::PaintFooter(Canvas& g) {
     const qint64 baseline = top + 3 + LinePitch() - 4;
     for (qint64 j = 1; j <= ColumnCount && j <= 32; ++j) {
         g.setColor(FooterAlarm[static_cast<size_t>(j)] ? kAlarm : QColor(0, 0, 0));
-        g.drawText(ColumnLeft(j) + 4, baseline, FooterCell[static_cast<size_t>(j)]);
+        DrawCellText(g, j, baseline, FooterCell[static_cast<size_t>(j)]);
     }
 }
 

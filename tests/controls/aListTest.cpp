@@ -404,3 +404,69 @@ TEST(aListTest, WheelReportsWholeLinesTowardsLaterRows) {
     EXPECT_EQ(spy.at(0).at(0).toInt(), QApplication::wheelScrollLines());
     EXPECT_EQ(spy.at(1).at(0).toInt(), -QApplication::wheelScrollLines());
 }
+
+// Amounts longer than their column are shown whole in a column that keeps its
+// texts whole: squeezed so that their right end lines up with the padded
+// amounts and nothing runs over either separator. Other columns are as ever.
+TEST(aListTest, WholeTextColumnsSqueezeLongAmountsIntoTheirRoom) {
+    const QString longest = QStringLiteral("-1,000,000,000,000,000");
+    LedgerGrid f;
+    f.grid->WholeText[6] = true;
+    f.grid->Cell(1, 6) = longest;
+    f.grid->Cell(2, 6) = QStringLiteral("9,999,999,999");
+    f.grid->Cell(3, 6) = QStringLiteral("  -10,000,000");
+    const QImage image = f.Render();
+    // The outermost inked pixel columns of a line's cell, [-1, -1] when blank.
+    auto ink = [&](qint64 line, qint64 j) {
+        qint64 first = -1, last = -1;
+        for (qint64 x = f.grid->ColumnLeft(j) + 1; x < f.grid->ColumnLeft(j + 1); ++x)
+            for (qint64 y = f.grid->LineTop(line); y < f.grid->LineTop(line + 1); ++y)
+                if (qGray(image.pixel(static_cast<int>(x), static_cast<int>(y))) < 100) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    const auto [longFirst, longLast] = ink(0, 6);
+    const auto [paddedFirst, paddedLast] = ink(1, 6);
+    ASSERT_GE(paddedFirst, 0);
+    EXPECT_NEAR(longLast, paddedLast, 1) << "right ends line up";
+    EXPECT_NEAR(ink(2, 6).second, paddedLast, 1);
+    EXPECT_GT(longFirst, f.grid->ColumnLeft(6) + 1) << "clear of the separator on the left";
+    EXPECT_LT(longLast, f.grid->ColumnLeft(7) - 1) << "clear of the separator on the right";
+
+    // Drawn as one whole text, narrowed; a padded amount is drawn as before.
+    RecordingCanvas g(1058, 378);
+    f.grid->Paint(g);
+    bool seen = false;
+    for (const auto& op : g.texts()) {
+        if (op.text == longest) {
+            seen = true;
+            EXPECT_LT(op.scaleX, 1);
+            EXPECT_EQ(op.x1, f.grid->ColumnLeft(6) + 4);
+            EXPECT_EQ(op.x2, op.x1 + g.textWidth(QString(13, QLatin1Char('0'))));
+        } else {
+            EXPECT_EQ(op.scaleX, 1) << op.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+// A cell's own colour wins over black, except in the marked row.
+TEST(aListTest, CellColourPaintsTheTextOfThatCellOnly) {
+    LedgerGrid f;
+    f.grid->EditMode = 1;
+    f.grid->Cell(1, 6) = QStringLiteral("5000円");
+    f.grid->Cell(2, 6) = QStringLiteral("5000円");
+    f.grid->Cell(1, 7) = QStringLiteral("5000");
+    f.grid->CellColor = [](qint64, qint64 column) { return column == 6 ? QColor(204, 0, 0) : QColor(); };
+    f.grid->ClickPosY = 2;
+    RecordingCanvas g(1058, 378);
+    f.grid->Paint(g);
+    QStringList seen;
+    for (const auto& op : g.texts())
+        if (op.text.startsWith(QStringLiteral("5000")))
+            seen << QStringLiteral("%1 %2").arg(op.text, op.color.name());
+    EXPECT_EQ(seen, (QStringList{"5000円 #cc0000", "5000 #000000", "5000円 #ffffff"}));
+}

@@ -2,6 +2,8 @@
 #include "BooksFixture.h"
 #include "DemoBooks.h"
 
+#include <cmath>
+
 #include <QFile>
 
 using books::SlipLine;
@@ -128,11 +130,15 @@ TEST_F(BooksCheckTest, AmountsThatAreNotNumbers) {
         double raw;
         qint64 read;
     };
+    // clang-format off
     const Case cases[] = {
         {"1,000", true, 1000, 1000},
         {"-500", true, -500, -500},
-        {"12.5", true, 12.5, 13},
         {"1,2,3", true, 123, 123},
+        {"12.5", false, 12.5, 13},
+        {"1e308", false, 1, 1},
+        {"0x10", false, 0, 0},
+        {"NaN", false, 0, 0},
         {"5000円", false, 5000, 5000},
         {"１０００", false, 0, 0},
         {"1 000", false, 1, 1},
@@ -141,10 +147,11 @@ TEST_F(BooksCheckTest, AmountsThatAreNotNumbers) {
         {".5", false, 0.5, 1},
         {"-", false, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         // On the debit side of slip 2 and the credit side of slip 4, each
-        // slip made to balance by plain amounts.
+        // slip made to balance.
         writeMay({plain(),
                   line(QStringLiteral("2014/05/10"), text, QStringLiteral("現金"), QStringLiteral("売上"),
                        QString::number(c.raw)),
@@ -152,10 +159,23 @@ TEST_F(BooksCheckTest, AmountsThatAreNotNumbers) {
                   line(QStringLiteral("2014/05/11"), QStringLiteral("10000"), QStringLiteral("仕入"),
                        QStringLiteral("現金"), text),
                   line({}, {}, {}, QStringLiteral("売上"), QString::number(10000 - c.raw))});
+        // A fraction leaves the balancing amounts fractions too, reported as well.
+        const bool fraction = c.raw != std::floor(c.raw);
+        auto balancing = [](int slip, int line, double raw) {
+            return finding(FindingKind::BadAmount, slip, line, QStringLiteral("売上"), {}, std::llround(raw),
+                           QString::number(raw));
+        };
         std::vector<Finding> expected;
         if (!c.fine)
-            expected = {finding(FindingKind::BadAmount, 2, 1, QStringLiteral("現金"), c.read, {}, text),
-                        finding(FindingKind::BadAmount, 4, 1, QStringLiteral("現金"), {}, c.read, text)};
+            expected.push_back(
+                finding(FindingKind::BadAmount, 2, 1, QStringLiteral("現金"), c.read, {}, text));
+        if (fraction)
+            expected.push_back(balancing(2, 1, c.raw));
+        if (!c.fine)
+            expected.push_back(
+                finding(FindingKind::BadAmount, 4, 1, QStringLiteral("現金"), {}, c.read, text));
+        if (fraction)
+            expected.push_back(balancing(4, 2, 10000 - c.raw));
         EXPECT_EQ(check(), expected) << c.text;
     }
 }

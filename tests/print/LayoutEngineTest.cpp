@@ -1,6 +1,7 @@
 #include "LayoutEngine.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace FunctionM;
@@ -151,6 +152,48 @@ TEST_F(LayoutEngine, RightAlignedAmountUsesOneDigitPitchPerByte) {
         for (const Op& op : r.texts())
             lefts << op.x1;
         EXPECT_EQ(lefts, c.lefts) << c.text.toStdString();
+    }
+}
+
+// An amount too long to start 2 units right of its column's left rule is
+// narrowed, pitch and characters alike, ending where every amount ends; the
+// column on its left keeps its own text. Shorter amounts keep their pitch.
+TEST_F(LayoutEngine, RightAlignedAmountTooLongForItsColumnIsNarrowedNotRunLeft) {
+    struct Case {
+        QString text;
+        bool narrowed;
+    };
+    const Case cases[] = {
+        {"9,999,999,999", false},         // 13 bytes: 10 units clear of the rule
+        {"-9,999,999,999", false},        // 14: 5 units clear
+        {"99,999,999,999", false},        // 14
+        {"999,999,999,999", true},        // 15: it would touch the rule
+        {"-1,000,000,000,000,000", true}, // 22
+        {"１,000,000,000,000,000", true}, // a full-width digit takes two pitches
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        RecordingCanvas g(600, 800); // d = 5
+        OpenLedgerTable(g);
+        AddPrint(g, "\t\t\t1234\t" + c.text);
+        const double left = lPrintData[6] + lSegmentSize[4] + 30, right = left + 78;
+        QString ownColumn, amount;
+        double lastEnd = 0;
+        for (const Op& op : g.texts()) {
+            if (op.x1 < left) {
+                ownColumn += op.text;
+                continue;
+            }
+            amount += op.text;
+            EXPECT_GE(op.x1, left + 2);
+            EXPECT_EQ(op.scaleX < 1, c.narrowed);
+            const double end = op.x1 + g.textWidth(op.text) * op.scaleX;
+            EXPECT_LE(end, right);
+            lastEnd = std::max(lastEnd, end);
+        }
+        EXPECT_DOUBLE_EQ(lastEnd, left + 80 - 5) << "ends where every amount ends";
+        EXPECT_EQ(amount, c.text) << "whole";
+        EXPECT_EQ(ownColumn, "1234") << "the column on the left has only its own text";
     }
 }
 

@@ -342,6 +342,41 @@ TEST_F(PrintJobTest, TotalsRowsCarryTheirLabelsAndAmounts) {
     EXPECT_TRUE(label);
 }
 
+// Balances and totals beyond 13 characters print whole, each in its own
+// column: nothing of them lands in, or over, the column on its left.
+TEST_F(PrintJobTest, HugeAmountsPrintWholeInsideTheirColumns) {
+    ASSERT_TRUE(books::WriteCarriedForward(basic(), "2014", "04", {{"現金", "1000000000000000", "0"}}));
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "04",
+                                  {Slip("05", "現金", "売上", "999,999,999,999,999", "大口入金")}));
+    SetButton(1, 1, "現金");
+    RecordingCanvas g(728, 1030);
+    PrintLedger(g, Source(), PrintMode::All);
+    const qint64 L = FunctionM::lPrintData[6];
+    auto columnText = [&](double y, int column) {
+        QString text;
+        const double left = L + FunctionM::lSegmentSize[column] + 30;
+        const double right = L + FunctionM::lSegmentSize[column + 1] + 30;
+        for (const Op& op : g.texts()) {
+            if (op.y1 != y || op.x1 < left || op.x1 >= right)
+                continue;
+            text += op.text;
+            if (column >= 4) {
+                EXPECT_GE(op.x1, left + 2) << op.text.toStdString();
+                EXPECT_LE(op.x1 + g.textWidth(op.text) * op.scaleX, right) << op.text.toStdString();
+            }
+        }
+        return text;
+    };
+    const double carriedY = 40 + 2 * 11 - 2, lineY = carriedY + 11, monthY = lineY + 11;
+    EXPECT_EQ(columnText(carriedY, 4), "1,000,000,000,000,000");
+    EXPECT_EQ(columnText(carriedY, 6), "1,000,000,000,000,000");
+    EXPECT_EQ(columnText(lineY, 3), "") << "the column left of 借方 holds nothing on this line";
+    EXPECT_EQ(columnText(lineY, 4), "999,999,999,999,999");
+    EXPECT_EQ(columnText(lineY, 6), "1,999,999,999,999,999");
+    EXPECT_EQ(columnText(monthY, 4), "999,999,999,999,999");
+    EXPECT_EQ(columnText(monthY + 11, 4), "1,999,999,999,999,999");
+}
+
 TEST_F(PrintJobTest, HeaderItemsAndTheirPlaces) {
     WriteBooks();
     ButtonName(1, 2) = "";

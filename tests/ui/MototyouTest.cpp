@@ -3,6 +3,7 @@
 #include "Mototyou.h"
 #include "BooksFixture.h"
 #include "CalendarWindow.h"
+#include "Canvas.h"
 #include "CellButton.h"
 #include "Grobal.h"
 #include "MonthCalendarClass.h"
@@ -306,4 +307,38 @@ TEST_F(MototyouTest, APageSetupFileThatCannotBeUsedIsReportedAtOpening) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << c.name << ": " << shown.toStdString();
         EXPECT_FALSE(PrintSettings::FromText(Grobal::gPrintSettings).valid) << c.name;
     }
+}
+
+// An amount the ledger counts as something else than it shows is drawn in
+// red; a balance too long for its column is drawn whole, narrowed into it.
+TEST_F(MototyouTest, OddAmountsInRedAndLongBalancesWhole) {
+    SlipLine odd = slip(3, QStringLiteral("現金"), QStringLiteral("売上"), 0, QStringLiteral("円付き"));
+    odd.debitAmount = QStringLiteral("5000円");
+    odd.creditAmount = QStringLiteral("5000");
+    SlipLine big = slip(5, QStringLiteral("現金"), QStringLiteral("売上"), 0, QStringLiteral("大口"));
+    big.debitAmount = big.creditAmount = QStringLiteral("999,999,999,999,999");
+    books::WriteSlips(
+        basic(), "2014", "05",
+        {odd, slip(4, QStringLiteral("現金"), QStringLiteral("売上"), 700, QStringLiteral("普通")), big});
+    auto w = open();
+    clickButton(*w, 1, 1);
+    ASSERT_EQ(cell(*w, 2, 6), QStringLiteral("5000円"));
+    ASSERT_EQ(cell(*w, 4, 8), QStringLiteral("1,000,000,000,006,699"));
+
+    RecordingCanvas g(w->MainList->LayoutWidth(), w->MainList->LayoutHeight());
+    w->MainList->Paint(g);
+    auto drawn = [&](const QString& text) {
+        for (const auto& op : g.texts())
+            if (op.text.trimmed() == text)
+                return op;
+        ADD_FAILURE() << text.toStdString() << " not drawn";
+        return RecordingCanvas::Op{};
+    };
+    EXPECT_EQ(drawn(QStringLiteral("5000円")).color, QColor(204, 0, 0));
+    EXPECT_EQ(drawn(QStringLiteral("700")).color, QColor(Qt::black));
+    EXPECT_EQ(drawn(QStringLiteral("6,000")).color, QColor(Qt::black)) << "a balance is a plain number";
+    const auto balance = drawn(QStringLiteral("1,000,000,000,006,699"));
+    EXPECT_LT(balance.scaleX, 1);
+    EXPECT_GE(balance.x1, w->MainList->ColumnLeft(8));
+    EXPECT_LE(balance.x2, w->MainList->ColumnLeft(9));
 }
