@@ -1,13 +1,13 @@
 #include "CommandLineContext.h"
 
 #include "CsvEncoding.h"
-#include "CsvOutput.h"
 #include "FunctionM.h"
 
 #include "Ledger.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -34,11 +34,19 @@ std::optional<LedgerMonth> ParseLedgerMonth(const QString& text) {
     return month;
 }
 
-int ReportUnreadable(const ledger::ParsedMonth& month) {
-    const QStringList files = month.unreadableFiles();
+int ReportUnreadable(const QStringList& files) {
     for (const QString& file : files)
         Complain(QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(file));
     return files.isEmpty() ? kExitOk : kExitFailed;
+}
+
+int ReportUnreadable(const ledger::ParsedMonth& month) {
+    return ReportUnreadable(month.unreadableFiles());
+}
+
+QString UnknownEncodingMessage(const QString& encodingName) {
+    return QStringLiteral("--encoding には utf-8, utf-8-bom, cp932 のいずれかを指定してください: %1")
+        .arg(encodingName);
 }
 
 void Complain(const QString& message) {
@@ -67,11 +75,25 @@ const QString& CommandLineContext::dataFolder() {
 }
 
 const ledger::Chart& CommandLineContext::chart() {
+    const QString file = dataFolder() + QStringLiteral("設定/勘定科目");
+    const QFileInfo info(file);
+    if (!m_chart && !info.exists() && !info.isSymLink())
+        throw CommandLineError{kExitUsage, QStringLiteral("勘定科目のファイルがありません: %1").arg(file)};
+    return chartIfAny();
+}
+
+const ledger::Chart& CommandLineContext::chartIfAny() {
     if (m_chart)
         return *m_chart;
+    // A chart that is there but cannot be read must not pass for no chart.
     const QString file = dataFolder() + QStringLiteral("設定/勘定科目");
-    if (!QFileInfo(file).isFile())
-        throw CommandLineError{kExitUsage, QStringLiteral("勘定科目のファイルがありません: %1").arg(file)};
+    const QFileInfo info(file);
+    if (info.exists() || info.isSymLink()) {
+        QFile probe(file);
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
+            throw CommandLineError{kExitFailed,
+                                   QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(file)};
+    }
     m_chart = std::make_unique<ledger::Chart>(dataFolder());
     return *m_chart;
 }

@@ -29,9 +29,13 @@ struct LedgerMonth {
 // inside 1920-01..2100-12; nothing otherwise.
 std::optional<LedgerMonth> ParseLedgerMonth(const QString& text);
 
-// Names on standard error each books file of the month that exists but could
-// not be read; kExitFailed when there is one, kExitOk otherwise.
+// Names on standard error each books file that exists but could not be read;
+// kExitFailed when there is one, kExitOk otherwise.
+int ReportUnreadable(const QStringList& files);
 int ReportUnreadable(const ledger::ParsedMonth& month);
+
+// The message for an --encoding value that is not one of the three.
+QString UnknownEncodingMessage(const QString& encodingName);
 
 // Writes standard error: the message with control characters escaped.
 void Complain(const QString& message);
@@ -48,8 +52,11 @@ class CommandLineContext {
     // The data folder, absolute and ending in "/": --data, else the folder of
     // the program. A --data folder that does not exist is never made: status 2.
     const QString& dataFolder();
-    // 設定/勘定科目 of the data folder, read once. Status 2 when it is missing.
+    // 設定/勘定科目 of the data folder, read once. Status 2 when it is missing,
+    // 1 when it is there but cannot be read.
     const ledger::Chart& chart();
+    // The same, but a missing chart is an empty one (every account unknown).
+    const ledger::Chart& chartIfAny();
     // The colour code of the account's button. Status 2 when no button carries the name.
     qint64 accountColor(const QString& name);
     // The ledger month an option gives, as the month label. Status 2 when malformed.

@@ -91,6 +91,11 @@ bool OutputFile::commit() {
         return false;
     if (m_kind == Kind::Replace) {
         auto* save = static_cast<QSaveFile*>(m_file.get());
+        // The last bytes wait in the device's buffer: QSaveFile's commit does
+        // not count a failure to write them (a full disk would pass as
+        // written), so they are flushed, and checked, here.
+        if (m_error.isEmpty() && (!save->flush() || save->error() != QFileDevice::NoError))
+            m_error = save->errorString();
         if (!m_error.isEmpty()) {
             save->cancelWriting();
             save->commit(); // removes the temporary file

@@ -372,3 +372,35 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
     }
     return true;
 }
+
+bool WritePdf(const QString& file, const QString& title, const QString& printSettings,
+              const PdfPainting& paint, QString* error) {
+    OutputFile out(file);
+    auto failed = [&](const QString& why) {
+        if (error)
+            *error = why;
+        out.cancel();
+        return false;
+    };
+    if (!out.open())
+        return failed(out.errorString());
+    bool painted = false;
+    {
+        QPdfWriter writer(out.device());
+        writer.setResolution(kPdfResolution);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("総勘定元帳"));
+        const PrintSettings::PageSetup setup = PrintSettings::FromText(printSettings);
+        writer.setPageLayout(setup.valid ? setup.layout : PrintSettings::DefaultPageLayout());
+        painted = paint(writer, kPdfResolution, writer.pageLayout().paintRect(QPageLayout::Point));
+    } // the PDF is complete once its writer is gone
+    if (!painted)
+        return failed(out.errorString().isEmpty() ? QStringLiteral("描画を始められません")
+                                                  : out.errorString());
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}

@@ -10,6 +10,7 @@
 #include "Table2D.h"
 
 #include <QPair>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 // What the job reads from the ledger window.
@@ -112,6 +114,16 @@ bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvide
 // False only when painting cannot begin on the printer.
 bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
                           const PrintProgress& progress = {}, int* accountsPrinted = nullptr);
+
+// Paints into a PDF written as PrintLedgerToPdf writes its file (replaced
+// whole, nothing partial left), with the page setup of printSettings and the
+// title in the document's properties. paint receives the writer, its
+// resolution and the printable area in points, and answers false when it
+// could not begin. False (error says why) when the PDF was not written.
+using PdfPainting =
+    std::function<bool(QPagedPaintDevice& device, int resolution, const QRectF& printablePoints)>;
+bool WritePdf(const QString& file, const QString& title, const QString& printSettings,
+              const PdfPainting& paint, QString* error = nullptr);
 
 // Writes a PDF with the page setup of printSettings (the gPrintSettings text
 // form; empty or refused: A4 portrait). The file is replaced as a whole, through

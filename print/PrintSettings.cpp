@@ -1,12 +1,12 @@
 #include "PrintSettings.h"
 
 #include "FunctionM.h"
+#include "OutputFile.h"
 
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cerrno>
@@ -218,11 +218,8 @@ bool Load(const QString& basicPath, QString& settings, QString* problem) {
 
 bool Save(const QString& basicPath, const QString& settings) {
     FunctionM::MakeFolder(basicPath + QStringLiteral("設定"));
-    QSaveFile file(SettingsFilePath(basicPath));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(settings.toUtf8());
-    return file.commit();
+    OutputFile file(SettingsFilePath(basicPath));
+    return file.open() && file.write(settings.toUtf8()) && file.commit();
 }
 
 } // namespace PrintSettings

@@ -122,32 +122,40 @@ QSizeF LayoutExtent(Canvas& g) {
 
 } // namespace TrialBalancePrint
 
-bool PrintTrialBalanceToPrinter(QPrinter& printer, const ledger::TrialBalance& balance,
-                                const QString& monthText) {
+namespace {
+
+bool paintTrialBalance(QPagedPaintDevice& device, int resolution, const QRectF& area,
+                       const ledger::TrialBalance& balance, const QString& monthText) {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return false;
     // The painter starts at the printable area's top left; work in points.
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
     QPainterCanvas probe(painter, area.width(), area.height());
     const double scale = FitScale(area.size(), TrialBalancePrint::LayoutExtent(probe));
-    const double pointsToDevice = printer.resolution() / 72.0;
+    const double pointsToDevice = resolution / 72.0;
     painter.scale(pointsToDevice * scale, pointsToDevice * scale);
     QPainterCanvas canvas(painter, area.width() / scale, area.height() / scale);
     canvas.setColor(Qt::black);
-    canvas.onNextPage = [&printer] { return printer.newPage(); };
+    canvas.onNextPage = [&device] { return device.newPage(); };
     TrialBalancePrint::Print(canvas, balance, monthText);
     painter.end();
     return true;
 }
 
+} // namespace
+
+bool PrintTrialBalanceToPrinter(QPrinter& printer, const ledger::TrialBalance& balance,
+                                const QString& monthText) {
+    return paintTrialBalance(printer, printer.resolution(),
+                             printer.pageLayout().paintRect(QPageLayout::Point), balance, monthText);
+}
+
 bool PrintTrialBalanceToPdf(const QString& file, const ledger::TrialBalance& balance,
-                            const QString& monthText, const QString& printSettings) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    printer.setDocName(TrialBalancePrint::Title());
-    printer.setPageLayout(PrintSettings::DefaultPageLayout()); // unless a setup was saved
-    PrintSettings::ApplyToPrinter(printer, printSettings);
-    return PrintTrialBalanceToPrinter(printer, balance, monthText);
+                            const QString& monthText, const QString& printSettings, QString* error) {
+    return WritePdf(
+        file, TrialBalancePrint::Title(), printSettings,
+        [&](QPagedPaintDevice& device, int resolution, const QRectF& area) {
+            return paintTrialBalance(device, resolution, area, balance, monthText);
+        },
+        error);
 }

@@ -34,6 +34,8 @@ QSizeF LayoutExtent(Canvas& g);
 // the layout does not fit. False when painting cannot begin.
 bool PrintTrialBalanceToPrinter(QPrinter& printer, const ledger::TrialBalance& balance,
                                 const QString& monthText);
-// A PDF with the page setup of printSettings (the saved text form; empty for A4 portrait).
+// A PDF with the page setup of printSettings (the saved text form; empty for
+// A4 portrait), replaced whole or not at all. False (error says why) when the
+// PDF could not be written.
 bool PrintTrialBalanceToPdf(const QString& file, const ledger::TrialBalance& balance,
-                            const QString& monthText, const QString& printSettings);
+                            const QString& monthText, const QString& printSettings, QString* error = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "LedgerCsv.h"
+#include "OutputFile.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
 #include "PeriodPrint.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,14 +32,8 @@ QString monthArgument(const QString& monthText) {
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    OutputFile file(path);
+    return file.open() && file.write(bytes) && file.commit();
 }
 
 QByteArray sha256OfFile(const QString& path, bool* ok) {

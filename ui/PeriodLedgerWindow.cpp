@@ -3,6 +3,7 @@
 #include "AmountCells.h"
 #include "Canvas.h"
 #include "Grobal.h"
+#include "OutputFile.h"
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
 #include "aList.h"
@@ -19,7 +20,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -309,9 +309,8 @@ void PeriodLedgerWindow::CsvButton_Pressed() {
             reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target->path).fileName()));
         return;
     }
-    QSaveFile file(target->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() ||
-        !file.commit()) {
+    OutputFile file(target->path);
+    if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
         if (reportError)
             reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target->path));
     }

@@ -4,6 +4,7 @@
 #include "Chart.h"
 #include "FunctionM.h"
 #include "Ledger.h"
+#include "OutputFile.h"
 #include "SlipLinesDialog.h"
 #include "aList.h"
 
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
@@ -410,17 +410,16 @@ bool SearchWindow::ShowHitInLedger(int hit) {
 }
 
 bool SearchWindow::SaveCsv(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(path);
+    if (!file.open())
         return false;
     QByteArray buffer("\xEF\xBB\xBF");
     ledger::SearchCsvLines(*m_result, [&](const QString& line) {
         buffer += line.toUtf8();
         if (buffer.size() > (1 << 16)) {
-            file.write(buffer);
+            file.write(buffer); // a failure is kept and fails the commit
             buffer.resize(0);
         }
     });
-    file.write(buffer);
-    return file.commit();
+    return file.write(buffer) && file.commit();
 }

@@ -1,63 +1,254 @@
 // The month views, the period ledger, the archive and the search as rows of
-// the mode table: each hands its checked arguments to its command.
+// the mode table. Their text goes through TextOutput like every mode's (a
+// standard output that cannot take it is status 1), and a books file that
+// exists but cannot be read is named on standard error with status 1.
 #include "Modes.h"
 
-#include "ArchiveCommand.h"
-#include "BooksCheckCommand.h"
+#include "BooksCheck.h"
 #include "Canvas.h"
+#include "Chart.h"
 #include "CommandLineContext.h"
-#include "PeriodCommand.h"
-#include "SearchCommand.h"
-#include "SlipCommand.h"
-#include "TrialBalanceCommand.h"
+#include "MonthText.h"
+#include "PeriodLedger.h"
+#include "PrintSettings.h"
+#include "Search.h"
+#include "SlipSheet.h"
+#include "TrialBalance.h"
+#include "TrialBalancePrint.h"
+#include "YearArchive.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
 
 namespace {
+
 QString value(CommandLineContext& cx, const char* name) {
     return cx.args.value(QString::fromLatin1(name));
 }
+
+[[noreturn]] void refuse(const QString& message) {
+    throw CommandLineError{kExitUsage, message, true};
+}
+
+QString pageSetup(CommandLineContext& cx) {
+    QString settings, problem;
+    PrintSettings::Load(cx.dataFolder(), settings, &problem);
+    if (!problem.isEmpty())
+        Complain(problem);
+    return settings;
+}
+
+// A big month is read and parsed into tens of megabytes written at once, and
+// a run is short: faulting that memory in a page of 4 KB at a time costs more
+// than the parse itself. Big blocks are therefore taken from the heap, and
+// the heap's first 96 MB asks the kernel for huge pages (a no-op where it
+// offers none); a month let go leaves its room to the next. Small books are
+// quicker without: a huge page is cleared whole.
+void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to) {
+    qint64 largest = 0;
+    for (const QString& month : ledger::SearchMonthTexts(from, to))
+        largest = std::max(largest, QFileInfo(ledger::SlipFilePath(basicPath, month)).size());
+    if (largest < (1 << 20))
+        return;
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    constexpr size_t size = 96 << 20;
+    constexpr uintptr_t huge = 2 << 20;
+    void* block = std::malloc(size);
+    if (!block)
+        return;
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (at + huge - 1) & ~(huge - 1), last = (at + size) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    std::free(block);
+}
+
 } // namespace
 
 int RunTrialBalanceMode(CommandLineContext& cx) {
-    const QString month = cx.monthLabel();
+    const QString monthText = cx.monthLabel();
     const QString pdf = value(cx, "pdf");
-    if (!pdf.isEmpty()) {
-        cx.checkOutputTarget(pdf);
-        InstallFontSubstitutions();
+    const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
+    const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
+    if (pdf.isEmpty()) {
+        TextOutput out(cx);
+        out.write(ledger::TrialBalanceCsv(balance));
+        out.finish();
+        return ReportUnreadable(*month);
     }
-    return RunTrialBalance(cx.dataFolder(), month, pdf);
+    cx.checkOutputTarget(pdf);
+    InstallFontSubstitutions();
+    QString error;
+    if (!PrintTrialBalanceToPdf(pdf, balance, monthText, pageSetup(cx), &error))
+        throw CommandLineError{kExitFailed,
+                               QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
+    Complain(QStringLiteral("%1を印刷しました: %2").arg(TrialBalancePrint::Title(), pdf));
+    return ReportUnreadable(*month);
 }
 
 int RunBooksCheckMode(CommandLineContext& cx) {
-    if (cx.args.has(QStringLiteral("month")))
-        cx.monthLabel(); // the month's range is checked like every month's
-    return RunBooksCheck(cx.dataFolder(), value(cx, "month"), value(cx, "from"), value(cx, "to"));
+    QStringList months;
+    if (cx.args.has(QStringLiteral("month"))) {
+        months << cx.monthLabel();
+    } else {
+        const QString first = cx.monthLabel(QStringLiteral("from"));
+        const QString last = cx.monthLabel(QStringLiteral("to"));
+        if (first > last)
+            refuse(QStringLiteral("--from の月が --to の月より後です: %1 %2")
+                       .arg(value(cx, "from"), value(cx, "to")));
+        for (QString m = first;; m = ledger::NextMonthText(m)) {
+            months << m;
+            if (m == last)
+                break;
+        }
+    }
+    ledger::MonthCache cache(4);
+    const ledger::BooksCheckResult result =
+        ledger::CheckBooks(cx.dataFolder(), cx.chartIfAny(), months, cache);
+    TextOutput out(cx);
+    out.write(ledger::FindingsCsvHeader());
+    for (const ledger::Finding& f : result.findings)
+        out.write(ledger::FindingCsvLine(f));
+    out.finish();
+    // Findings and unreadable files alike are status 1.
+    return std::max<int>(ReportUnreadable(result.unreadableFiles),
+                         result.findings.empty() ? kExitOk : kExitFailed);
 }
 
 int RunSlipMode(CommandLineContext& cx) {
-    return RunSlip(cx.dataFolder(), cx.monthLabel(), value(cx, "slip"));
+    const QString monthText = cx.monthLabel();
+    const QString number = value(cx, "slip");
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    if (!ok || n < 1)
+        refuse(QStringLiteral("伝票番号は 1 以上の整数で指定してください: %1").arg(number));
+    const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
+    if (ReportUnreadable(*month) != kExitOk)
+        return kExitFailed; // "no such slip" would be wrong
+    const std::optional<ledger::SlipSheet> sheet = ledger::ReadSlipSheet(*month, n);
+    if (!sheet)
+        throw CommandLineError{kExitUsage, QStringLiteral("%1 に伝票 %2 はありません（伝票は %3 枚）")
+                                               .arg(ledger::MonthArgument(monthText))
+                                               .arg(n)
+                                               .arg(month->slips().slips.size())};
+    TextOutput out(cx);
+    out.write(ledger::SlipSheetCsv(*sheet));
+    out.finish();
+    return kExitOk;
 }
 
 int RunPeriodLedgerMode(CommandLineContext& cx) {
-    return RunPeriodLedger(cx.dataFolder(), {value(cx, "from"), value(cx, "to"), value(cx, "account"),
-                                             value(cx, "encoding"), true, false});
+    QString problem;
+    const std::optional<ledger::Period> period =
+        ledger::PeriodFromArguments(value(cx, "from"), value(cx, "to"), &problem);
+    if (!period)
+        refuse(problem);
+    const QString name = value(cx, "account");
+    const std::optional<ledger::ChartAccount> account = cx.chartIfAny().Find(name);
+    if (!account)
+        throw CommandLineError{kExitUsage, QStringLiteral("勘定科目「%1」が見つかりません").arg(name)};
+
+    ledger::MonthCache cache(static_cast<size_t>(period->monthCount()));
+    const auto months = ledger::LoadPeriod(cache, cx.dataFolder(), *period);
+    ledger::PeriodLedger ledger;
+    ledger::BuildPeriodLedger(months, account->name, account->colorCode, period->label(), ledger);
+    TextOutput out(cx);
+    out.write(ledger::PeriodLedgerCsv(ledger));
+    out.finish();
+    QStringList unreadable;
+    for (const auto& month : months)
+        unreadable << month->unreadableFiles();
+    return ReportUnreadable(unreadable);
 }
 
 int RunArchiveMode(CommandLineContext& cx) {
     const QString folder = value(cx, "archive");
+    const QString year = value(cx, "year");
     cx.checkOutputTarget(folder);
+    static const QRegularExpression yearForm(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}")));
+    if (!yearForm.match(year).hasMatch())
+        refuse(QStringLiteral("--archive には --year YYYY (年度の始まる年) が必要です: %1").arg(year));
+    YearArchive::Options options;
+    options.basicPath = cx.dataFolder();
+    options.fiscalYear = year.toInt();
+    options.folder = folder;
+    options.force = cx.args.has(QStringLiteral("force"));
+    if (const QString encoding = value(cx, "encoding"); !encoding.isEmpty()) {
+        const std::optional<ledger::CsvEncoding> chosen = ledger::CsvEncodingNamed(encoding);
+        if (!chosen)
+            refuse(UnknownEncodingMessage(encoding));
+        options.encoding = *chosen;
+    }
+    options.printSettings = pageSetup(cx);
     InstallFontSubstitutions();
-    return RunArchive(cx.dataFolder(), folder, value(cx, "year"), cx.args.has(QStringLiteral("force")),
-                      value(cx, "encoding"));
+
+    const YearArchive::Result result =
+        YearArchive::Write(options, [](int done, int total, const QString& account) {
+            const int percent = total > 0 ? done * 100 / total : 100;
+            Complain(account.isEmpty() ? QStringLiteral("%1% 完了").arg(percent, 3)
+                                       : QStringLiteral("%1% %2").arg(percent, 3).arg(account));
+            return true;
+        });
+    switch (result.status) {
+    case YearArchive::Status::Written:
+        Complain(QStringLiteral("年度アーカイブを書き出しました: %1 (%2 科目, %3 頁)")
+                     .arg(folder)
+                     .arg(result.accounts)
+                     .arg(result.pages));
+        return kExitOk;
+    case YearArchive::Status::Refused:
+        throw CommandLineError{kExitUsage, result.message};
+    case YearArchive::Status::Failed:
+    case YearArchive::Status::Stopped:
+        break;
+    }
+    throw CommandLineError{kExitFailed, result.message};
 }
 
 int RunSearchMode(CommandLineContext& cx) {
-    SearchArguments a;
-    a.from = value(cx, "from");
-    a.to = value(cx, "to");
-    a.min = value(cx, "min");
-    a.max = value(cx, "max");
-    a.accountGiven = cx.args.has(QStringLiteral("account"));
-    a.account = value(cx, "account");
-    a.texts = cx.args.values(QStringLiteral("text"));
-    return RunSearch(cx.dataFolder(), a);
+    const QString fromText = value(cx, "from"), toText = value(cx, "to");
+    const std::optional<QDate> from = ledger::ParseSearchDate(fromText, false);
+    const std::optional<QDate> to = ledger::ParseSearchDate(toText, true);
+    for (const auto& [date, text] : {std::pair{from, fromText}, std::pair{to, toText}})
+        if (!date)
+            refuse(QStringLiteral("日付の指定が正しくありません (YYYY-MM または YYYY-MM-DD): %1").arg(text));
+    if (*from > *to)
+        refuse(QStringLiteral("--from の日付が --to の日付より後です: %1 〜 %2").arg(fromText, toText));
+    ledger::SearchQuery query;
+    query.from = *from;
+    query.to = *to;
+    const QString min = value(cx, "min"), max = value(cx, "max");
+    for (const auto& [text, bound] : {std::pair{min, &query.minAmount}, std::pair{max, &query.maxAmount}}) {
+        if (text.isEmpty())
+            continue;
+        *bound = ledger::ParseSearchAmount(text);
+        if (!*bound)
+            refuse(QStringLiteral("金額の指定が正しくありません: %1").arg(text));
+    }
+    if (query.minAmount && query.maxAmount && *query.minAmount > *query.maxAmount)
+        refuse(QStringLiteral("--min の金額が --max の金額より大きくなっています: %1 〜 %2").arg(min, max));
+    if (cx.args.has(QStringLiteral("account"))) {
+        const QString account = value(cx, "account");
+        if (!cx.chartIfAny().Find(account))
+            throw CommandLineError{kExitUsage, QStringLiteral("勘定科目「%1」が見つかりません").arg(account)};
+        query.account = account;
+    }
+    query.texts = cx.args.values(QStringLiteral("text"));
+    if (query.texts.size() > ledger::kMaxSearchTexts)
+        refuse(QStringLiteral("--text は %1 個までです").arg(ledger::kMaxSearchTexts));
+
+    useHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
+    const ledger::SearchResult result = ledger::SearchBooks(cx.dataFolder(), query);
+    TextOutput out(cx);
+    ledger::SearchCsvLines(result, [&out](const QString& line) { out.write(line); });
+    out.finish();
+    // The months whose slips could not be read were not searched.
+    return ReportUnreadable(result.unreadableFiles);
 }

@@ -1,6 +1,7 @@
 // The program as a user runs it: exit statuses, messages on standard error,
 // and what is (not) left on disk. Books are written by the books writer.
 #include "BooksFixture.h"
+#include "Ledger.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -247,6 +248,11 @@ TEST_F(CommandLineProcess, FullStandardOutputFails) {
         {"--data", books(), "--accounts"},
         {"--help"},
         {"--version"},
+        {"--data", books(), "--month", "2014-05", "--trial-balance"},
+        {"--data", books(), "--check", "--month", "2014-05"},
+        {"--data", books(), "--month", "2014-05", "--slip", "1"},
+        {"--data", books(), "--from", "2014-05", "--to", "2014-05", "--account", "現金", "--csv"},
+        {"--data", books(), "--search", "--from", "2014-05", "--to", "2014-05"},
     };
     for (const QStringList& arguments : invocations) {
         RunOptions options;
@@ -257,33 +263,79 @@ TEST_F(CommandLineProcess, FullStandardOutputFails) {
     }
 }
 
+// The ledgers' PDF and the trial balance's alike.
+const QStringList kPdfModes[] = {{"--mode", "all"}, {"--trial-balance"}};
+
 TEST_F(CommandLineProcess, APdfOnAFullDeviceFailsAndTheDeviceStays) {
-    const Result r =
-        RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", "/dev/full", "--mode", "all"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("PDF を書き出せませんでした: /dev/full")))
-        << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains(QStringLiteral("印刷しました")));
-    EXPECT_TRUE(IsCharacterDevice("/dev/full")) << "a rename must never replace the device";
+    for (const QStringList& mode : kPdfModes) {
+        const Result r =
+            RunMototyou(QStringList{"--data", books(), "--month", "2014-05", "--pdf", "/dev/full"} + mode);
+        EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("PDF を書き出せませんでした: /dev/full")))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("印刷しました")));
+        EXPECT_TRUE(IsCharacterDevice("/dev/full")) << "a rename must never replace the device";
+    }
 }
 
 TEST_F(CommandLineProcess, APdfThatDoesNotFitLeavesTheOldFileAndNothingPartial) {
-    const QString pdf = outPath("元帳.pdf");
-    ASSERT_TRUE(books::WriteFile(pdf, "the old ledger"));
-    RunOptions options;
-    options.fileSizeLimitBytes = 4096; // far less than one page with its fonts
-    const Result r =
-        RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf, "--mode", "all"}, options);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("PDF を書き出せませんでした"))) << r.err.toStdString();
-    EXPECT_EQ(FileBytes(pdf), "the old ledger");
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
+    for (const QStringList& mode : kPdfModes) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        const QString pdf = outPath("元帳.pdf");
+        ASSERT_TRUE(books::WriteFile(pdf, "the old ledger"));
+        const QStringList arguments =
+            QStringList{"--data", books(), "--month", "2014-05", "--pdf", pdf} + mode;
+        RunOptions options;
+        options.fileSizeLimitBytes = 1024; // far less than one page with its fonts
+        const Result r = RunMototyou(arguments, options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("PDF を書き出せませんでした"))) << r.err.toStdString();
+        EXPECT_EQ(FileBytes(pdf), "the old ledger");
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
 
-    // Without the limit the same run replaces it.
-    const Result done = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf, "--mode", "all"});
-    EXPECT_EQ(done.status, 0) << done.err.toStdString();
-    EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
+        // Without the limit the same run replaces it.
+        const Result done = RunMototyou(arguments);
+        EXPECT_EQ(done.status, 0) << done.err.toStdString();
+        EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
+    }
+}
+
+// A books file that is there but cannot be read (here a folder in its place,
+// which no one can read as a file, root included) is named on standard error
+// and fails the run in every mode that reads it; it is never a month without
+// movement reported as success.
+TEST_F(CommandLineProcess, UnreadableBooksFilesAreNamedAndFailTheRun) {
+    const QString slips = ledger::SlipFilePath(basic(), QStringLiteral("2014年05月現在"));
+    ASSERT_TRUE(QFile::remove(slips));
+    ASSERT_TRUE(QDir().mkpath(slips));
+    const QStringList modes[] = {
+        {"--month", "2014-05", "--account", "現金", "--csv"},
+        {"--month", "2014-05", "--pdf", outPath("a.pdf"), "--mode", "all"},
+        {"--month", "2014-05", "--trial-balance"},
+        {"--check", "--month", "2014-05"},
+        {"--month", "2014-05", "--slip", "1"},
+        {"--from", "2014-05", "--to", "2014-05", "--account", "現金", "--csv"},
+        {"--search", "--from", "2014-05", "--to", "2014-05"},
+    };
+    for (const QStringList& mode : modes) {
+        const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+        EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + slips))
+            << mode.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+
+    // The chart likewise.
+    const QString chart = basic() + QStringLiteral("設定/勘定科目");
+    ASSERT_TRUE(QFile::remove(chart));
+    ASSERT_TRUE(QDir().mkpath(chart));
+    for (const QStringList& mode :
+         {QStringList{"--accounts"}, QStringList{"--month", "2014-05", "--trial-balance"}}) {
+        const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+        EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + chart))
+            << r.err.toStdString();
+    }
 }
 
 TEST_F(CommandLineProcess, APipeAsThePageSetupDoesNotHoldThePdf) {

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -66,6 +68,31 @@ TEST_F(OutputFileTest, CancelKeepsTheOldFileAndRemovesTheTemporaryOne) {
         dropped.write("x");
     }
     EXPECT_EQ(entries(), QStringList{"ledger.pdf"});
+}
+
+// A disk that fills while the last bytes leave the device's buffer (a small
+// file: all of it) fails the commit and keeps the old file.
+TEST_F(OutputFileTest, BytesThatNeverReachTheDiskFailTheCommit) {
+    const QString target = path("trial.pdf");
+    Write(target, "old");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN); // EFBIG instead of the signal
+    const rlimit small{1024, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool committed = true;
+    {
+        OutputFile out(target);
+        if (out.open()) {
+            out.device()->write(QByteArray(8000, 'x')); // held in the buffer, as a PDF writer leaves it
+            committed = out.commit();
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(entries(), QStringList{"trial.pdf"});
 }
 
 // Renaming a file over a device would replace the device (as root even /dev/full):
