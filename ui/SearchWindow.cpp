@@ -5,7 +5,7 @@
 #include "FunctionM.h"
 #include "Ledger.h"
 #include "OutputFile.h"
-#include "SlipLinesDialog.h"
+#include "SlipWindow.h"
 #include "aList.h"
 
 #include <QComboBox>
@@ -389,7 +389,7 @@ QWidget* SearchWindow::OpenSlip(int hit) {
     const ledger::SearchRow row = ledger::RowOf(*m_result, h);
     if (h.month >= static_cast<int>(m_result->months.size()))
         return nullptr;
-    return ShowSlipLines(this, m_result->months[static_cast<size_t>(h.month)], row.ref);
+    return ShowSlipWindow(this, m_result->months[static_cast<size_t>(h.month)], row.ref.slip, row.ref.line);
 }
 
 bool SearchWindow::ShowHitInLedger(int hit) {

@@ -6,6 +6,8 @@
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
+#include "SlipWindow.h"
+#include "ViewList.h"
 #include "aList.h"
 
 #include <QAction>
@@ -20,7 +22,6 @@
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTest>
 
 using books::SlipLine;
@@ -167,18 +168,14 @@ TEST_F(SearchWindowTest, DoubleClickOpensTheSlipWithItsLineSelected) {
     ASSERT_EQ(s->Message->text(), QStringLiteral("3 件"));
     QTest::mouseDClick(s->ResultList, Qt::LeftButton, {}, rowPoint(*s, 2));
     EXPECT_EQ(s->MarkedHit(), 1);
-    QWidget* slip = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("SlipLinesDialog") && top->isVisible())
-            slip = top;
+    SlipWindow* slip = s->findChild<SlipWindow*>();
     ASSERT_NE(slip, nullptr);
+    EXPECT_TRUE(slip->isVisible());
     EXPECT_EQ(slip->windowTitle(), QStringLiteral("振替伝票 2014-04 No.3"));
-    auto* table = slip->findChild<QTableWidget*>(QStringLiteral("SlipLines"));
-    ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 1);
-    EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("仕入"));
-    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("126,600"));
-    EXPECT_EQ(table->currentRow(), 0);
+    ASSERT_EQ(slip->SlipList->Cell.usedRows(), 1);
+    EXPECT_EQ(slip->SlipList->Cell.at(1, 2).trimmed(), QStringLiteral("仕入"));
+    EXPECT_EQ(slip->SlipList->Cell.at(1, 3).trimmed(), QStringLiteral("126,600"));
+    EXPECT_EQ(slip->SlipList->ClickPosY, 1) << "the hit's line is marked";
     slip->close();
 }
 
