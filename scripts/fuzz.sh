@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the books parsers' fuzz targets with clang, libFuzzer and ASan/UBSan,
+# Builds the fuzz targets (the books parsers and the page setup) with clang, libFuzzer and ASan/UBSan,
 # and runs each for SECONDS (default 60), all at once. New inputs are kept in
 # build-fuzz/corpus; a crash is written to build-fuzz/crashes/ (minimise it and
 # add it to tests/fuzz/corpus/<target>/, which the normal test suite replays).
@@ -16,7 +16,7 @@ fi
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMOTOTYOU_FUZZ=ON -DMOTOTYOU_BENCH=OFF -DMOTOTYOU_TEST_FOLDERS="" >/dev/null
-targets=(chart carried_forward slips)
+targets=(chart carried_forward slips page_setup)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzzer}"
 mkdir -p "$build/crashes"
 for t in "${targets[@]}"; do
