@@ -203,6 +203,25 @@ TEST_F(PeriodLedgerBooks, BalanceRunsOnWhereTheCarriedForwardDisagrees) {
     EXPECT_EQ(withGap.closingBalance, 1300);
 }
 
+// Amounts beyond 13 characters run on whole through the months: cells,
+// running balance and totals, and the CSV.
+TEST_F(PeriodLedgerBooks, AmountsBeyondThirteenCharactersStayWhole) {
+    books::WriteCarriedForward(basic(), "2014", "04", {{QStringLiteral("現金"), "1000000000000000", "0"}});
+    books::WriteSlips(
+        basic(), "2014", "04",
+        {{"2014/04/02", "999,999,999,999,999", "現金", "大口", "", "売上", "999,999,999,999,999"}});
+    books::WriteSlips(basic(), "2014", "05",
+                      {{"2014/05/02", "10000000000", "仕入", "大口", "", "現金", "10000000000"}});
+    const ledger::PeriodLedger cash = build(4, 5, QStringLiteral("現金"), 1);
+    EXPECT_EQ(trimmed(cash.Cell, 2, 6), QStringLiteral("999,999,999,999,999"));
+    EXPECT_EQ(trimmed(cash.Cell, 2, 8), QStringLiteral("1,999,999,999,999,999"));
+    EXPECT_EQ(trimmed(cash.Cell, 4, 6), QStringLiteral("1,999,999,999,999,999")); // April's 累計
+    EXPECT_EQ(trimmed(cash.Cell, 5, 8), QStringLiteral("1,999,989,999,999,999"));
+    EXPECT_EQ(cash.closingBalance, 1999989999999999);
+    EXPECT_TRUE(
+        ledger::PeriodLedgerCsv(cash).contains(QStringLiteral(",0,10000000000,1999989999999999,05-1/1\n")));
+}
+
 struct PeriodCase {
     const char* from;
     const char* to;
