@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -34,6 +35,18 @@ State StateOf(const QString& basicPath) {
     if (!QFileInfo(basicPath).isDir())
         return State::Missing;
     return QFileInfo(ChartPath(basicPath)).isFile() ? State::Books : State::NoChart;
+}
+
+QString ChartProblem(const QString& basicPath) {
+    const QString chart = ChartPath(basicPath);
+    const QFileInfo info(chart);
+    if (!info.exists() && !info.isSymLink())
+        return QStringLiteral("勘定科目のファイルがありません");
+    QFile file(chart);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("勘定科目のファイルを読めませんでした: %1")
+            .arg(QDir::toNativeSeparators(chart));
+    return QString();
 }
 
 Choice ForOpening(const QString& dataArgument, const QString& saved, const QString& programFolder) {

@@ -26,6 +26,11 @@ QString Normalised(const QString& folder);
 // The chart of accounts of a data folder (basicPath ends with "/").
 QString ChartPath(const QString& basicPath);
 State StateOf(const QString& basicPath);
+// What stands in for the account buttons of an opened folder: empty when its
+// chart reads, "勘定科目のファイルがありません" when there is none, and a
+// message naming the file when it is there but cannot be read (no
+// permission, a folder or a link loop in its place).
+QString ChartProblem(const QString& basicPath);
 
 // dataArgument: --data or empty; saved: the folder kept from the last run
 // or empty; programFolder: the folder that holds the program.

@@ -491,8 +491,8 @@ void Mototyou::SettleDataFolderAtOpening() {
     m_openingChoice = choice;
     // Never made: a mistyped folder would become an empty set of books.
     Grobal::gBasicPath = choice.state == DataFolder::State::Missing ? QString() : choice.path;
-    if (choice.state == DataFolder::State::NoChart)
-        ShowNotice(QStringLiteral("勘定科目のファイルがありません"));
+    if (choice.state == DataFolder::State::NoChart || choice.state == DataFolder::State::Books)
+        ShowNotice(DataFolder::ChartProblem(choice.path));
 }
 
 void Mototyou::AskForDataFolderAtOpening() {
@@ -558,8 +558,7 @@ void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
     KamokuName->setText(QString());
     MainListClear();
     MainListScrollBar->setValue(1);
-    ShowNotice(state == DataFolder::State::NoChart ? QStringLiteral("勘定科目のファイルがありません")
-                                                   : QString());
+    ShowNotice(DataFolder::ChartProblem(basic));
     WatchShownMonth();
 }
 

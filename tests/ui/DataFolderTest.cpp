@@ -130,6 +130,19 @@ TEST_F(DataFolderTest, FolderWithoutAChartSaysSoWhereTheButtonsWouldBe) {
     EXPECT_TRUE(QFileInfo(otherBasic() + QStringLiteral("設定")).isDir());
 }
 
+// A chart that is there but cannot be read is not taken for a missing one:
+// the notice names it.
+TEST_F(DataFolderTest, UnreadableChartIsNamedWhereTheButtonsWouldBe) {
+    const QString chart = otherBasic() + QStringLiteral("設定/勘定科目");
+    ASSERT_TRUE(QDir().mkpath(chart)); // a folder in its place: unreadable as a file, root included
+    Answers a;
+    auto w = openAnswering(otherBasic(), a);
+    EXPECT_EQ(w->DataFolderNotice->text(),
+              QStringLiteral("勘定科目のファイルを読めませんでした: ") + QDir::toNativeSeparators(chart));
+    EXPECT_TRUE(w->DataFolderNotice->isVisible());
+    EXPECT_FALSE(w->MainButton->isVisible());
+}
+
 TEST_F(DataFolderTest, MenuEntryOpensAnotherFolderAndReloadsTheChart) {
     books::WriteChart(otherBasic(), {{QStringLiteral("当座預金"), QStringLiteral("0")},
                                      {QStringLiteral("買掛金"), QStringLiteral("1")}});
