@@ -1,6 +1,7 @@
 #include "PrintSettings.h"
 
 #include "Grobal.h"
+#include "PageSetupFixture.h"
 #include "PageSetupInvariants.h"
 
 #include <QDir>
@@ -17,34 +18,18 @@ using namespace PrintSettings;
 
 namespace {
 
-QString Text(const char* paper, const char* orientation, const char* margins = "0.00;0.00;0.00;0.00") {
-    return QStringLiteral("version=1\nprinter=\npaper=%1\norientation=%2\nmargins=%3")
-        .arg(QString::fromUtf8(paper), QString::fromUtf8(orientation), QString::fromUtf8(margins));
-}
-
-class PrintSettingsTest : public ::testing::Test {
-  protected:
-    QTemporaryDir dir;
-    QString basic() const { return dir.path() + QLatin1Char('/'); }
-    void SetUp() override { Grobal::gPrintSettings.clear(); }
-    void TearDown() override { Grobal::gPrintSettings.clear(); }
-
-    QString fileContent() const {
-        QFile f(SettingsFilePath(basic()));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
-    }
-};
+class PrintSettingsTest : public PageSetupFixture {};
 
 } // namespace
 
 TEST_F(PrintSettingsTest, TextRoundTripsThroughThePrinter) {
     const QString cases[] = {
-        Text("A4", "portrait"),
-        Text("A4", "landscape", "10.00;12.50;10.00;7.25"),
-        Text("B4", "portrait"), // JIS B4
-        Text("ISOB4", "landscape"),
-        Text("Letter", "portrait", "6.35;6.35;6.35;6.35"),
-        Text("custom 200.00x300.00", "portrait", "1.00;2.00;3.00;4.00"),
+        PageSetupText("A4", "portrait"),
+        PageSetupText("A4", "landscape", "10.00;12.50;10.00;7.25"),
+        PageSetupText("B4", "portrait"), // JIS B4
+        PageSetupText("ISOB4", "landscape"),
+        PageSetupText("Letter", "portrait", "6.35;6.35;6.35;6.35"),
+        PageSetupText("custom 200.00x300.00", "portrait", "1.00;2.00;3.00;4.00"),
     };
     for (const QString& text : cases) {
         EXPECT_EQ(ToText(FromText(text)), text);
@@ -52,22 +37,23 @@ TEST_F(PrintSettingsTest, TextRoundTripsThroughThePrinter) {
         ApplyToPrinter(printer, text);
         EXPECT_EQ(FromPrinter(printer), text);
     }
-    EXPECT_EQ(FromText(Text("B4", "portrait")).layout.pageSize().id(), QPageSize::JisB4);
-    const QPageSize custom = FromText(Text("custom 200.00x300.00", "portrait")).layout.pageSize();
+    EXPECT_EQ(FromText(PageSetupText("B4", "portrait")).layout.pageSize().id(), QPageSize::JisB4);
+    const QPageSize custom = FromText(PageSetupText("custom 200.00x300.00", "portrait")).layout.pageSize();
     EXPECT_EQ(custom.size(QPageSize::Millimeter), QSizeF(200, 300));
 }
 
 TEST_F(PrintSettingsTest, EmptyOrForeignTextGivesA4Portrait) {
     for (const QString& text : {QString(), QStringLiteral("garbage"), QStringLiteral("version=9\npaper=B4"),
-                                Text("NoSuchPaper", "portrait")}) {
+                                PageSetupText("NoSuchPaper", "portrait")}) {
         const PageSetup s = FromText(text);
         EXPECT_EQ(s.layout.pageSize().id(), QPageSize::A4) << text.toStdString();
         EXPECT_EQ(s.layout.orientation(), QPageLayout::Portrait);
         EXPECT_EQ(s.layout.margins(QPageLayout::Millimeter), QMarginsF(0, 0, 0, 0));
     }
     // Margins wider than the paper are not applied.
-    EXPECT_EQ(FromText(Text("A4", "portrait", "150;0;150;0")).layout.margins(QPageLayout::Millimeter),
-              QMarginsF(0, 0, 0, 0));
+    EXPECT_EQ(
+        FromText(PageSetupText("A4", "portrait", "150;0;150;0")).layout.margins(QPageLayout::Millimeter),
+        QMarginsF(0, 0, 0, 0));
 }
 
 TEST_F(PrintSettingsTest, NoSavedSetupLeavesThePlatformsDefaultPage) {
@@ -77,7 +63,7 @@ TEST_F(PrintSettingsTest, NoSavedSetupLeavesThePlatformsDefaultPage) {
         ApplyToPrinter(printer, text);
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
     }
-    ApplyToPrinter(printer, Text("B4", "landscape"));
+    ApplyToPrinter(printer, PageSetupText("B4", "landscape"));
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::JisB4);
 }
 
@@ -96,7 +82,7 @@ TEST_F(PrintSettingsTest, LoadMissingOrEmptyFile) {
 }
 
 TEST_F(PrintSettingsTest, SaveWritesTheTextByteForByte) {
-    const QString text = Text("B4", "landscape") + QStringLiteral("\nprinter=事務所のプリンター");
+    const QString text = PageSetupText("B4", "landscape") + QStringLiteral("\nprinter=事務所のプリンター");
     ASSERT_TRUE(Save(basic(), text));
     EXPECT_TRUE(QFile::exists(basic() + QStringLiteral("設定/元帳プリンター設定")));
     QFile f(SettingsFilePath(basic()));
@@ -108,7 +94,7 @@ TEST_F(PrintSettingsTest, SaveWritesTheTextByteForByte) {
 }
 
 TEST_F(PrintSettingsTest, LineEndsOfEveryKindReadAlike) {
-    const QString lf = Text("B4", "landscape", "10.00;12.50;10.00;7.25");
+    const QString lf = PageSetupText("B4", "landscape", "10.00;12.50;10.00;7.25");
     for (const QString& end : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
         for (const QString& last : {QString(), end}) {
             QString text = lf;
@@ -124,19 +110,19 @@ TEST_F(PrintSettingsTest, LineEndsOfEveryKindReadAlike) {
 // A setup no sheet can be printed with is refused as a whole, with a reason.
 TEST_F(PrintSettingsTest, SetupsNoSheetCanHoldAreRefused) {
     const QString refused[] = {
-        Text("A4", "portrait", "-10.00;0.00;0.00;0.00"),
-        Text("A4", "portrait", "0.00;0.00;0.00;-0.01"),
-        Text("A4", "portrait", "nan;0;0;0"),
-        Text("A4", "portrait", "inf;0;0;0"),
-        Text("A4", "portrait", "一;0;0;0"),
-        Text("custom 49.99x100.00", "portrait"),
-        Text("custom 100.00x2000.01", "portrait"),
-        Text("custom 0x0", "portrait"),
-        Text("custom -210x297", "portrait"),
-        Text("custom nanx297", "portrait"),
-        Text("custom infx297", "portrait"),
-        Text("custom 210", "portrait"),
-        Text("A10", "portrait"), // 26 × 37 mm
+        PageSetupText("A4", "portrait", "-10.00;0.00;0.00;0.00"),
+        PageSetupText("A4", "portrait", "0.00;0.00;0.00;-0.01"),
+        PageSetupText("A4", "portrait", "nan;0;0;0"),
+        PageSetupText("A4", "portrait", "inf;0;0;0"),
+        PageSetupText("A4", "portrait", "一;0;0;0"),
+        PageSetupText("custom 49.99x100.00", "portrait"),
+        PageSetupText("custom 100.00x2000.01", "portrait"),
+        PageSetupText("custom 0x0", "portrait"),
+        PageSetupText("custom -210x297", "portrait"),
+        PageSetupText("custom nanx297", "portrait"),
+        PageSetupText("custom infx297", "portrait"),
+        PageSetupText("custom 210", "portrait"),
+        PageSetupText("A10", "portrait"), // 26 × 37 mm
     };
     for (const QString& text : refused) {
         const PageSetup s = FromText(text);
@@ -149,7 +135,7 @@ TEST_F(PrintSettingsTest, SetupsNoSheetCanHoldAreRefused) {
         EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter) << "the platform's page stays";
     }
     for (const char* paper : {"custom 50.00x2000.00", "custom 2000.00x50.00", "A0", "A7"}) {
-        const PageSetup s = FromText(Text(paper, "portrait"));
+        const PageSetup s = FromText(PageSetupText(paper, "portrait"));
         EXPECT_TRUE(s.valid) << paper;
         EXPECT_TRUE(s.problem.isEmpty()) << paper;
     }
@@ -173,7 +159,7 @@ TEST_F(PrintSettingsTest, OnlyASmallRegularFileIsRead) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    const QByteArray good = Text("B4", "portrait").toUtf8();
+    const QByteArray good = PageSetupText("B4", "portrait").toUtf8();
     const Case cases[] = {
         {"a folder", [&] { QDir().mkpath(file); }, false, "通常のファイルではない"},
         {"a link to an endless device", [&] { QFile::link(QStringLiteral("/dev/zero"), file); }, false,
@@ -182,7 +168,7 @@ TEST_F(PrintSettingsTest, OnlyASmallRegularFileIsRead) {
          [&] { writeBytes(good + QByteArray(kLargestFileBytes + 1 - good.size(), '\n')); }, false, "64 KB"},
         {"a file of 64 KB", [&] { writeBytes(good + QByteArray(kLargestFileBytes - good.size(), '\n')); },
          true, ""},
-        {"negative margins", [&] { writeBytes(Text("A4", "portrait", "-1;0;0;0").toUtf8()); }, true,
+        {"negative margins", [&] { writeBytes(PageSetupText("A4", "portrait", "-1;0;0;0").toUtf8()); }, true,
          "用紙設定が正しくない"},
     };
     for (const Case& c : cases) {

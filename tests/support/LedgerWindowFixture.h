@@ -28,6 +28,31 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
+// The ledger window on the books of a data folder, shown and opened, the
+// month picker left out.
+inline std::unique_ptr<Mototyou> OpenLedgerWindow(const QString& basic) {
+    auto w = std::make_unique<Mototyou>(basic);
+    w->pickMonthAtOpening = false;
+    w->show();
+    w->Event_Opening();
+    QApplication::processEvents();
+    return w;
+}
+
+// The centre of account button (c, r) in the button grid's own pixels, where
+// the user sees it: shrunk with the window.
+inline QPoint AccountButtonCentre(const Mototyou& w, qint64 c, qint64 r) {
+    const auto e = w.MainButton->ButtonEdges(c, r);
+    const double f = w.MainButton->LayoutFactor();
+    return QPoint(static_cast<int>((e.x0 + e.x1) / 2.0 * f), static_cast<int>((e.y0 + e.y1) / 2.0 * f));
+}
+
+// A click on account button (c, r) as the user makes it.
+inline void ClickAccountButton(Mototyou& w, qint64 c, qint64 r) {
+    QTest::mouseClick(w.MainButton, Qt::LeftButton, {}, AccountButtonCentre(w, c, r));
+    QApplication::processEvents();
+}
+
 class LedgerWindowFixture : public BooksFixture {
   protected:
     // May 2014: 現金 with lines of two divisions and a carried-forward row
@@ -69,27 +94,12 @@ class LedgerWindowFixture : public BooksFixture {
                 QString::fromLatin1(division)};
     }
 
-    // The window on these books, shown and opened, the month picker left out.
+    // The window on these books (or on folder), as OpenLedgerWindow opens it.
     std::unique_ptr<Mototyou> open(const QString& folder = QString()) {
-        auto w = std::make_unique<Mototyou>(folder.isEmpty() ? basic() : folder);
-        w->pickMonthAtOpening = false;
-        w->show();
-        w->Event_Opening();
-        QApplication::processEvents();
-        return w;
+        return OpenLedgerWindow(folder.isEmpty() ? basic() : folder);
     }
-
-    // The centre of button (c, r) in the button grid's own pixels, where the
-    // user sees it: shrunk with the window.
-    static QPoint buttonCentre(const Mototyou& w, qint64 c, qint64 r) {
-        const auto e = w.MainButton->ButtonEdges(c, r);
-        const double f = w.MainButton->LayoutFactor();
-        return QPoint(static_cast<int>((e.x0 + e.x1) / 2.0 * f), static_cast<int>((e.y0 + e.y1) / 2.0 * f));
-    }
-    static void clickButton(Mototyou& w, qint64 c, qint64 r) {
-        QTest::mouseClick(w.MainButton, Qt::LeftButton, {}, buttonCentre(w, c, r));
-        QApplication::processEvents();
-    }
+    static QPoint buttonCentre(const Mototyou& w, qint64 c, qint64 r) { return AccountButtonCentre(w, c, r); }
+    static void clickButton(Mototyou& w, qint64 c, qint64 r) { ClickAccountButton(w, c, r); }
 
     // The list and the totals of the window, as --csv would print them.
     static QString shownCsv(const Mototyou& w) {

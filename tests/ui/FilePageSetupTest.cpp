@@ -1,6 +1,7 @@
 #include "FilePageSetup.h"
 
 #include "Grobal.h"
+#include "PageSetupFixture.h"
 #include "PrintSettings.h"
 
 #include <QApplication>
@@ -19,23 +20,7 @@ using namespace PrintSettings;
 
 namespace {
 
-QString Text(const char* paper, const char* orientation, const char* margins = "0.00;0.00;0.00;0.00") {
-    return QStringLiteral("version=1\nprinter=\npaper=%1\norientation=%2\nmargins=%3")
-        .arg(QString::fromUtf8(paper), QString::fromUtf8(orientation), QString::fromUtf8(margins));
-}
-
-class FilePageSetupTest : public ::testing::Test {
-  protected:
-    QTemporaryDir dir;
-    QString basic() const { return dir.path() + QLatin1Char('/'); }
-    void SetUp() override { Grobal::gPrintSettings.clear(); }
-    void TearDown() override { Grobal::gPrintSettings.clear(); }
-
-    QString fileContent() const {
-        QFile f(SettingsFilePath(basic()));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
-    }
-};
+class FilePageSetupTest : public PageSetupFixture {};
 
 // Answers the next modal dialog with `act` once it is up.
 void AnswerModal(std::function<void(QWidget*)> act) {
@@ -61,12 +46,12 @@ void ChoosePage(QWidget* dialog, const QString& size, bool landscape) {
 } // namespace
 
 TEST_F(FilePageSetupTest, CancelledPageSetupChangesNothing) {
-    Grobal::gPrintSettings = Text("A4", "landscape");
+    Grobal::gPrintSettings = PageSetupText("A4", "landscape");
     EXPECT_FALSE(FilePageSetup(basic(), [](QPrinter& p) {
         p.setPageOrientation(QPageLayout::Portrait);
         return false;
     }));
-    EXPECT_EQ(Grobal::gPrintSettings, Text("A4", "landscape"));
+    EXPECT_EQ(Grobal::gPrintSettings, PageSetupText("A4", "landscape"));
     EXPECT_FALSE(QFile::exists(SettingsFilePath(basic())));
 }
 

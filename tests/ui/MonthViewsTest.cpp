@@ -5,6 +5,7 @@
 #include "BooksCheckWindow.h"
 #include "BooksFixture.h"
 #include "CellButton.h"
+#include "LedgerWindowFixture.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
@@ -75,20 +76,6 @@ class MonthViewsTest : public BooksFixture {
         MonthCalendarClass::today = [] { return QDate::currentDate(); };
     }
 
-    std::unique_ptr<Mototyou> open() {
-        auto w = std::make_unique<Mototyou>(basic());
-        w->pickMonthAtOpening = false;
-        w->show();
-        w->Event_Opening();
-        QApplication::processEvents();
-        return w;
-    }
-    static void clickButton(Mototyou& w, int c, int r) {
-        const QPoint at(static_cast<int>((c - 1) * w.MainButton->CellWidth + 20),
-                        static_cast<int>((r - 1) * w.MainButton->CellHeight + 10));
-        QTest::mouseClick(w.MainButton, Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
     template <typename W> static W* child(QWidget& parent) {
         W* found = nullptr;
         for (W* w : parent.findChildren<W*>(QString(), Qt::FindDirectChildrenOnly))
@@ -99,9 +86,9 @@ class MonthViewsTest : public BooksFixture {
 };
 
 TEST_F(MonthViewsTest, DoubleClickOnALedgerLineOpensItsSlipWithTheLineMarked) {
-    auto w = open();
-    clickButton(*w, 1,
-                1); // 現金: carried-forward row, then 05/03 (slip 2 line 2), 05/20 (slip 1), 05/25 (slip 3)
+    auto w = OpenLedgerWindow(basic());
+    // 現金: carried-forward row, then 05/03 (slip 2 line 2), 05/20 (slip 1), 05/25 (slip 3)
+    ClickAccountButton(*w, 1, 1);
     ASSERT_EQ(w->MainList->Cell.usedRows(), 4);
     w->MainList->grab(); // the metrics of a first paint
     // The carried-forward row has no slip.
@@ -153,7 +140,7 @@ TEST_F(MonthViewsTest, ShowSlipWindowRefusesASlipTheMonthDoesNotHave) {
 }
 
 TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     Menu::Instance()->Entry(QStringLiteral("TrialBalance"))->trigger();
     TrialBalanceWindow* tb = child<TrialBalanceWindow>(*w);
     ASSERT_NE(tb, nullptr);
@@ -221,7 +208,7 @@ TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
 }
 
 TEST_F(MonthViewsTest, TrialBalanceDoubleClickBringsTheWindowBackToItsMonth) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     TrialBalanceWindow* tb = OpenTrialBalance(*w);
     w->SetDateFieldText(QStringLiteral("2014年06月現在"));
     emit tb->AccountChosen(tb->Balance().lines[0].account);
@@ -231,7 +218,7 @@ TEST_F(MonthViewsTest, TrialBalanceDoubleClickBringsTheWindowBackToItsMonth) {
 }
 
 TEST_F(MonthViewsTest, BooksCheckListsTheFindingsAndOpensTheirSlips) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     Menu::Instance()->Entry(QStringLiteral("BooksCheck"))->trigger();
     BooksCheckWindow* check = child<BooksCheckWindow>(*w);
     ASSERT_NE(check, nullptr);

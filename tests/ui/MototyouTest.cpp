@@ -6,6 +6,7 @@
 #include "Canvas.h"
 #include "CellButton.h"
 #include "Grobal.h"
+#include "LedgerWindowFixture.h"
 #include "MonthCalendarClass.h"
 #include "PrintSettings.h"
 #include "aList.h"
@@ -45,21 +46,6 @@ class MototyouTest : public BooksFixture {
         MonthCalendarClass::today = [] { return QDate::currentDate(); };
     }
 
-    std::unique_ptr<Mototyou> open() {
-        auto w = std::make_unique<Mototyou>(basic());
-        w->pickMonthAtOpening = false;
-        w->show();
-        w->Event_Opening();
-        QApplication::processEvents();
-        return w;
-    }
-    // A click on the button in column c, row r, as the user makes it.
-    static void clickButton(Mototyou& w, int c, int r) {
-        const QPoint at(static_cast<int>((c - 1) * w.MainButton->CellWidth + 20),
-                        static_cast<int>((r - 1) * w.MainButton->CellHeight + 10));
-        QTest::mouseClick(w.MainButton, Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    }
     static QString cell(const Mototyou& w, int row, int col) {
         return w.MainList->Cell.at(row, col).trimmed();
     }
@@ -68,7 +54,7 @@ class MototyouTest : public BooksFixture {
 TEST_F(MototyouTest, OpeningSetsTheProgramStateAndFillsTheButtons) {
     QDir(basic()).rmdir(QStringLiteral("設定")); // no settings file: the setup stays as it was
     Grobal::gPrintSettings = QStringLiteral("unchanged");
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("総勘定元帳"));
     EXPECT_EQ(w->centralWidget()->size(), QSize(1114, 935));
     EXPECT_EQ(Grobal::gBasicPath, basic());
@@ -107,9 +93,9 @@ TEST_F(MototyouTest, ClickOnAnAccountShowsItsLedgerAndTotals) {
         basic(), "2014", "05",
         {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上")),
          slip(3, QStringLiteral("仕入"), QStringLiteral("現金"), 2000, QStringLiteral("材料"))});
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     w->MainListScrollBar->setValue(40);
-    clickButton(*w, 1, 1);
+    ClickAccountButton(*w, 1, 1);
     EXPECT_EQ(w->KamokuName->text(), QStringLiteral("現金"));
     EXPECT_EQ(cell(*w, 1, 4), QStringLiteral("前　月　繰　越"));
     EXPECT_EQ(cell(*w, 2, 4), QStringLiteral("材料"));
@@ -124,7 +110,7 @@ TEST_F(MototyouTest, ClickOnAnAccountShowsItsLedgerAndTotals) {
     EXPECT_EQ(Grobal::gFileReadRecord.usedRows(), 2);
 
     // "***" is refused: nothing changes.
-    clickButton(*w, 1, 3);
+    ClickAccountButton(*w, 1, 3);
     EXPECT_EQ(w->KamokuName->text(), QStringLiteral("現金"));
 }
 
@@ -135,8 +121,8 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
                              QStringLiteral("行%1").arg(i)));
     slips.push_back(slip(2, QStringLiteral("仕入"), QStringLiteral("現金"), 7, QStringLiteral("仕入一件")));
     books::WriteSlips(basic(), "2014", "05", slips);
-    auto w = open();
-    clickButton(*w, 1, 1);
+    auto w = OpenLedgerWindow(basic());
+    ClickAccountButton(*w, 1, 1);
     ASSERT_EQ(w->MainList->Cell.usedRows(), 302);
     const int rowCount = static_cast<int>(w->MainList->RowCount);
     ASSERT_GT(rowCount, 5);
@@ -144,7 +130,7 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
     w->MainListScrollBar->setValue(w->MainListScrollBar->maximum());
     EXPECT_EQ(w->MainList->TopIndex + w->MainList->RowCount, 302); // the last line is in view
 
-    clickButton(*w, 1, 4); // 仕入: one line
+    ClickAccountButton(*w, 1, 4); // 仕入: one line
     EXPECT_EQ(w->MainList->Cell.usedRows(), 2);
     EXPECT_TRUE(cell(*w, 3, 4).isEmpty());
     EXPECT_TRUE(cell(*w, 302, 8).isEmpty());
@@ -153,7 +139,7 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
 }
 
 TEST_F(MototyouTest, ControlsStandWhereTheLayoutPutsThem) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     struct Place {
         const char* name;
         QRect geometry;
@@ -183,7 +169,7 @@ TEST_F(MototyouTest, ControlsStandWhereTheLayoutPutsThem) {
 }
 
 TEST_F(MototyouTest, ThumbMovesTheListOnlyWhenLetGo) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     w->MainListScrollBar->setSliderDown(true);
     w->MainListScrollBar->setSliderPosition(30);
     EXPECT_EQ(w->MainList->TopIndex, 1);
@@ -192,7 +178,7 @@ TEST_F(MototyouTest, ThumbMovesTheListOnlyWhenLetGo) {
 }
 
 TEST_F(MototyouTest, WheelMovesTheListWithinTheRange) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     struct Step {
         int delta;
         int expected;
@@ -209,8 +195,8 @@ TEST_F(MototyouTest, MonthChangeEmptiesTheListButKeepsTheAccountName) {
     books::WriteSlips(
         basic(), "2014", "05",
         {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
-    auto w = open();
-    clickButton(*w, 1, 1);
+    auto w = OpenLedgerWindow(basic());
+    ClickAccountButton(*w, 1, 1);
     ASSERT_FALSE(w->KariTotal->text().isEmpty());
     QTimer::singleShot(0, [] {
         auto* picker = qobject_cast<CalendarWindow*>(QApplication::activeModalWidget());
@@ -232,17 +218,17 @@ TEST_F(MototyouTest, SavedPageSetupIsLoadedAtOpening) {
     QDir().mkpath(basic() + QStringLiteral("設定"));
     books::WriteFile(basic() + QStringLiteral("設定/元帳プリンター設定"),
                      QByteArray("version=1\npaper=B4\n"));
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B4\n"));
 }
 
 TEST_F(MototyouTest, AnUnreadableSlipFileIsReportedOnceNamingIt) {
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     QStringList said;
     w->showProblem = [&said](const QString& message) { said << message; };
     QDir().mkpath(basic() + QStringLiteral("振替伝票データ/2014/振伝2014:05")); // a folder, not a file
-    clickButton(*w, 1, 2);
-    clickButton(*w, 1, 1);
+    ClickAccountButton(*w, 1, 2);
+    ClickAccountButton(*w, 1, 1);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains(QStringLiteral("振伝2014:05"))) << said[0].toStdString();
     EXPECT_EQ(cell(*w, 1, 8), QStringLiteral("1,000")) << "what could be read is still shown";
@@ -254,7 +240,7 @@ TEST_F(MototyouTest, ShowLedgerOfSetsTheMonthAndClicksTheAccount) {
     books::WriteSlips(
         basic(), "2014", "05",
         {slip(20, QStringLiteral("現金"), QStringLiteral("売上"), 500, QStringLiteral("店頭売上"))});
-    auto w = open();
+    auto w = OpenLedgerWindow(basic());
     ASSERT_TRUE(w->ShowLedgerOf(QStringLiteral("2014年05月現在"), QStringLiteral("売上")));
     EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
     EXPECT_EQ(w->KamokuName->text(), QStringLiteral("売上"));
@@ -303,7 +289,7 @@ TEST_F(MototyouTest, APageSetupFileThatCannotBeUsedIsReportedAtOpening) {
             shown = box->text();
             box->accept();
         });
-        auto w = open();
+        auto w = OpenLedgerWindow(basic());
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << c.name << ": " << shown.toStdString();
         EXPECT_FALSE(PrintSettings::FromText(Grobal::gPrintSettings).valid) << c.name;
     }
@@ -320,8 +306,8 @@ TEST_F(MototyouTest, OddAmountsInRedAndLongBalancesWhole) {
     books::WriteSlips(
         basic(), "2014", "05",
         {odd, slip(4, QStringLiteral("現金"), QStringLiteral("売上"), 700, QStringLiteral("普通")), big});
-    auto w = open();
-    clickButton(*w, 1, 1);
+    auto w = OpenLedgerWindow(basic());
+    ClickAccountButton(*w, 1, 1);
     ASSERT_EQ(cell(*w, 2, 6), QStringLiteral("5000円"));
     ASSERT_EQ(cell(*w, 4, 8), QStringLiteral("1,000,000,000,006,699"));
 

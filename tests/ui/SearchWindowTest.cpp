@@ -3,6 +3,7 @@
 #include "SearchWindow.h"
 #include "BooksFixture.h"
 #include "Grobal.h"
+#include "LedgerWindowFixture.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
@@ -57,14 +58,6 @@ class SearchWindowTest : public BooksFixture {
         MonthCalendarClass::today = [] { return QDate::currentDate(); };
     }
 
-    std::unique_ptr<Mototyou> openLedger() {
-        auto w = std::make_unique<Mototyou>(basic());
-        w->pickMonthAtOpening = false;
-        w->show();
-        w->Event_Opening();
-        QApplication::processEvents();
-        return w;
-    }
     // The search window as ファイル → 検索... opens it.
     static SearchWindow* openSearch(Mototyou& w) {
         Menu::Instance()->Entry(QStringLiteral("Search"))->trigger();
@@ -89,7 +82,7 @@ class SearchWindowTest : public BooksFixture {
 };
 
 TEST_F(SearchWindowTest, MenuEntryOpensTheWindowOnTheLedgerMonthWithTheChartsAccounts) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     QAction* entry = Menu::Instance()->Entry(QStringLiteral("Search"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text(), QStringLiteral("検索..."));
@@ -111,7 +104,7 @@ TEST_F(SearchWindowTest, MenuEntryOpensTheWindowOnTheLedgerMonthWithTheChartsAcc
 }
 
 TEST_F(SearchWindowTest, HitsShowInTheGridWithTheirCountAndSums) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     s->ToDate->setDate(QDate(2014, 6, 30));
     s->MinAmount->setText(QStringLiteral("126,600"));
@@ -133,7 +126,7 @@ TEST_F(SearchWindowTest, HitsShowInTheGridWithTheirCountAndSums) {
 }
 
 TEST_F(SearchWindowTest, TextAndAccountConditionsAndAWrongAmount) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     s->ToDate->setDate(QDate(2014, 6, 30));
     s->TextField->setText(QStringLiteral("東和　入金")); // two words, a full-width space between
@@ -162,7 +155,7 @@ TEST_F(SearchWindowTest, TextAndAccountConditionsAndAWrongAmount) {
 }
 
 TEST_F(SearchWindowTest, DoubleClickOpensTheSlipWithItsLineSelected) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     run(*s);
     ASSERT_EQ(s->Message->text(), QStringLiteral("3 件"));
@@ -180,7 +173,7 @@ TEST_F(SearchWindowTest, DoubleClickOpensTheSlipWithItsLineSelected) {
 }
 
 TEST_F(SearchWindowTest, ToTheLedgerShowsTheAccountAndMonthWithTheLineMarked) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     s->ToDate->setDate(QDate(2014, 6, 30));
     s->AccountList->setCurrentText(QStringLiteral("売掛金"));
@@ -213,7 +206,7 @@ TEST_F(SearchWindowTest, ToTheLedgerShowsTheAccountAndMonthWithTheLineMarked) {
 }
 
 TEST_F(SearchWindowTest, CsvIsTheCommandLinesCsvWithAByteOrderMark) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     s->ToDate->setDate(QDate(2014, 6, 30));
     s->TextField->setText(QStringLiteral("東和"));
@@ -233,7 +226,7 @@ TEST_F(SearchWindowTest, CsvIsTheCommandLinesCsvWithAByteOrderMark) {
 }
 
 TEST_F(SearchWindowTest, ProgressAndCancelWhileASearchRuns) {
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     s->ToDate->setDate(QDate(2014, 6, 30));
     QSemaphore entered, proceed;
@@ -267,7 +260,7 @@ TEST_F(SearchWindowTest, LongResultScrollsAndTheMarkFollowsItsHit) {
     for (int i = 1; i <= 60; ++i)
         lines << line("2014/05/02", "100", "現金", "小口", "売上");
     books::WriteSlips(basic(), "2014", "05", lines);
-    auto w = openLedger();
+    auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     s->FromDate->setDate(QDate(2014, 5, 1));
     s->ToDate->setDate(QDate(2014, 5, 31));
