@@ -4,6 +4,7 @@
 #include "FunctionM.h"
 
 #include "Ledger.h"
+#include "PrintSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,8 +75,12 @@ const QString& CommandLineContext::dataFolder() {
     return m_dataFolder;
 }
 
+QString CommandLineContext::chartFile() {
+    return dataFolder() + QStringLiteral("設定/勘定科目");
+}
+
 const ledger::Chart& CommandLineContext::chart() {
-    const QString file = dataFolder() + QStringLiteral("設定/勘定科目");
+    const QString file = chartFile();
     const QFileInfo info(file);
     if (!m_chart && !info.exists() && !info.isSymLink())
         throw CommandLineError{kExitUsage, QStringLiteral("勘定科目のファイルがありません: %1").arg(file)};
@@ -86,7 +91,7 @@ const ledger::Chart& CommandLineContext::chartIfAny() {
     if (m_chart)
         return *m_chart;
     // A chart that is there but cannot be read must not pass for no chart.
-    const QString file = dataFolder() + QStringLiteral("設定/勘定科目");
+    const QString file = chartFile();
     const QFileInfo info(file);
     if (info.exists() || info.isSymLink()) {
         QFile probe(file);
@@ -116,6 +121,14 @@ QString CommandLineContext::monthLabel(const QString& option) {
                 .arg(text),
             true};
     return month->label();
+}
+
+QString CommandLineContext::pageSetup() {
+    QString settings, problem;
+    PrintSettings::Load(dataFolder(), settings, &problem);
+    if (!problem.isEmpty())
+        Complain(problem);
+    return settings;
 }
 
 void CommandLineContext::checkOutputTarget(const QString& path) {

@@ -61,11 +61,15 @@ class CommandLineContext {
     qint64 accountColor(const QString& name);
     // The ledger month an option gives, as the month label. Status 2 when malformed.
     QString monthLabel(const QString& option = QStringLiteral("month"));
+    // The saved page setup in its text form (empty when there is none); one
+    // that cannot be used is said on standard error, and the default page used.
+    QString pageSetup();
     // Refuses (status 2) an output that would land in the books: inside the
     // data folder's 設定 or 振替伝票データ, symbolic links and ".." resolved.
     void checkOutputTarget(const QString& path);
 
   private:
+    QString chartFile();
     QString m_dataFolder;
     std::unique_ptr<ledger::Chart> m_chart;
 };

@@ -266,6 +266,16 @@ namespace {
 // A PDF's device units per inch: what a high-resolution PDF printer uses.
 constexpr int kPdfResolution = 1200;
 
+// The writer's resolution, the document's title and maker, and the page of
+// the saved setup (A4 portrait when there is none or it is refused).
+void SetUpPdfWriter(QPdfWriter& writer, const QString& title, const QString& printSettings) {
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("総勘定元帳"));
+    const PrintSettings::PageSetup setup = PrintSettings::FromText(printSettings);
+    writer.setPageLayout(setup.valid ? setup.layout : PrintSettings::DefaultPageLayout());
+}
+
 // A paged device ready to paint on: its resolution and printable area in points.
 struct OpenedDevice {
     QPagedPaintDevice* device = nullptr;
@@ -341,17 +351,13 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
         *accountsPrinted = 0;
     OutputFile out(file);
     std::optional<QPdfWriter> writer;
-    const PrintSettings::PageSetup setup = PrintSettings::FromText(printSettings);
     bool opened = true;
     const int printed = PrintOnDevice(
         [&]() -> OpenedDevice {
             if (!out.open())
                 return {};
             writer.emplace(out.device());
-            writer->setResolution(kPdfResolution);
-            writer->setTitle(QStringLiteral("総勘定元帳"));
-            writer->setCreator(QStringLiteral("総勘定元帳"));
-            writer->setPageLayout(setup.valid ? setup.layout : PrintSettings::DefaultPageLayout());
+            SetUpPdfWriter(*writer, QStringLiteral("総勘定元帳"), printSettings);
             return {&*writer, kPdfResolution, writer->pageLayout().paintRect(QPageLayout::Point)};
         },
         [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); }, opened);
@@ -387,11 +393,7 @@ bool WritePdf(const QString& file, const QString& title, const QString& printSet
     bool painted = false;
     {
         QPdfWriter writer(out.device());
-        writer.setResolution(kPdfResolution);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("総勘定元帳"));
-        const PrintSettings::PageSetup setup = PrintSettings::FromText(printSettings);
-        writer.setPageLayout(setup.valid ? setup.layout : PrintSettings::DefaultPageLayout());
+        SetUpPdfWriter(writer, title, printSettings);
         painted = paint(writer, kPdfResolution, writer.pageLayout().paintRect(QPageLayout::Point));
     } // the PDF is complete once its writer is gone
     if (!painted)

@@ -10,7 +10,6 @@
 #include "CommandLineContext.h"
 #include "MonthText.h"
 #include "PeriodLedger.h"
-#include "PrintSettings.h"
 #include "Search.h"
 #include "SlipSheet.h"
 #include "TrialBalance.h"
@@ -34,14 +33,6 @@ QString value(CommandLineContext& cx, const char* name) {
 
 [[noreturn]] void refuse(const QString& message) {
     throw CommandLineError{kExitUsage, message, true};
-}
-
-QString pageSetup(CommandLineContext& cx) {
-    QString settings, problem;
-    PrintSettings::Load(cx.dataFolder(), settings, &problem);
-    if (!problem.isEmpty())
-        Complain(problem);
-    return settings;
 }
 
 // A big month is read and parsed into tens of megabytes written at once, and
@@ -86,7 +77,7 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
     cx.checkOutputTarget(pdf);
     InstallFontSubstitutions();
     QString error;
-    if (!PrintTrialBalanceToPdf(pdf, balance, monthText, pageSetup(cx), &error))
+    if (!PrintTrialBalanceToPdf(pdf, balance, monthText, cx.pageSetup(), &error))
         throw CommandLineError{kExitFailed,
                                QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
     Complain(QStringLiteral("%1を印刷しました: %2").arg(TrialBalancePrint::Title(), pdf));
@@ -186,7 +177,7 @@ int RunArchiveMode(CommandLineContext& cx) {
             refuse(UnknownEncodingMessage(encoding));
         options.encoding = *chosen;
     }
-    options.printSettings = pageSetup(cx);
+    options.printSettings = cx.pageSetup();
     InstallFontSubstitutions();
 
     const YearArchive::Result result =

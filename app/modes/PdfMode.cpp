@@ -5,7 +5,6 @@
 #include "Grobal.h"
 #include "Ledger.h"
 #include "PrintJob.h"
-#include "PrintSettings.h"
 
 namespace {
 
@@ -61,10 +60,7 @@ int RunPdfMode(CommandLineContext& cx) {
     source.divisionName = QStringLiteral("全体");
     source.month = books;
 
-    QString settings, problem;
-    PrintSettings::Load(basic, settings, &problem);
-    if (!problem.isEmpty())
-        Complain(problem);
+    const QString settings = cx.pageSetup();
     InstallFontSubstitutions();
     int printed = 0;
     QString error;
