@@ -101,7 +101,8 @@ bool IsPlainAmount(BookText text) {
 }
 
 bool IsPlainAmount(const QString& cell) {
-    const QString text = cell.trimmed();
+    // Asked for every amount cell of every paint: the padding is stepped over, not copied off.
+    const QStringView text = QStringView(cell).trimmed();
     return isPlainAmount(text.utf16(), text.utf16() + text.size());
 }
 
