@@ -242,17 +242,4 @@ BooksCheckResult CheckBooks(const QString& basicPath, const Chart& chart, const 
     return result;
 }
 
-QString FindingsCsvHeader() {
-    return QStringLiteral("種類,年月,伝票,行,科目,借方,貸方,内容\n");
-}
-
-QString FindingCsvLine(const Finding& f) {
-    auto number = [](int n) { return n > 0 ? QString::number(n) : QString(); };
-    auto amount = [](const std::optional<qint64>& v) { return v ? QString::number(*v) : QString(); };
-    return QStringList{FindingKindName(f.kind), f.month,         number(f.slip),   number(f.line),
-                       CsvField(f.account),     amount(f.debit), amount(f.credit), CsvField(f.detail)}
-               .join(QLatin1Char(',')) +
-           QLatin1Char('\n');
-}
-
 } // namespace ledger

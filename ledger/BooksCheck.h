@@ -73,8 +73,6 @@ struct BooksCheckResult {
 BooksCheckResult CheckBooks(const QString& basicPath, const Chart& chart, const QStringList& monthTexts,
                             MonthCache& months);
 
-// UTF-8 CSV: the header 種類,年月,伝票,行,科目,借方,貸方,内容 and one line per finding.
-QString FindingsCsvHeader();
-QString FindingCsvLine(const Finding& finding);
+// Shown and written as CSV as FindingsReport (MonthReports.h).
 
 } // namespace ledger

@@ -1,7 +1,5 @@
 #include "SlipSheet.h"
 
-#include "LedgerCsv.h"
-
 #include <cmath>
 
 namespace ledger {
@@ -13,10 +11,6 @@ qint64 wholeYen(double v) {
 
 std::optional<qint64> amountOf(BookText text, double value) {
     return text.empty() ? std::nullopt : std::optional<qint64>(wholeYen(value));
-}
-
-QString amountText(const std::optional<qint64>& v) {
-    return v ? QString::number(*v) : QString();
 }
 } // namespace
 
@@ -39,18 +33,6 @@ std::optional<SlipSheet> ReadSlipSheet(const ParsedMonth& month, int number) {
                                DecodeText(l.description), DecodeText(l.text2), DecodeText(l.creditAccount),
                                amountOf(l.creditAmount, l.creditValue), DecodeText(l.division)});
     return sheet;
-}
-
-QString SlipSheetCsv(const SlipSheet& sheet) {
-    QString out = QStringLiteral("行,借方科目,借方金額,摘要,摘要2,貸方科目,貸方金額,部門\n");
-    for (const SlipSheetLine& l : sheet.lines)
-        out += QStringList{QString::number(l.number),  CsvField(l.debitAccount), amountText(l.debitAmount),
-                           CsvField(l.description),    CsvField(l.text2),        CsvField(l.creditAccount),
-                           amountText(l.creditAmount), CsvField(l.division)}
-                   .join(QLatin1Char(',')) +
-               QLatin1Char('\n');
-    out += QStringLiteral("合計,,%1,,,,%2,\n").arg(sheet.debitSum).arg(sheet.creditSum);
-    return out;
 }
 
 } // namespace ledger

@@ -35,9 +35,6 @@ struct SlipSheet {
 // month has no such slip.
 std::optional<SlipSheet> ReadSlipSheet(const ParsedMonth& month, int number);
 
-// UTF-8 CSV: the header 行,借方科目,借方金額,摘要,摘要2,貸方科目,貸方金額,部門, one
-// line per slip line (amounts whole, without separators, empty when the text
-// is), then 合計,,debit sum,,,,credit sum,.
-QString SlipSheetCsv(const SlipSheet& sheet);
+// Shown and written as CSV as SlipReport (MonthReports.h).
 
 } // namespace ledger

@@ -1,7 +1,6 @@
 #include "TrialBalance.h"
 
 #include "FunctionM.h"
-#include "LedgerCsv.h"
 
 #include <cmath>
 
@@ -45,30 +44,6 @@ TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
         tb.lines.push_back(line);
     }
     return tb;
-}
-
-QString TrialBalanceCsv(const TrialBalance& tb) {
-    QString out = QStringLiteral("科目,前月繰越,借方,貸方,残高,借方残高,貸方残高,累計借方,累計貸方\n");
-    for (const TrialBalanceLine& l : tb.lines)
-        out += QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9\n")
-                   .arg(CsvField(l.account.name))
-                   .arg(l.carried)
-                   .arg(l.debit)
-                   .arg(l.credit)
-                   .arg(l.balance)
-                   .arg(l.debitBalance)
-                   .arg(l.creditBalance)
-                   .arg(l.cumulativeDebit)
-                   .arg(l.cumulativeCredit);
-    const TrialBalanceLine& t = tb.total;
-    out += QStringLiteral("合計,,%1,%2,,%3,%4,%5,%6\n")
-               .arg(t.debit)
-               .arg(t.credit)
-               .arg(t.debitBalance)
-               .arg(t.creditBalance)
-               .arg(t.cumulativeDebit)
-               .arg(t.cumulativeCredit);
-    return out;
 }
 
 } // namespace ledger

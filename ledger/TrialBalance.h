@@ -31,8 +31,6 @@ struct TrialBalance {
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart);
 
-// UTF-8 CSV: the header 科目,前月繰越,借方,貸方,残高,借方残高,貸方残高,累計借方,累計貸方,
-// one line per account, then 合計,,D,C,,DB,CB,AD,AC.
-QString TrialBalanceCsv(const TrialBalance& balance);
+// Shown, written as CSV and printed as TrialBalanceReport (MonthReports.h).
 
 } // namespace ledger

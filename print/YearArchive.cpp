@@ -2,12 +2,12 @@
 
 #include "Chart.h"
 #include "LedgerCsv.h"
+#include "MonthReports.h"
 #include "OutputFile.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
-#include "TrialBalance.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -231,7 +231,8 @@ Result Write(const Options& o, const Progress& progress) {
     yearCsv.clear();
     for (const auto& month : months)
         if (!encode(TrialBalanceName(month->monthText()),
-                    ledger::TrialBalanceCsv(ledger::BuildTrialBalance(*month, chart))))
+                    ledger::ReportCsv(ledger::TrialBalanceReport(ledger::BuildTrialBalance(*month, chart),
+                                                                 month->monthText()))))
             return result;
 
     // The working folder beside the target.

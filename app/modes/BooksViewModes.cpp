@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "Chart.h"
 #include "CommandLineContext.h"
+#include "MonthReports.h"
 #include "MonthText.h"
 #include "PeriodLedger.h"
 #include "Search.h"
@@ -70,7 +71,7 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
     const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
     if (pdf.isEmpty()) {
         TextOutput out(cx);
-        out.write(ledger::TrialBalanceCsv(balance));
+        out.write(ledger::ReportCsv(ledger::TrialBalanceReport(balance, monthText)));
         out.finish();
         return ReportUnreadable(*month);
     }
@@ -104,9 +105,9 @@ int RunBooksCheckMode(CommandLineContext& cx) {
     const ledger::BooksCheckResult result =
         ledger::CheckBooks(cx.dataFolder(), cx.chartIfAny(), months, cache);
     TextOutput out(cx);
-    out.write(ledger::FindingsCsvHeader());
-    for (const ledger::Finding& f : result.findings)
-        out.write(ledger::FindingCsvLine(f));
+    const QString shownMonth = months.size() == 1 ? months.front() : QString();
+    ledger::WriteCsv(ledger::FindingsReport(result.findings, shownMonth),
+                     [&out](const QString& line) { out.write(line); });
     out.finish();
     // Findings and unreadable files alike are status 1.
     return std::max<int>(ReportUnreadable(result.unreadableFiles),
@@ -130,7 +131,7 @@ int RunSlipMode(CommandLineContext& cx) {
                                                .arg(n)
                                                .arg(month->slips().slips.size())};
     TextOutput out(cx);
-    out.write(ledger::SlipSheetCsv(*sheet));
+    out.write(ledger::ReportCsv(ledger::SlipReport(*sheet, monthText)));
     out.finish();
     return kExitOk;
 }

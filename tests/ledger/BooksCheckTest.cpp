@@ -1,6 +1,7 @@
 #include "BooksCheck.h"
 #include "BooksFixture.h"
 #include "DemoBooks.h"
+#include "MonthReports.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ Finding finding(FindingKind kind, int slip, int line, const QString& account, st
 
 // Findings print as "種類,年月,伝票,行,科目,借方,貸方,内容".
 void PrintTo(const Finding& f, std::ostream* os) {
-    *os << ledger::FindingCsvLine(f).trimmed().toStdString();
+    *os << ledger::ReportCsv(ledger::FindingsReport({f}, {})).section(QLatin1Char('\n'), 1, 1).toStdString();
 }
 
 class BooksCheckTest : public BooksFixture {
@@ -232,10 +233,15 @@ TEST_F(BooksCheckTest, NamesOnSeveralButtonsAndFindingsInOrder) {
             finding(FindingKind::UnknownAccount, 1, 1, QStringLiteral("仮受"), {}, 7, QStringLiteral("貸方")),
             finding(FindingKind::BadAmount, 1, 1, QStringLiteral("仮受"), {}, 7, QStringLiteral("7x")),
         }));
-    EXPECT_EQ(ledger::FindingsCsvHeader(), QStringLiteral("種類,年月,伝票,行,科目,借方,貸方,内容\n"));
-    EXPECT_EQ(ledger::FindingCsvLine(finding(FindingKind::BadAmount, 1, 1, QStringLiteral("雑,費"), 7, {},
-                                             QStringLiteral("7円"))),
-              QStringLiteral("金額不正,2014-05,1,1,\"雑,費\",7,,7円\n"));
+    EXPECT_EQ(
+        ledger::ReportCsv(ledger::FindingsReport(
+            {finding(FindingKind::BadAmount, 1, 1, QStringLiteral("雑,費"), 7, {}, QStringLiteral("7円")),
+             finding(FindingKind::DuplicateAccount, 0, 0, QStringLiteral("現金"), {}, {},
+                     QStringLiteral("1列5行（最初は1列1行）"), {})},
+            QStringLiteral("2014年05月現在"))),
+        QStringLiteral("種類,年月,伝票,行,科目,借方,貸方,内容\n"
+                       "金額不正,2014-05,1,1,\"雑,費\",7,,7円\n"
+                       "重複科目,,,,現金,,,1列5行（最初は1列1行）\n"));
 }
 
 // The demo generator's books check clean over the whole fiscal year; one

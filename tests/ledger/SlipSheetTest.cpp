@@ -1,5 +1,6 @@
 #include "SlipSheet.h"
 #include "BooksFixture.h"
+#include "MonthReports.h"
 
 using books::SlipLine;
 
@@ -43,7 +44,7 @@ TEST_F(SlipSheetTest, EverySlipLineWithAmountsAsTheLedgerReadsThem) {
                                                     QStringLiteral("普通預金"),
                                                     7000,
                                                     QStringLiteral("0")}));
-    EXPECT_EQ(ledger::SlipSheetCsv(*two),
+    EXPECT_EQ(ledger::ReportCsv(ledger::SlipReport(*two, {})),
               QStringLiteral("行,借方科目,借方金額,摘要,摘要2,貸方科目,貸方金額,部門\n"
                              "1,給料,12000,\"5月分, 3名\",\"\"\"総務\"\"\",預り金,5000,12\n"
                              "2,,,振込,,普通預金,7000,0\n"
@@ -52,7 +53,7 @@ TEST_F(SlipSheetTest, EverySlipLineWithAmountsAsTheLedgerReadsThem) {
     const std::optional<ledger::SlipSheet> three = ledger::ReadSlipSheet(*month, 3);
     ASSERT_TRUE(three.has_value());
     EXPECT_EQ(three->end, ledger::SlipEnd::EndOfFile);
-    EXPECT_EQ(ledger::SlipSheetCsv(*three),
+    EXPECT_EQ(ledger::ReportCsv(ledger::SlipReport(*three, {})),
               QStringLiteral("行,借方科目,借方金額,摘要,摘要2,貸方科目,貸方金額,部門\n"
                              "1,現金,3,,,,,0\n"
                              "合計,,3,,,,0,\n"));

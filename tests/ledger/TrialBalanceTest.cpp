@@ -2,6 +2,7 @@
 #include "BooksFixture.h"
 #include "DemoBooks.h"
 #include "FunctionM.h"
+#include "MonthReports.h"
 #include "MonthText.h"
 
 #include <cmath>
@@ -102,7 +103,7 @@ TEST_F(TrialBalanceTest, BalancesThatCrossZeroChangeColumns) {
     expectAgreesWithLedgers(basic(), may);
     const ledger::TrialBalance tb =
         ledger::BuildTrialBalance(*ledger::ParsedMonth::Load(basic(), may), ledger::Chart(basic()));
-    EXPECT_EQ(ledger::TrialBalanceCsv(tb),
+    EXPECT_EQ(ledger::ReportCsv(ledger::TrialBalanceReport(tb, may)),
               QStringLiteral("科目,前月繰越,借方,貸方,残高,借方残高,貸方残高,累計借方,累計貸方\n"
                              "現金,500,0,3000,-2500,0,2500,500,3000\n"
                              "売上,1000,3000,0,-2000,2000,0,3000,1000\n"

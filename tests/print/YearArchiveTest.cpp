@@ -1,4 +1,5 @@
 #include "YearArchive.h"
+#include "MonthReports.h"
 
 #include "BooksFixture.h"
 #include "Chart.h"
@@ -224,7 +225,9 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     // Trial balances: the month's 合計残高試算表.
     for (const auto& month : months)
         EXPECT_EQ(readAll(dir.filePath(YearArchive::TrialBalanceName(month->monthText()))),
-                  kBom + ledger::TrialBalanceCsv(ledger::BuildTrialBalance(*month, chart)).toUtf8());
+                  kBom + ledger::ReportCsv(ledger::TrialBalanceReport(
+                                               ledger::BuildTrialBalance(*month, chart), month->monthText()))
+                             .toUtf8());
 
     // SHA256SUMS: every other file once, in `sha256sum -c` form.
     QStringList summed;

@@ -1,0 +1,101 @@
+#pragma once
+// A view of the books as rows of typed cells under one list of columns: what
+// the trial balance, the books check and the slip give to be shown. The window's
+// grid, the CSV and the paper each render the same report in their own form, so
+// that they cannot disagree; a view's headings and widths are typed once, in
+// its column list. Nothing here is formatted: amounts are whole yen, and "-,#",
+// padding and spaced captions belong to the renderers.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ledger {
+
+enum class ColumnKind {
+    Text,   // names, 摘要, 内容
+    Amount, // whole yen: "-,#" on screen and paper, a plain number in CSV
+    Number, // a slip or line number: plain digits everywhere
+};
+
+enum class ColumnAlign { Left, Right };
+
+struct ReportColumn {
+    QString heading; // as the grid and the paper head it ("科　目"); CSV drops the spacing
+    ColumnKind kind = ColumnKind::Text;
+    int gridWidth = 0;  // characters of the grid; 0: not on screen
+    int printWidth = 0; // units of the page's table; 0: not on paper
+    ColumnAlign align = ColumnAlign::Left;
+    bool inCsv = true;
+
+    // The heading without the full-width spacing ("科目").
+    QString csvHeading() const;
+};
+
+struct ReportCell {
+    QString text;                // a text cell, or a caption in a figure's column ("合計")
+    std::optional<qint64> value; // an amount or a number; none: the cell is empty
+    bool alarm = false;          // a figure that does not agree, drawn in red
+    bool odd = false;            // an amount whose text the books hold is not a plain number
+    QString shown;               // a caption as screen and paper spread it ("合　　計"); empty: text
+
+    static ReportCell Text(const QString& text) { return {text, std::nullopt, false, false, {}}; }
+    static ReportCell Value(std::optional<qint64> v, bool alarm = false) { return {{}, v, alarm, false, {}}; }
+    static ReportCell Caption(const QString& text, const QString& shown) {
+        return {text, std::nullopt, false, false, shown};
+    }
+    // The text a screen or a page shows for a text cell.
+    const QString& shownText() const { return shown.isEmpty() ? text : shown; }
+    bool empty() const { return text.isEmpty() && !value; }
+};
+
+enum class RowKind {
+    Carried,  // 前月繰越 and the like: the row a period starts from
+    Line,     // one line of the books
+    Subtotal, // 当月合計
+    Total,    // 合計, 累計
+};
+
+// Where a double-click on a row leads: a slip's line (slip > 0), or an
+// account's ledger of the month (account not empty).
+struct ReportSource {
+    QString monthText; // "2014年05月現在"
+    int slip = 0;      // the slip's place in the month's file from 1; 0: none
+    int line = 0;      // line in the slip from 1; 0: the slip as a whole
+    QString account;
+    bool leadsToSlip() const { return slip > 0; }
+    bool leadsToAccount() const { return !account.isEmpty(); }
+};
+
+struct ReportRow {
+    RowKind kind = RowKind::Line;
+    std::vector<ReportCell> cells; // one per column of the report
+    ReportSource source;
+};
+
+struct Report {
+    QString title;      // "合計残高試算表"
+    QString monthText;  // the month of a month's report ("2014年05月現在"); empty for a period
+    QString periodText; // the period as the page header prints it, when not a month
+    std::vector<ReportColumn> columns;
+    std::vector<ReportRow> rows;
+    QString alarm; // what does not agree, said under the table in red; empty when all agree
+
+    // The rows of a kind, in order.
+    std::vector<const ReportRow*> rowsOf(RowKind kind) const;
+    // The first row of a kind; nullptr when there is none.
+    const ReportRow* firstOf(RowKind kind) const;
+};
+
+// The report as CSV (RFC 4180 quoting), one line with its "\n" at a time: the
+// header from the columns' headings, then every row. Text through CsvField,
+// amounts and numbers as plain whole numbers, an empty cell empty. Columns
+// that are not for CSV are left out.
+void WriteCsv(const Report& report, const std::function<void(const QString&)>& line);
+// The same as one text.
+QString ReportCsv(const Report& report);
+
+} // namespace ledger
