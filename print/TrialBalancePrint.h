@@ -1,7 +1,6 @@
 #pragma once
-// The 合計残高試算表 on paper: one ruled table through the page-layout engine,
-// with the ledgers' page header (the month, the company) on every page, and
-// the printer path of the ledgers (page setup, scaling to the paper).
+// The 合計残高試算表 on paper: its report (MonthReports.h) through the one
+// print path of reports (ReportPrint.h), under the names the callers know.
 
 #include "Canvas.h"
 #include "TrialBalance.h"

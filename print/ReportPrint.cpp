@@ -1,0 +1,164 @@
+#include "ReportPrint.h"
+
+#include "FunctionM.h"
+#include "LayoutEngine.h"
+#include "PrintJob.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ReportPrint {
+
+namespace {
+
+// The ledgers' page: the same head and foot lines and lines per page.
+const QString kHeadFoot = QStringLiteral("20;20;20;20");
+const QString kPageLines = QStringLiteral("37;37");
+const QString kFontSize = QStringLiteral("10");
+constexpr qint64 kTableShift = 30;
+// Where the header puts the company name, right of the seventh column (as the ledger's).
+constexpr qint64 kCompanyNameOffset = 130;
+constexpr size_t kCompanyColumn = 6;
+const QColor kAlarm(204, 0, 0);
+
+// The columns that go on paper, by their place in the report.
+std::vector<size_t> printedColumns(const ledger::Report& report) {
+    std::vector<size_t> out;
+    for (size_t j = 0; j < report.columns.size(); ++j)
+        if (report.columns[j].printWidth > 0)
+            out.push_back(j);
+    return out;
+}
+
+void openTable(Canvas& g, const ledger::Report& report, const std::vector<size_t>& columns) {
+    QStringList widths, headings, alignments;
+    for (size_t j : columns) {
+        const ledger::ReportColumn& c = report.columns[j];
+        widths << QString::number(c.printWidth);
+        headings << c.heading;
+        alignments << (c.align == ledger::ColumnAlign::Right ? QStringLiteral("R") : QStringLiteral("L"));
+    }
+    FunctionM::OpenPrint(g, 0, 0, kHeadFoot, kPageLines, widths.join(QLatin1Char(';')),
+                         headings.join(QLatin1Char('\t')), alignments.join(QLatin1Char(';')),
+                         FunctionM::BodyFontName(), kFontSize);
+}
+
+// A cell as the page prints it: amounts "-,#", numbers plain, texts as shown.
+QString printed(const ledger::ReportColumn& column, const ledger::ReportCell& cell) {
+    if (!cell.value)
+        return cell.shownText();
+    return column.kind == ledger::ColumnKind::Amount
+               ? FunctionM::FormatAmount(static_cast<double>(*cell.value))
+               : QString::number(*cell.value);
+}
+
+// A rule across the table under line n of the current page.
+void ruleUnderLine(Canvas& g, qint64 n) {
+    using namespace FunctionM;
+    const qint64 y = lPrintData[7] + lPrintData[4] * n;
+    OutPlotP(g, lPrintData[6], y, lPrintData[8], y);
+}
+
+bool isTotals(ledger::RowKind kind) {
+    return kind == ledger::RowKind::Subtotal || kind == ledger::RowKind::Total;
+}
+
+void headerAndFooter(Canvas& g, const ledger::Report& report) {
+    if (!report.monthText.isEmpty())
+        PrintJob::HeardFootPrint(g, 0, 0, report.title, report.monthText);
+    else
+        PrintJob::HeaderFooterPrint(g, report.title, report.periodText);
+}
+
+} // namespace
+
+int Print(Canvas& g, const ledger::Report& report) {
+    using namespace FunctionM;
+    const std::vector<size_t> columns = printedColumns(report);
+    openTable(g, report, columns);
+    QStringList cells;
+    bool inTotals = false;
+    for (const ledger::ReportRow& row : report.rows) {
+        // A run of totals is set apart by a rule, as the ledger's 当月合計.
+        const bool totals = isTotals(row.kind);
+        if (totals && !inTotals)
+            ruleUnderLine(g, lPageLineNumber[1]);
+        inTotals = totals;
+        cells.clear();
+        for (size_t j : columns)
+            cells << (j < row.cells.size() ? printed(report.columns[j], row.cells[j]) : QString());
+        AddPrint(g, cells.join(QLatin1Char('\t')));
+        // Each page's header is drawn with its first row.
+        if (lPageLineNumber[1] == 2)
+            headerAndFooter(g, report);
+    }
+    ListPrint(g, lPageLineNumber[1]);
+    // Under the last frame, so that no rule or header of a page break takes the colour.
+    if (!report.alarm.isEmpty()) {
+        g.setColor(kAlarm);
+        OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * (lPageLineNumber[1] + 1), report.alarm,
+                  QStringLiteral("L"));
+        g.setColor(Qt::black);
+    }
+    const int pages = static_cast<int>(lPageLineNumber[0]);
+    gScreenX = 0;
+    gScreenY = 0;
+    return pages;
+}
+
+QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
+    // The foot sits where the ledgers' does.
+    const double height = PrintJob::LayoutExtent(g).height();
+    const std::vector<size_t> columns = printedColumns(report);
+    openTable(g, report, columns);
+    const qint64 table = FunctionM::lSegmentSize[FunctionM::lSegmentNumber];
+    const qint64 companyAt = kTableShift + FunctionM::lSegmentSize[kCompanyColumn] + kCompanyNameOffset;
+    FunctionM::gScreenX = FunctionM::gScreenY = 0;
+    g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
+    const double right =
+        std::max<double>(table + 2 * kTableShift, companyAt + g.textWidth(PrintJob::CompanyName()));
+    return {std::ceil(right), height};
+}
+
+} // namespace ReportPrint
+
+namespace {
+
+bool paintReport(QPagedPaintDevice& device, int resolution, const QRectF& area,
+                 const ledger::Report& report) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    // The painter starts at the printable area's top left; work in points.
+    QPainterCanvas probe(painter, area.width(), area.height());
+    const double scale = FitScale(area.size(), ReportPrint::LayoutExtent(probe, report));
+    const double pointsToDevice = resolution / 72.0;
+    painter.scale(pointsToDevice * scale, pointsToDevice * scale);
+    QPainterCanvas canvas(painter, area.width() / scale, area.height() / scale);
+    canvas.setColor(Qt::black);
+    canvas.onNextPage = [&device] { return device.newPage(); };
+    ReportPrint::Print(canvas, report);
+    painter.end();
+    return true;
+}
+
+} // namespace
+
+bool PrintReportToPrinter(QPrinter& printer, const ledger::Report& report) {
+    return paintReport(printer, printer.resolution(), printer.pageLayout().paintRect(QPageLayout::Point),
+                       report);
+}
+
+bool PrintReportToPdf(const QString& file, const ledger::Report& report, const QString& printSettings,
+                      QString* error) {
+    return WritePdf(
+        file, report.title, printSettings,
+        [&](QPagedPaintDevice& device, int resolution, const QRectF& area) {
+            return paintReport(device, resolution, area, report);
+        },
+        error);
+}

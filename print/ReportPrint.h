@@ -1,0 +1,36 @@
+#pragma once
+// Any report on paper: one page template (the header with the month or the
+// period, the report's title and the company; the foot with the company's
+// Latin name) around one ruled table made from the report's columns, through
+// the page-layout engine, and one way to put it on a printer or into a PDF.
+
+#include "Canvas.h"
+#include "Report.h"
+
+#include <QSizeF>
+#include <QString>
+
+class QPrinter;
+
+namespace ReportPrint {
+
+// Prints the report from the current page of g: its body rows, a rule above
+// each run of totals rows, the totals, and under the table in red what does
+// not agree. The page header is drawn on every page the table reaches.
+// Returns the number of pages used; resets the engine's origin shift.
+int Print(Canvas& g, const ledger::Report& report);
+
+// What a page must hold at 100 %, in page units: the table with the engine's
+// shift on both sides, the header's company name and the foot.
+QSizeF LayoutExtent(Canvas& g, const ledger::Report& report);
+
+} // namespace ReportPrint
+
+// On a printer as the caller set it up, each page scaled down uniformly when
+// the layout does not fit. False when painting cannot begin.
+bool PrintReportToPrinter(QPrinter& printer, const ledger::Report& report);
+// A PDF with the page setup of printSettings (the saved text form; empty for
+// A4 portrait), replaced whole or not at all. False (error says why) when the
+// PDF could not be written.
+bool PrintReportToPdf(const QString& file, const ledger::Report& report, const QString& printSettings,
+                      QString* error = nullptr);
