@@ -1,17 +1,14 @@
 #pragma once
 // 帳簿チェック of one month: the findings in file order with the count of
-// each kind (or 問題は見つかりませんでした); a double-click on a finding
-// that names a slip opens that slip.
+// each kind (or 問題は見つかりませんでした) in a report window with
+// CSV保存...; a double-click on a finding that names a slip opens that slip.
 
 #include "BooksCheck.h"
-#include "ViewWindow.h"
+#include "ReportWindow.h"
 
 class QLabel;
-class QPushButton;
-class QScrollBar;
-class ViewList;
 
-class BooksCheckWindow : public ViewWindow {
+class BooksCheckWindow : public ReportWindow {
     Q_OBJECT
 
   public:
@@ -21,7 +18,6 @@ class BooksCheckWindow : public ViewWindow {
     const ledger::BooksCheckResult& Result() const { return m_result; }
 
     QLabel* DateField;
-    QPushButton* CloseButton;
     QLabel* Summary; // the count of each kind, or that there is nothing
     ViewList* FindingList;
     QScrollBar* FindingListScrollBar;

@@ -1,59 +1,31 @@
 #include "SlipWindow.h"
 
-#include "AmountCells.h"
 #include "FunctionM.h"
-#include "Ledger.h"
+#include "MonthReports.h"
 #include "MonthText.h"
-#include "RectangleShape.h"
 #include "ViewList.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
 
 namespace {
-
 constexpr int kGridLeft = 20, kGridTop = 58, kGridWidth = 904, kGridHeight = 300;
-constexpr int kAmountWidth = 12;
-
-QString amountCell(const std::optional<qint64>& v) {
-    return v ? ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
-             : QString();
-}
-
-QString endText(const ledger::SlipSheet& sheet) {
-    switch (sheet.end) {
-    case ledger::SlipEnd::EndOfFile:
-        return QStringLiteral("貸借不一致（ファイル末尾まで合いません）");
-    case ledger::SlipEnd::LineLimit:
-        return QStringLiteral("貸借不一致（%1行で打ち切り）").arg(ledger::kSlipLineLimit);
-    default:
-        return QStringLiteral("貸借一致");
-    }
-}
-
 } // namespace
 
 SlipWindow::SlipWindow(QWidget* parent)
-    : ViewWindow(QStringLiteral("SlipWindow"), QStringLiteral("振替伝票"), QSize(960, 444), parent) {
+    : ReportWindow(QStringLiteral("SlipWindow"), QStringLiteral("振替伝票"), QSize(960, 444), parent) {
     AddLabel(QStringLiteral("Title"), QStringLiteral("振替伝票"), {20, 16, 160, 34}, 24);
     AddBox(QStringLiteral("NumberBox"), {200, 14, 160, 32}, QColor(242, 242, 242));
     NumberField = AddLabel(QStringLiteral("NumberField"), QString(), {206, 16, 150, 26}, 20);
     AddBox(QStringLiteral("DateBox"), {370, 14, 250, 32}, QColor(242, 242, 242));
     DateField = AddLabel(QStringLiteral("DateField"), QString(), {376, 16, 240, 26}, 20);
-    CloseButton = AddButton(QStringLiteral("CloseButton"), QStringLiteral("閉じる"), {812, 14, 128, 36});
+    AddCloseButton({812, 14, 128, 36});
 
-    SlipList = new ViewList(this);
-    SlipList->setObjectName(QStringLiteral("SlipList"));
-    SlipList->setGeometry(kGridLeft, kGridTop, kGridWidth, kGridHeight);
-    ConfigureViewList(*SlipList, QStringLiteral("3,12,12,28,8,12,12,4"),
-                      QStringLiteral("行,借方科目,借方金額,摘　　　要,摘要2,貸方科目,貸方金額,部門"),
-                      QStringLiteral("r0,l,r0,l,l,l,r0,l"));
-    KeepAmountsWhole(*SlipList, {3, 7});
-    SlipListScrollBar = new QScrollBar(Qt::Vertical, this);
-    SlipListScrollBar->setObjectName(QStringLiteral("SlipListScrollBar"));
-    SlipListScrollBar->setGeometry(kGridLeft + kGridWidth, kGridTop, 16, kGridHeight);
-    SlipList->AttachScrollBar(SlipListScrollBar);
+    AddGrid(QStringLiteral("SlipList"), {kGridLeft, kGridTop, kGridWidth, kGridHeight},
+            ReportTotals::ByWindow);
+    SlipList = Grid;
+    SlipListScrollBar = GridScrollBar;
+    ShowReport(ledger::SlipReport({}, {})); // the columns, before any slip
 
     // The sums sit under the two amount columns, as the ledger window's 当月合計 boxes.
     const int sumTop = kGridTop + kGridHeight + 12;
@@ -69,8 +41,6 @@ SlipWindow::SlipWindow(QWidget* parent)
     CreditSum = AddLabel(QStringLiteral("CreditSum"), QString(),
                          {creditLeft + 4, sumTop + 1, boxWidth - 10, 22}, 16, Qt::AlignRight);
     EndNote = AddLabel(QStringLiteral("EndNote"), QString(), {20, sumTop + 34, 600, 24}, 16);
-
-    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 bool SlipWindow::ShowSlip(std::shared_ptr<const ledger::ParsedMonth> month, int slipNumber, int markedLine) {
@@ -84,36 +54,21 @@ bool SlipWindow::ShowSlip(std::shared_ptr<const ledger::ParsedMonth> month, int 
 
     NumberField->setText(QStringLiteral("伝票 No.%1").arg(m_sheet.number));
     DateField->setText(QStringLiteral("日付　%1").arg(m_sheet.date));
-    TextTable& cell = SlipList->Cell;
-    cell.clear(1, cell.rowBound(), 1, 8);
-    int row = 0;
-    for (const ledger::SlipSheetLine& l : m_sheet.lines) {
-        ++row;
-        cell(row, 1) = FunctionM::SpaceSup(QString::number(l.number), 3);
-        cell(row, 2) = l.debitAccount;
-        cell(row, 3) = amountCell(l.debitAmount);
-        cell(row, 4) = l.description;
-        cell(row, 5) = l.text2;
-        cell(row, 6) = l.creditAccount;
-        cell(row, 7) = amountCell(l.creditAmount);
-        cell(row, 8) = l.division;
-    }
-    cell.setUsedRows(row);
-    SlipList->TopIndex = 1;
-    SlipListScrollBar->setValue(1);
-    SlipList->FitScrollBar();
-    SlipList->ClickPosY = 0;
-    if (markedLine >= 1 && markedLine <= row)
+    ShowReport(ledger::SlipReport(m_sheet, m_month->monthText()));
+    if (markedLine >= 1 && markedLine <= SlipList->Cell.usedRows())
         SlipList->MarkRow(markedLine);
-    SlipList->update();
 
-    DebitSum->setText(FunctionM::FormatAmount(static_cast<double>(m_sheet.debitSum)));
-    CreditSum->setText(FunctionM::FormatAmount(static_cast<double>(m_sheet.creditSum)));
+    // The sums of the report's 合計 row, in the boxes under their columns.
+    const ledger::ReportRow* total = ShownReport().firstOf(ledger::RowKind::Total);
+    const ledger::ReportCell& debit = total->cells[2];
+    const ledger::ReportCell& credit = total->cells[6];
+    DebitSum->setText(FunctionM::FormatAmount(static_cast<double>(debit.value.value_or(0))));
+    CreditSum->setText(FunctionM::FormatAmount(static_cast<double>(credit.value.value_or(0))));
     const bool balanced = m_sheet.end == ledger::SlipEnd::Balanced;
-    EndNote->setText(endText(m_sheet));
+    EndNote->setText(ledger::SlipEndText(m_sheet));
     SetLabelColor(EndNote, balanced ? QColor(89, 89, 89) : AlarmColor());
-    SetLabelColor(DebitSum, balanced ? Qt::black : AlarmColor());
-    SetLabelColor(CreditSum, balanced ? Qt::black : AlarmColor());
+    SetLabelColor(DebitSum, debit.alarm ? AlarmColor() : Qt::black);
+    SetLabelColor(CreditSum, credit.alarm ? AlarmColor() : Qt::black);
     setWindowTitle(QStringLiteral("振替伝票 %1 No.%2")
                        .arg(ledger::MonthArgument(m_month->monthText()))
                        .arg(m_sheet.number));

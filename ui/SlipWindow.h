@@ -2,20 +2,17 @@
 // 振替伝票: the whole slip behind a ledger line, as the slip-entry program
 // holds it: its number and date, every line (借方科目, 借方金額, 摘要, 摘要2,
 // 貸方科目, 貸方金額, 部門) with the line of the chosen ledger row marked, and
-// the slip's sums. Any window that knows a slip (the ledger window, the books
-// check, a search) opens it through ShowSlipWindow.
+// the slip's sums in boxes under their columns: its report in a report window. Any window that knows a slip
+// (the ledger window, the books check, a search) opens it through ShowSlipWindow.
 
+#include "ReportWindow.h"
 #include "SlipSheet.h"
-#include "ViewWindow.h"
 
 #include <memory>
 
 class QLabel;
-class QPushButton;
-class QScrollBar;
-class ViewList;
 
-class SlipWindow : public ViewWindow {
+class SlipWindow : public ReportWindow {
     Q_OBJECT
 
   public:
@@ -30,7 +27,6 @@ class SlipWindow : public ViewWindow {
 
     QLabel* NumberField;
     QLabel* DateField;
-    QPushButton* CloseButton;
     ViewList* SlipList;
     QScrollBar* SlipListScrollBar;
     QLabel* DebitSum;

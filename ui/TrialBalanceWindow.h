@@ -1,22 +1,16 @@
 #pragma once
-// 合計残高試算表 of one month: a row per account with the figures of its
-// ledger, the 合計 row pinned under them (its unequal pairs in red), printing
-// through the ledgers' print path, and a double-click that asks for the
-// account's ledger.
+// 合計残高試算表 of one month: its report in a report window, the 合計 row
+// pinned under the rows (its unequal pairs in red), 印刷... and CSV保存...,
+// and a double-click that asks for the account's ledger.
 
+#include "ReportWindow.h"
 #include "TrialBalance.h"
-#include "ViewWindow.h"
 
-#include <functional>
 #include <memory>
 
 class QLabel;
-class QPrinter;
-class QPushButton;
-class QScrollBar;
-class ViewList;
 
-class TrialBalanceWindow : public ViewWindow {
+class TrialBalanceWindow : public ReportWindow {
     Q_OBJECT
 
   public:
@@ -27,15 +21,9 @@ class TrialBalanceWindow : public ViewWindow {
     const QString& MonthText() const { return m_monthText; }
 
     QLabel* DateField;
-    QPushButton* PrintButton;
-    QPushButton* CloseButton;
     ViewList* BalanceList;
     QScrollBar* BalanceListScrollBar;
     QLabel* Note; // what does not agree, in red; empty when all agree
-
-    // 印刷...: the print dialog (replaceable for tests), then the print job.
-    std::function<bool(QPrinter&)> choosePrinter;
-    void PrintButton_Pressed();
 
   signals:
     // A double-click on the account's row.

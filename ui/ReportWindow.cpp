@@ -1,0 +1,266 @@
+#include "ReportWindow.h"
+
+#include "AmountCells.h"
+#include "FunctionM.h"
+#include "Grobal.h"
+#include "Ledger.h"
+#include "MonthText.h"
+#include "OutputFile.h"
+#include "PrintSettings.h"
+#include "ReportPrint.h"
+#include "ScreenFit.h"
+#include "ViewList.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+
+#include <array>
+
+namespace {
+
+const char* const kCsvFilters[] = {"CSV UTF-8 BOM付き (*.csv)", "CSV UTF-8 (*.csv)", "CSV CP932 (*.csv)"};
+const ledger::CsvEncoding kCsvEncodings[] = {ledger::CsvEncoding::Utf8Bom, ledger::CsvEncoding::Utf8,
+                                             ledger::CsvEncoding::Cp932};
+
+bool isTotals(ledger::RowKind kind) {
+    return kind == ledger::RowKind::Subtotal || kind == ledger::RowKind::Total;
+}
+
+// The report's columns that the grid shows, in order.
+std::vector<size_t> gridColumns(const ledger::Report& report) {
+    std::vector<size_t> out;
+    for (size_t j = 0; j < report.columns.size(); ++j)
+        if (report.columns[j].gridWidth > 0)
+            out.push_back(j);
+    return out;
+}
+
+const ledger::ReportCell* cellOf(const ledger::ReportRow& row, size_t j) {
+    return j < row.cells.size() ? &row.cells[j] : nullptr;
+}
+
+} // namespace
+
+QString GridCellText(const ledger::ReportColumn& column, const ledger::ReportCell& cell) {
+    if (!cell.value)
+        return cell.shownText();
+    if (column.kind == ledger::ColumnKind::Amount)
+        return ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*cell.value)),
+                                     column.gridWidth);
+    return FunctionM::SpaceSup(QString::number(*cell.value), column.gridWidth);
+}
+
+void ConfigureReportGrid(ViewList& list, const ledger::Report& report) {
+    QStringList widths, headings, drawUps;
+    std::vector<int> amounts;
+    int g = 0;
+    for (size_t j : gridColumns(report)) {
+        const ledger::ReportColumn& c = report.columns[j];
+        ++g;
+        widths << QString::number(c.gridWidth);
+        headings << c.heading;
+        drawUps << (c.align == ledger::ColumnAlign::Right ? QStringLiteral("r0") : QStringLiteral("l"));
+        if (c.kind == ledger::ColumnKind::Amount)
+            amounts.push_back(g);
+    }
+    ConfigureViewList(list, widths.join(QLatin1Char(',')), headings.join(QLatin1Char(',')),
+                      drawUps.join(QLatin1Char(',')));
+    // An amount is never cut to its column.
+    for (int a : amounts)
+        if (a < static_cast<int>(list.WholeText.size()))
+            list.WholeText[static_cast<size_t>(a)] = true;
+}
+
+std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report, ReportTotals totals) {
+    const std::vector<size_t> columns = gridColumns(report);
+    TextTable& cell = list.Cell;
+    cell.clear(1, cell.rowBound(), 1, static_cast<int>(columns.size()));
+    list.FooterCell = {};
+    list.FooterAlarm = {};
+    std::vector<size_t> rows{0};
+    int row = 0;
+    for (size_t i = 0; i < report.rows.size(); ++i) {
+        const ledger::ReportRow& r = report.rows[i];
+        if (isTotals(r.kind)) {
+            // The band holds one row: the report's last totals row.
+            if (totals == ReportTotals::InBand)
+                for (size_t g = 0; g < columns.size() && g + 1 < list.FooterCell.size(); ++g)
+                    if (const ledger::ReportCell* c = cellOf(r, columns[g])) {
+                        list.FooterCell[g + 1] = GridCellText(report.columns[columns[g]], *c);
+                        list.FooterAlarm[g + 1] = c->alarm;
+                    }
+            continue;
+        }
+        ++row;
+        rows.push_back(i);
+        for (size_t g = 0; g < columns.size(); ++g)
+            if (const ledger::ReportCell* c = cellOf(r, columns[g]))
+                cell(row, static_cast<int>(g) + 1) = GridCellText(report.columns[columns[g]], *c);
+    }
+    cell.setUsedRows(row);
+    list.HasFooter = totals == ReportTotals::InBand && report.firstOf(ledger::RowKind::Total) != nullptr;
+    // A cell the report marks (a figure that does not agree, an odd amount) is red.
+    list.CellColor = [&list, &report, columns, rows](qint64 r, qint64 c) {
+        if (r < 1 || static_cast<size_t>(r) >= rows.size() || c < 1 ||
+            static_cast<size_t>(c) > columns.size())
+            return QColor();
+        const ledger::ReportCell* cell =
+            cellOf(report.rows[rows[static_cast<size_t>(r)]], columns[static_cast<size_t>(c) - 1]);
+        return cell && (cell->alarm || cell->odd) ? AlarmColor() : QColor();
+    };
+    return rows;
+}
+
+ReportWindow::ReportWindow(const QString& objectName, const QString& title, const QSize& size,
+                           QWidget* parent)
+    : ViewWindow(objectName, title, size, parent) {
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* choose = new QShortcut(QKeySequence(key), this);
+        connect(choose, &QShortcut::activated, this, [this] {
+            if (Grid)
+                ChooseRow(Grid->ClickPosY);
+        });
+    }
+
+    choosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    chooseCsvFile = [this](const QString& suggested) -> std::optional<CsvTarget> {
+        QStringList filters;
+        for (const char* f : kCsvFilters)
+            filters << QString::fromUtf8(f);
+        QString chosenFilter = filters.first();
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV保存"), suggested,
+                                                          filters.join(QStringLiteral(";;")), &chosenFilter);
+        if (path.isEmpty())
+            return std::nullopt;
+        const qsizetype i = std::max<qsizetype>(filters.indexOf(chosenFilter), 0);
+        return CsvTarget{path, kCsvEncodings[i]};
+    };
+    reportError = [this](const QString& message) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+        box.exec();
+    };
+}
+
+void ReportWindow::AddGrid(const QString& name, const QRect& geometry, ReportTotals totals) {
+    m_totals = totals;
+    Grid = new ViewList(this);
+    Grid->setObjectName(name);
+    Grid->setGeometry(geometry);
+    Grid->HasFooter = totals == ReportTotals::InBand;
+    GridScrollBar = new QScrollBar(Qt::Vertical, this);
+    GridScrollBar->setObjectName(name + QStringLiteral("ScrollBar"));
+    GridScrollBar->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
+    Grid->AttachScrollBar(GridScrollBar);
+    connect(Grid, &ViewList::RowDoubleClicked, this, [this](qint64 r) { ChooseRow(r); });
+}
+
+QPushButton* ReportWindow::AddPrintButton(const QRect& geometry) {
+    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷..."), geometry);
+    connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::PrintButton_Pressed);
+    return PrintButton;
+}
+
+QPushButton* ReportWindow::AddCsvButton(const QRect& geometry) {
+    CsvButton = AddButton(QStringLiteral("CsvButton"), QStringLiteral("CSV保存..."), geometry);
+    connect(CsvButton, &QPushButton::clicked, this, &ReportWindow::CsvButton_Pressed);
+    return CsvButton;
+}
+
+QPushButton* ReportWindow::AddCloseButton(const QRect& geometry) {
+    CloseButton = AddButton(QStringLiteral("CloseButton"), QStringLiteral("閉じる"), geometry);
+    connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+    return CloseButton;
+}
+
+void ReportWindow::ShowReport(ledger::Report report) {
+    const bool sameColumns = [&] {
+        if (report.columns.size() != m_report.columns.size())
+            return false;
+        for (size_t j = 0; j < report.columns.size(); ++j)
+            if (report.columns[j].heading != m_report.columns[j].heading ||
+                report.columns[j].gridWidth != m_report.columns[j].gridWidth)
+                return false;
+        return true;
+    }();
+    m_report = std::move(report);
+    if (!sameColumns)
+        ConfigureReportGrid(*Grid, m_report);
+    m_gridRows = FillReportGrid(*Grid, m_report, m_totals);
+    Grid->TopIndex = 1;
+    GridScrollBar->setValue(1);
+    Grid->FitScrollBar();
+    Grid->ClickPosY = 0;
+    Grid->update();
+}
+
+const ledger::ReportRow* ReportWindow::RowOfGrid(qint64 row) const {
+    if (row < 1 || static_cast<size_t>(row) >= m_gridRows.size())
+        return nullptr;
+    return &m_report.rows[m_gridRows[static_cast<size_t>(row)]];
+}
+
+bool ReportWindow::ChooseRow(qint64 row) {
+    const ledger::ReportRow* r = RowOfGrid(row);
+    if (!r || (!r->source.leadsToSlip() && !r->source.leadsToAccount()))
+        return false;
+    emit SourceChosen(r->source, row);
+    return true;
+}
+
+void ReportWindow::PrintButton_Pressed() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_report.title);
+    PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
+    // A cancelled print dialog is the user's answer, not a fault.
+    if (!choosePrinter || !choosePrinter(printer))
+        return;
+    if (!PrintReportToPrinter(printer, m_report) && reportError)
+        reportError(QStringLiteral("プリンタが開けませんでした"));
+}
+
+QString ReportWindow::SuggestedCsvName() const {
+    const QString month = ledger::MonthArgument(m_report.monthText);
+    return month.isEmpty() ? m_report.title + QStringLiteral(".csv")
+                           : QStringLiteral("%1_%2.csv").arg(m_report.title, month);
+}
+
+void ReportWindow::CsvButton_Pressed() {
+    if (!chooseCsvFile)
+        return;
+    const std::optional<CsvTarget> target = chooseCsvFile(SuggestedCsvName());
+    if (!target)
+        return;
+    const ledger::EncodedCsv encoded = ledger::EncodeCsv(ledger::ReportCsv(m_report), target->encoding);
+    if (!encoded.ok()) {
+        if (reportError)
+            reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target->path).fileName()));
+        return;
+    }
+    OutputFile file(target->path);
+    if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
+        if (reportError)
+            reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target->path));
+    }
+}
+
+void ReportWindow::PlaceOver(const QWidget* anchor) {
+    // Shrunk by one factor when the anchor's screen is smaller than the layout.
+    if (!m_fit)
+        m_fit = new ScreenFit(this, this);
+    const QScreen* screen = anchor ? anchor->window()->screen() : this->screen();
+    if (screen)
+        m_fit->FitInto(screen->availableGeometry(), screen->geometry());
+    ViewWindow::PlaceOver(anchor);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// A report on screen: the grid in the ledger list's look with its scroll bar,
+// the totals in the grey band under it, 印刷... and CSV保存... where the view
+// has them, 閉じる, Esc and Ctrl+W to put it away, and a double-click (or
+// Return on the marked row) that leads to the row's source: a slip's line or
+// an account's ledger. The window fits the screen and opens over the window
+// that asked for it. A view is a report window that places its own labels
+// around the grid and says where a row leads.
+
+#include "CsvEncoding.h"
+#include "Report.h"
+#include "ViewWindow.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+class QPushButton;
+class QScrollBar;
+class ScreenFit;
+class ViewList;
+
+// Where a report's totals rows are shown.
+enum class ReportTotals {
+    InBand,   // pinned in the grey band under the grid
+    ByWindow, // the window shows them itself (the slip's sum boxes)
+};
+
+// The grid renderer: a cell as the grid shows it. Amounts "-,#" and numbers
+// right-aligned to the column's width, texts as shown.
+QString GridCellText(const ledger::ReportColumn& column, const ledger::ReportCell& cell);
+// Columns, headings and alignments of the grid from the report's columns.
+void ConfigureReportGrid(ViewList& list, const ledger::Report& report);
+// Fills the grid (and its band) with the report's rows; returns the report
+// row of each grid row (index 0 unused).
+std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report, ReportTotals totals);
+
+class ReportWindow : public ViewWindow {
+    Q_OBJECT
+
+  public:
+    ReportWindow(const QString& objectName, const QString& title, const QSize& size, QWidget* parent);
+
+    const ledger::Report& ShownReport() const { return m_report; }
+    // The report row shown on grid row `row` (from 1); nullptr for none.
+    const ledger::ReportRow* RowOfGrid(qint64 row) const;
+
+    ViewList* Grid = nullptr;
+    QScrollBar* GridScrollBar = nullptr;
+    QPushButton* PrintButton = nullptr; // none where the view is not printed
+    QPushButton* CsvButton = nullptr;   // none where the view has no CSV
+    QPushButton* CloseButton = nullptr;
+
+    // The print dialog and the CSV file dialog, replaceable for tests.
+    std::function<bool(QPrinter&)> choosePrinter;
+    struct CsvTarget {
+        QString path;
+        ledger::CsvEncoding encoding = ledger::CsvEncoding::Utf8Bom;
+    };
+    std::function<std::optional<CsvTarget>(const QString& suggestedName)> chooseCsvFile;
+    std::function<void(const QString& message)> reportError;
+
+    // 印刷...: the print dialog, then the report on the printer.
+    void PrintButton_Pressed();
+    // CSV保存...: the file dialog, then the report's CSV in the chosen encoding.
+    void CsvButton_Pressed();
+    // Goes to the source of grid row `row`, as a double-click does; false
+    // when the row leads nowhere.
+    bool ChooseRow(qint64 row);
+
+    // Fits the window to the anchor's screen and centres it over the anchor's window.
+    void PlaceOver(const QWidget* anchor);
+
+  signals:
+    // A row that leads somewhere was chosen; `row` is its grid row.
+    void SourceChosen(const ledger::ReportSource& source, qint64 row);
+
+  protected:
+    // The grid with its scroll bar right of it.
+    void AddGrid(const QString& name, const QRect& geometry, ReportTotals totals);
+    QPushButton* AddPrintButton(const QRect& geometry);
+    QPushButton* AddCsvButton(const QRect& geometry);
+    QPushButton* AddCloseButton(const QRect& geometry);
+    // Shows the report from its first row, nothing marked.
+    void ShowReport(ledger::Report report);
+    // The file name CSV保存... offers ("合計残高試算表_2014-05.csv").
+    virtual QString SuggestedCsvName() const;
+
+  private:
+    ledger::Report m_report;
+    ReportTotals m_totals = ReportTotals::InBand;
+    std::vector<size_t> m_gridRows;
+    ScreenFit* m_fit = nullptr;
+};
