@@ -24,6 +24,8 @@ constexpr qint64 kTableShift = 30;
 constexpr qint64 kCompanyNameOffset = 130;
 constexpr size_t kCompanyColumn = 6;
 const QColor kAlarm(204, 0, 0);
+// The narrowest column the engine's "R" keeps inside its rules.
+constexpr int kRightAlignedWidth = 11;
 
 // The columns that go on paper, by their place in the report.
 std::vector<size_t> printedColumns(const ledger::Report& report) {
@@ -40,7 +42,10 @@ void openTable(Canvas& g, const ledger::Report& report, const std::vector<size_t
         const ledger::ReportColumn& c = report.columns[j];
         widths << QString::number(c.printWidth);
         headings << c.heading;
-        alignments << (c.align == ledger::ColumnAlign::Right ? QStringLiteral("R") : QStringLiteral("L"));
+        // The engine right-aligns against 80 units from the column's left rule: a
+        // narrower column (a line number) starts its text at the rule instead.
+        const bool right = c.align == ledger::ColumnAlign::Right && c.printWidth >= kRightAlignedWidth;
+        alignments << (right ? QStringLiteral("R") : QStringLiteral("L"));
     }
     FunctionM::OpenPrint(g, 0, 0, kHeadFoot, kPageLines, widths.join(QLatin1Char(';')),
                          headings.join(QLatin1Char('\t')), alignments.join(QLatin1Char(';')),

@@ -1,0 +1,265 @@
+// Every report window: what its grid shows, what the command line writes as
+// CSV and what the print path draws are the same rows and the same figures.
+#include "BooksCheckWindow.h"
+#include "BooksFixture.h"
+#include "DemoBooks.h"
+#include "LayoutEngine.h"
+#include "MonthReports.h"
+#include "ReportPrint.h"
+#include "SlipWindow.h"
+#include "TrialBalanceWindow.h"
+#include "ViewList.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTest>
+
+using books::SlipLine;
+using Rows = QList<QStringList>;
+
+namespace {
+
+// A figure or a caption as the three outputs are compared: without the
+// grid's padding, the thousands separators and a caption's spacing.
+QString plain(QString text) {
+    text.remove(QLatin1Char(',')).remove(QChar(0x3000));
+    return text.trimmed();
+}
+
+// RFC 4180 fields of each line.
+Rows parseCsv(const QString& text) {
+    Rows rows;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                field += c, ++i;
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            fields << field;
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            fields << field;
+            rows << fields;
+            fields.clear();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+QString runProgram(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The grid's rows (the band's row last), only the report's grid columns.
+Rows gridRows(const ViewList& list) {
+    Rows rows;
+    for (int r = 1; r <= list.Cell.usedRows(); ++r) {
+        QStringList row;
+        for (int j = 1; j <= list.ColumnCount; ++j)
+            row << plain(list.Cell.at(r, j));
+        rows << row;
+    }
+    if (list.HasFooter) {
+        QStringList row;
+        for (int j = 1; j <= list.ColumnCount; ++j)
+            row << plain(list.FooterCell[static_cast<size_t>(j)]);
+        rows << row;
+    }
+    return rows;
+}
+
+// The printed body rows in order over every page; a right-aligned amount is
+// drawn a character at a time and its characters are joined. Headings, the
+// page header and the red note under the table are left out.
+Rows printedRows(const ledger::Report& report, int* pages) {
+    RecordingCanvas g(700, 1000);
+    *pages = ReportPrint::Print(g, report);
+    using namespace FunctionM;
+    const double left = lPrintData[6] + 30;
+    const double bodyTop = lPrintData[7] + lPrintData[4];
+    QMap<int, QMap<double, QMap<int, QString>>> cells;
+    for (const RecordingCanvas::Op& op : g.texts()) {
+        if (op.size != kBodyFontSize || op.bold || op.x1 < left || op.y1 <= bodyTop ||
+            op.color == QColor(204, 0, 0))
+            continue;
+        int column = 0;
+        while (column + 1 < lSegmentNumber && op.x1 >= left + lSegmentSize[column + 1])
+            ++column;
+        cells[op.page][op.y1][column] += op.text;
+    }
+    Rows rows;
+    for (const auto& page : cells)
+        for (const auto& line : page) {
+            QStringList row;
+            for (int j = 0; j < lSegmentNumber; ++j)
+                row << plain(line.value(j));
+            rows << row;
+        }
+    return rows;
+}
+
+// The report's columns that a renderer shows, by their place in the report.
+std::vector<size_t> columnsWhere(const ledger::Report& report, int ledger::ReportColumn::*width) {
+    std::vector<size_t> out;
+    for (size_t j = 0; j < report.columns.size(); ++j)
+        if (report.columns[j].*width > 0)
+            out.push_back(j);
+    return out;
+}
+
+// The window's grid, the program's CSV and the printed table agree, cell by
+// cell, with each other and with the report the window holds.
+void expectAgreement(const ReportWindow& window, const QString& csv, int minRows) {
+    const ledger::Report& report = window.ShownReport();
+    const Rows csvRows = parseCsv(csv);
+    ASSERT_EQ(csvRows.size(), static_cast<qsizetype>(report.rows.size()) + 1) << csv.toStdString();
+    ASSERT_GE(static_cast<int>(report.rows.size()), minRows);
+    QStringList headings;
+    for (const ledger::ReportColumn& c : report.columns)
+        headings << c.csvHeading();
+    EXPECT_EQ(csvRows.front(), headings);
+
+    const std::vector<size_t> onGrid = columnsWhere(report, &ledger::ReportColumn::gridWidth);
+    const std::vector<size_t> onPaper = columnsWhere(report, &ledger::ReportColumn::printWidth);
+    const Rows grid = gridRows(*window.Grid);
+    int pages = 0;
+    const Rows paper = printedRows(report, &pages);
+    EXPECT_EQ(paper.size(), csvRows.size() - 1);
+    // The grid shows every row; a window that shows its totals itself leaves them out.
+    const bool totalsOnGrid = window.Grid->HasFooter;
+    qsizetype g = 0;
+    for (qsizetype i = 1; i < csvRows.size(); ++i) {
+        SCOPED_TRACE(
+            QStringLiteral("row %1: %2").arg(i).arg(csvRows[i].join(QLatin1Char(','))).toStdString());
+        const QStringList& csvRow = csvRows[i];
+        const bool isTotal = report.rows[static_cast<size_t>(i - 1)].kind == ledger::RowKind::Total;
+        if (!isTotal || totalsOnGrid) {
+            ASSERT_LT(g, grid.size());
+            for (size_t k = 0; k < onGrid.size(); ++k)
+                EXPECT_EQ(grid[g][static_cast<qsizetype>(k)],
+                          plain(csvRow[static_cast<qsizetype>(onGrid[k])]))
+                    << "grid column " << k + 1;
+            ++g;
+        }
+        if (i - 1 < paper.size())
+            for (size_t k = 0; k < onPaper.size(); ++k)
+                EXPECT_EQ(paper[i - 1][static_cast<qsizetype>(k)],
+                          plain(csvRow[static_cast<qsizetype>(onPaper[k])]))
+                    << "printed column " << k + 1;
+    }
+    EXPECT_EQ(g, grid.size());
+}
+
+SlipLine slipLine(const char* date, const char* debitAmount, const char* debit, const char* description,
+                  const char* credit, const char* creditAmount) {
+    return {QString::fromUtf8(date),        QString::fromUtf8(debitAmount), QString::fromUtf8(debit),
+            QString::fromUtf8(description), QStringLiteral("メモ"),         QString::fromUtf8(credit),
+            QString::fromUtf8(creditAmount)};
+}
+
+} // namespace
+
+class ReportAgreementTest : public BooksFixture {};
+
+TEST_F(ReportAgreementTest, TrialBalanceAndSlipsOfADemoMonthAgreeOnScreenInCsvAndOnPaper) {
+    demo::WriteDemoBooks(basic(), demo::Options{});
+    const QString may = QStringLiteral("2014年05月現在");
+    const auto month = ledger::ParsedMonth::Load(basic(), may);
+
+    TrialBalanceWindow tb(month, ledger::Chart(basic()));
+    expectAgreement(tb,
+                    runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--month"),
+                                QStringLiteral("2014-05"), QStringLiteral("--trial-balance")}),
+                    41);
+
+    SlipWindow slip;
+    const int last = static_cast<int>(month->slips().slips.size());
+    for (int n : {1, 2, last}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(slip.ShowSlip(month, n, 0));
+        expectAgreement(slip,
+                        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--month"),
+                                    QStringLiteral("2014-05"), QStringLiteral("--slip"), QString::number(n)}),
+                        2);
+        // The sum boxes are the report's 合計 row.
+        EXPECT_EQ(plain(slip.DebitSum->text()), QString::number(slip.Sheet().debitSum));
+        EXPECT_EQ(plain(slip.CreditSum->text()), QString::number(slip.Sheet().creditSum));
+    }
+}
+
+TEST_F(ReportAgreementTest, FindingsAgreeOnScreenAndInCsvAndCsvSaveWritesTheSameBytes) {
+    books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                {QStringLiteral("売上"), QStringLiteral("4")},
+                                {QStringLiteral("仕入"), QStringLiteral("5")}});
+    // A slip that never balances, an unknown account and an amount that is not a number.
+    books::WriteSlips(basic(), "2014", "05",
+                      {slipLine("2014/05/20", "3,000", "売上", "返品, 一部", "現金", "3000"),
+                       slipLine("2014/05/21", "40円", "雑費", "切手", "現金", "40"),
+                       slipLine("2014/05/25", "90", "現金", "未収", "売上", "80")});
+    BooksCheckWindow check(basic(), QStringLiteral("2014年05月現在"));
+    const QString csv = runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--check"),
+                                    QStringLiteral("--month"), QStringLiteral("2014-05")});
+    expectAgreement(check, csv, 3);
+
+    // CSV保存... writes the command line's text, in the encoding chosen.
+    ASSERT_NE(check.CsvButton, nullptr);
+    QString suggested;
+    const QString path = basic() + QStringLiteral("check.csv");
+    check.chooseCsvFile = [&](const QString& name) {
+        suggested = name;
+        return std::optional<ReportWindow::CsvTarget>({path, ledger::CsvEncoding::Utf8Bom});
+    };
+    check.CsvButton->click();
+    EXPECT_EQ(suggested, QStringLiteral("帳簿チェック_2014-05.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + csv.toUtf8());
+}
+
+TEST_F(ReportAgreementTest, KeyboardLeadsTheMarkedRowToItsSourceAndCtrlWCloses) {
+    books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                {QStringLiteral("売上"), QStringLiteral("4")}});
+    books::WriteSlips(basic(), "2014", "05",
+                      {slipLine("2014/05/20", "3,000", "売上", "返品", "現金", "3000"),
+                       slipLine("2014/05/25", "90", "現金", "未収", "売上", "80")});
+    const auto month = ledger::ParsedMonth::Load(basic(), QStringLiteral("2014年05月現在"));
+    TrialBalanceWindow tb(month, ledger::Chart(basic()));
+    QList<QString> chosen;
+    QObject::connect(&tb, &TrialBalanceWindow::AccountChosen,
+                     [&chosen](const ledger::ChartAccount& a) { chosen << a.name; });
+    tb.show();
+    QApplication::setActiveWindow(&tb);
+    // Nothing marked: Return leads nowhere; the band is no row.
+    QTest::keyClick(&tb, Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(tb.ChooseRow(3));
+    tb.BalanceList->MarkRow(2);
+    QTest::keyClick(&tb, Qt::Key_Return);
+    EXPECT_EQ(chosen, QList<QString>{QStringLiteral("売上")});
+    EXPECT_EQ(tb.RowOfGrid(2)->source.account, QStringLiteral("売上"));
+    EXPECT_EQ(tb.RowOfGrid(2)->source.monthText, QStringLiteral("2014年05月現在"));
+
+    QTest::keyClick(&tb, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(tb.isVisible());
+}
