@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -418,4 +419,218 @@ TEST_F(CommandLineProcess, TodaysModesStillPrintWhatTheyPrinted) {
                                      "05/09,仕入,0,摘要09,,0,200,1300\n"
                                      ",,,当月合計,,500,200,\n"
                                      ",,,累計,,1500,200,\n");
+}
+
+// The year archive as a user runs it: never onto the books, --force only over
+// an earlier archive, nothing left behind by a signal or a kill, and a full
+// disk named as the cause.
+namespace {
+
+std::unique_ptr<QProcess> StartMototyou(const QStringList& arguments, const QString& workingFolder = {}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_ALL", "C.UTF-8");
+    p->setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        p->setWorkingDirectory(workingFolder);
+    p->start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
+    return p;
+}
+
+Result Finish(QProcess& p) {
+    Result r;
+    r.finished = p.waitForFinished(120000); // a guard against a hang only
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList Beside(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A year whose archive takes a while to print (hundreds of pages over many
+// accounts), so that its working folder can be seen and the run signalled.
+bool WriteBigYear(const QString& basic) {
+    QVector<books::ChartEntry> chart;
+    for (int a = 0; a < 24; ++a)
+        chart.push_back({QStringLiteral("科目%1").arg(a, 2, 10, QLatin1Char('0')), QStringLiteral("0")});
+    if (!books::WriteChart(basic, chart))
+        return false;
+    for (int m = 0; m < 12; ++m) {
+        const int year = m < 9 ? 2014 : 2015, month = (m + 3) % 12 + 1;
+        QVector<books::SlipLine> lines;
+        for (int i = 0; i < 700; ++i) {
+            books::SlipLine l;
+            l.date = QStringLiteral("%1/%2/%3")
+                         .arg(year)
+                         .arg(month, 2, 10, QLatin1Char('0'))
+                         .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+            l.debitAccount = chart[i % 24].name;
+            l.creditAccount = chart[(i * 7 + 5) % 24].name;
+            l.debitAmount = l.creditAmount = QString::number(1000 + i);
+            l.description = QStringLiteral("摘要%1").arg(i);
+            lines << l;
+        }
+        if (!books::WriteSlips(basic, QString::number(year),
+                               QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')), lines))
+            return false;
+    }
+    return true;
+}
+
+// Waits until the archive's working folder stands beside the target (true),
+// or the run has ended without one being seen (false).
+bool WaitForWorkFolder(QProcess& p, const QString& folder) {
+    for (int i = 0; i < 20000; ++i) {
+        for (const QString& name : Beside(folder))
+            if (name.startsWith(QStringLiteral(".arch.part-")))
+                return true;
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(3))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(CommandLineProcess, ArchiveRefusalsLeaveEveryFileInPlace) {
+    ASSERT_TRUE(QDir().mkpath(outPath("arch")));
+    ASSERT_TRUE(books::WriteFile(outPath("arch/決算書.txt"), "not an archive"));
+    const struct {
+        const char* name;
+        QStringList arguments; // after --data {books} --year 2014 --force
+        QString workingFolder;
+        const char* message;
+    } cases[] = {
+        {"the data folder",
+         {"--archive", books()},
+         {},
+         "データフォルダそのものにはアーカイブを書き出しません"},
+        {". in the data folder",
+         {"--archive", "."},
+         books(),
+         "データフォルダそのものにはアーカイブを書き出しません"},
+        {"a folder inside the books",
+         {"--archive", basic() + "年度"},
+         {},
+         "の中にはアーカイブを書き出しません"},
+        {"the folder above the books",
+         {"--archive", books() + "/.."},
+         {},
+         "を含むフォルダにはアーカイブを書き出しません"},
+        {"../.. in the settings folder",
+         {"--archive", "../.."},
+         basic() + "設定",
+         "を含むフォルダにはアーカイブを書き出しません"},
+        {"a folder that is not an archive", {"--archive", outPath("arch")}, {}, "決算書.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList booksBefore = Snapshot(books()), outBefore = Snapshot(out.path());
+        const auto p = StartMototyou(
+            QStringList{"--data", books(), "--year", "2014", "--force"} + c.arguments, c.workingFolder);
+        const Result r = Finish(*p);
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(Snapshot(books()), booksBefore);
+        EXPECT_EQ(Snapshot(out.path()), outBefore);
+    }
+
+    // An earlier archive is what --force replaces.
+    ASSERT_TRUE(QDir(outPath("arch")).removeRecursively());
+    const QStringList archive = {"--data", books(), "--archive", outPath("arch"), "--year", "2014"};
+    ASSERT_EQ(RunMototyou(archive).status, 0);
+    ASSERT_TRUE(books::WriteFile(outPath("arch/索引.csv"), "older"));
+    const Result replaced = RunMototyou(archive + QStringList{"--force"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(FileBytes(outPath("arch/索引.csv")).contains("現金"));
+    EXPECT_EQ(Beside(out.path()), QStringList{"arch"});
+}
+
+// Ctrl-C, a termination or a hang-up stops the archive and removes its work
+// at once, with the status a shell expects of the signal.
+TEST_F(CommandLineProcess, ASignalStopsTheArchiveAndRemovesItsWork) {
+    QTemporaryDir big;
+    ASSERT_TRUE(WriteBigYear(big.path() + QLatin1Char('/')));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const auto p = StartMototyou({"--data", big.path(), "--archive", outPath("arch"), "--year", "2014"});
+        ASSERT_TRUE(WaitForWorkFolder(*p, out.path())) << "the archive ended before its work could be seen";
+        ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), signal), 0);
+        const Result r = Finish(*p);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.status, 128 + signal) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("年度アーカイブを中止しました"))) << r.err.toStdString();
+        EXPECT_EQ(Beside(out.path()), QStringList{});
+    }
+}
+
+// A run killed outright leaves its working folder; the next run clears it.
+TEST_F(CommandLineProcess, AKilledArchiveLeavesNothingAfterTheNextRun) {
+    QTemporaryDir big;
+    ASSERT_TRUE(WriteBigYear(big.path() + QLatin1Char('/')));
+    const QStringList archive = {"--data", big.path(), "--archive", outPath("arch"), "--year", "2014"};
+    const auto p = StartMototyou(archive);
+    ASSERT_TRUE(WaitForWorkFolder(*p, out.path())) << "the archive ended before its work could be seen";
+    p->kill(); // SIGKILL
+    p->waitForFinished();
+    ASSERT_EQ(Beside(out.path()).size(), 1);
+
+    const Result next = RunMototyou(archive);
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_EQ(Beside(out.path()), QStringList{"arch"});
+}
+
+// On a full disk (a small file system in a mount namespace of its own) the
+// archive fails naming the cause, leaves nothing partial, and the earlier
+// archive stays whole; on a read-only one the folder it cannot make says why.
+TEST_F(CommandLineProcess, AnArchiveOnAFullDiskFailsAndKeepsTheEarlierOne) {
+    if (QProcess::execute(QStringLiteral("unshare"), {"-m", "true"}) != 0)
+        GTEST_SKIP() << "no mount namespace here (unshare -m is not allowed)";
+    const QString disk = outPath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString script = QString::fromUtf8(R"sh(
+mount -t tmpfs -o size=4m tmpfs "$1" || exit 90
+mkdir "$1/ro" && mount -t tmpfs -o ro,size=64k tmpfs "$1/ro" || exit 90
+"$2" --data "$3" --archive "$1/arch" --year 2014 2>/dev/null || exit 91
+"$2" --data "$3" --archive "$1/ro/x/arch" --year 2014 2>"$5"
+echo "read-only=$? $(ls -A "$1/ro" | wc -l)"
+avail=$(df --output=avail -B1 "$1" | tail -n 1)
+head -c $((avail - 4096)) /dev/zero >"$1/filler"
+"$2" --data "$3" --archive "$1/arch" --year 2014 --force 2>"$4"
+echo "full=$?"
+ls -A "$1"
+cd "$1/arch" && sha256sum --check --strict --quiet SHA256SUMS && echo "sums=ok"
+)sh");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"),
+            {"-m", "bash", "-c", script, "bash", disk, QStringLiteral(MOTOTYOU_PROGRAM), books(),
+             outPath("full.txt"), outPath("read-only.txt")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    if (p.exitCode() == 90)
+        GTEST_SKIP() << "a file system cannot be mounted here: " << p.readAllStandardError().toStdString();
+    ASSERT_NE(p.exitCode(), 91) << "the first archive failed";
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              QStringLiteral("read-only=1 0\nfull=1\narch\nfiller\nro\nsums=ok\n"));
+    const QString full = QString::fromUtf8(FileBytes(outPath("full.txt")));
+    EXPECT_TRUE(full.contains(QStringLiteral("ディスクの空きがありません"))) << full.toStdString();
+    EXPECT_FALSE(full.contains(QStringLiteral("trailer"))) << full.toStdString();
+    const QString readOnly = QString::fromUtf8(FileBytes(outPath("read-only.txt")));
+    EXPECT_TRUE(readOnly.contains(QStringLiteral("読み取り専用のディスクです"))) << readOnly.toStdString();
+    EXPECT_EQ(Beside(disk), QStringList{}) << "the private file system is gone with its namespace";
 }
