@@ -106,6 +106,10 @@ class ArchiveStopSignals {
 int RunTrialBalanceMode(CommandLineContext& cx) {
     const QString monthText = cx.monthLabel();
     const QString pdf = value(cx, "pdf");
+    // The encoding is a CSV's: a printed trial balance has none to choose.
+    if (!pdf.isEmpty() && cx.args.has(QStringLiteral("encoding")))
+        refuse(QStringLiteral(
+            "--encoding は --trial-balance --pdf と一緒には使えません (CSV の文字コードです)"));
     const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
     const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
     if (pdf.isEmpty()) {
