@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "CommandLineContext.h"
 #include "CommandLineTable.h"
+#include "CsvEncoding.h"
 #include "Grobal.h"
 
 #include <QApplication>
@@ -103,6 +104,10 @@ int RunProgram(int argc, char** argv) {
         if (request == commandline::Request::Version)
             return WriteToStandardOutput(commandline::VersionText() + QLatin1Char('\n'));
         const ModeSpec& mode = commandline::ChooseMode(arguments);
+        // Refused before any books are read, not after a year has been searched.
+        if (const QString encoding = arguments.value(QStringLiteral("encoding"));
+            !encoding.isEmpty() && !ledger::CsvEncodingNamed(encoding))
+            throw CommandLineError{kExitUsage, UnknownEncodingMessage(encoding), true};
 
         const std::unique_ptr<QCoreApplication> app = MakeApplication(mode.app, argc, argv);
         CommandLineContext cx(arguments, mode);

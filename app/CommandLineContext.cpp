@@ -13,8 +13,10 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <unistd.h>
 
 using commandline::Shown;
+using commandline::ShownOnTerminal;
 
 QString LedgerMonth::label() const {
     return QStringLiteral("%1年%2月現在")
@@ -153,12 +155,20 @@ TextOutput::TextOutput(CommandLineContext& cx, const QString& path) : m_out(path
     cx.checkOutputTarget(path);
     if (!m_out.open())
         fail();
+    // Texts from the books may carry escape sequences (a retitled window, a
+    // cleared screen): a terminal is shown them escaped, as the messages are.
+    // A file or a pipe gets the text as it is.
+    m_terminal = m_out.isStandardOutput() && ::isatty(STDOUT_FILENO) == 1;
     m_buffer.reserve(1 << 16);
     if (m_encoding == ledger::CsvEncoding::Utf8Bom)
         m_buffer += "\xEF\xBB\xBF";
 }
 
 void TextOutput::write(const QString& text) {
+    writeText(m_terminal ? ShownOnTerminal(text) : text);
+}
+
+void TextOutput::writeText(const QString& text) {
     // CP932 is written whole or not at all: a character it cannot hold
     // refuses the text before anything is written.
     if (m_encoding == ledger::CsvEncoding::Cp932) {

@@ -78,7 +78,9 @@ class CommandLineContext {
 // place where a mode's text becomes bytes. Checked against the books' folders
 // before anything is written; finish() makes the output complete or fails
 // with status 1 (standard output closed or full, a disk full): a file then
-// stays as it was.
+// stays as it was. Standard output that is a terminal is shown control
+// characters escaped (line breaks and tabs kept); a file or a pipe gets every
+// byte as it is.
 class TextOutput {
   public:
     // "-": standard output.
@@ -87,8 +89,10 @@ class TextOutput {
     void finish();
 
   private:
+    void writeText(const QString& text);
     [[noreturn]] void fail();
     OutputFile m_out;
+    bool m_terminal = false;
     QByteArray m_buffer;
     ledger::CsvEncoding m_encoding = ledger::CsvEncoding::Utf8;
     QString m_whole; // CP932: the whole text, encoded at the end

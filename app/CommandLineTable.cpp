@@ -4,6 +4,7 @@
 #include "modes/Modes.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -58,6 +59,41 @@ QString RowName(const ModeSpec& m) {
     return parts.join(QLatin1Char(' '));
 }
 
+// The argument as the user wrote it that holds an unknown option: "-csv" is
+// read as the letters -c -s -v, and naming "-c" alone would puzzle. A value
+// (--text -値) is passed over.
+QString UnknownArgument(const QStringList& args, const QString& option) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--"))
+            break;
+        if (const OptionSpec* o = OptionNamedBy(a)) {
+            if (!o->valueName.isEmpty() && !a.contains(QLatin1Char('=')))
+                ++i;
+            continue;
+        }
+        const bool longOption = option.startsWith(QLatin1String("--"));
+        if (longOption ? a.section(QLatin1Char('='), 0, 0) == option
+                       : !a.startsWith(QLatin1String("--")) && a.startsWith(QLatin1Char('-')) &&
+                             a.section(QLatin1Char('='), 0, 0).contains(option.mid(1)))
+            return a;
+    }
+    return option;
+}
+
+// "不明な引数です: -csv (--csv のことですか?)": an option written with one dash,
+// or with none, or with a dash-like character, is named as it was meant.
+QString UnknownArgumentMessage(const QString& argument) {
+    static const QRegularExpression dashes(QStringLiteral("^[-‐‑‒–—―−－]*"));
+    QString name = argument;
+    name.remove(dashes);
+    name = name.section(QLatin1Char('='), 0, 0);
+    const QString message = QStringLiteral("不明な引数です: %1").arg(argument);
+    if (name.size() < 2 || !FindOption(name))
+        return message;
+    return message + QStringLiteral(" (--%1 のことですか?)").arg(name);
+}
+
 bool Takes(const ModeSpec& m, const QString& option) {
     return option == m.selector || m.required.contains(option) || m.optional.contains(option) ||
            GlobalOptions().contains(option);
@@ -97,8 +133,7 @@ const std::vector<OptionSpec>& Options() {
         {QStringLiteral("search"), QString(), QStringLiteral("振替伝票の行を検索して CSV で出力する")},
         {QStringLiteral("min"), QStringLiteral("金額"), QStringLiteral("検索する金額の下限")},
         {QStringLiteral("max"), QStringLiteral("金額"), QStringLiteral("検索する金額の上限")},
-        {QStringLiteral("text"), QStringLiteral("語"), QStringLiteral("摘要か摘要2に含まれる語 (何度でも)"),
-         true},
+        {QStringLiteral("text"), QStringLiteral("語"), QStringLiteral("摘要か摘要2に含まれる語"), true},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明を表示する (-h も同じ)")},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示する")},
     };
@@ -150,7 +185,7 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --month 2014-05 --pdf 元帳.pdf --mode all")},
         {QStringLiteral("trial-balance"),
          {QStringLiteral("month")},
-         {QStringLiteral("pdf")},
+         {QStringLiteral("pdf"), QStringLiteral("encoding")},
          ModeApp::Printing,
          false,
          RunTrialBalanceMode,
@@ -159,7 +194,7 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --month 2014-05 --trial-balance")},
         {QStringLiteral("check"),
          {QStringLiteral("month")},
-         {},
+         {QStringLiteral("encoding")},
          ModeApp::Core,
          false,
          RunBooksCheckMode,
@@ -168,7 +203,7 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --check --month 2014-05")},
         {QStringLiteral("check"),
          {QStringLiteral("from"), QStringLiteral("to")},
-         {},
+         {QStringLiteral("encoding")},
          ModeApp::Core,
          false,
          RunBooksCheckMode,
@@ -177,7 +212,7 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --check --from 2014-04 --to 2015-03")},
         {QStringLiteral("slip"),
          {QStringLiteral("month")},
-         {},
+         {QStringLiteral("encoding")},
          ModeApp::Core,
          false,
          RunSlipMode,
@@ -204,7 +239,8 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --archive ~/元帳2014 --year 2014")},
         {QStringLiteral("search"),
          {QStringLiteral("from"), QStringLiteral("to")},
-         {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("account"), QStringLiteral("text")},
+         {QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("account"), QStringLiteral("text"),
+          QStringLiteral("encoding")},
          ModeApp::Core,
          false,
          RunSearchMode,
@@ -228,7 +264,7 @@ Arguments Parse(const QStringList& args, Request* request) {
     if (!parser.parse(args)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
-            throw UsageError(QStringLiteral("不明な引数です: %1").arg(Dashed(unknown.first())));
+            throw UsageError(UnknownArgumentMessage(UnknownArgument(args, Dashed(unknown.first()))));
         for (qsizetype i = 1; i < args.size(); ++i) {
             const OptionSpec* o = OptionNamedBy(args[i]);
             if (!o)
@@ -241,7 +277,7 @@ Arguments Parse(const QStringList& args, Request* request) {
         throw UsageError(QStringLiteral("引数を読めません: %1").arg(parser.errorText()));
     }
     if (!parser.positionalArguments().isEmpty())
-        throw UsageError(QStringLiteral("不明な引数です: %1").arg(parser.positionalArguments().first()));
+        throw UsageError(UnknownArgumentMessage(parser.positionalArguments().first()));
 
     Arguments arguments;
     for (QString name : parser.optionNames()) {
@@ -383,7 +419,8 @@ QString VersionText() {
     return Grobal::VersionString();
 }
 
-QString Shown(const QString& text) {
+namespace {
+QString Escaped(const QString& text, bool keepLineBreaks) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -391,7 +428,7 @@ QString Shown(const QString& text) {
         const bool control = u < 0x20 || (u >= 0x7F && u < 0xA0);
         const bool layout = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x2028 && u <= 0x202E) ||
                             (u >= 0x2066 && u <= 0x2069);
-        if (!control && !layout) {
+        if ((!control && !layout) || (keepLineBreaks && (u == '\n' || u == '\t'))) {
             out += c;
         } else if (u == '\n') {
             out += QStringLiteral("\\n");
@@ -406,6 +443,15 @@ QString Shown(const QString& text) {
         }
     }
     return out;
+}
+} // namespace
+
+QString Shown(const QString& text) {
+    return Escaped(text, false);
+}
+
+QString ShownOnTerminal(const QString& text) {
+    return Escaped(text, true);
 }
 
 } // namespace commandline

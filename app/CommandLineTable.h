@@ -108,5 +108,8 @@ QString VersionText();
 // Control characters (and Unicode line and direction controls) shown as
 // escapes: what an argument may contain is never written raw to a terminal.
 QString Shown(const QString& text);
+// The same for lines of text (a CSV) shown on a terminal: line breaks and
+// tabs stay as they are, every other control character is escaped.
+QString ShownOnTerminal(const QString& text);
 
 } // namespace commandline

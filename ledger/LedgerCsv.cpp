@@ -19,13 +19,37 @@ QString CsvAmount(const QString& text) {
     return QString::number(std::round(v), 'f', 0);
 }
 
+bool StartsLikeAFormula(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    // What a spreadsheet takes for the start of a formula when it opens a CSV
+    // (= + - @), and a tab or carriage return, which some put before one.
+    // Their full-width forms (＝ ＋ － ＠) open as text and stay as written:
+    // "＠1,200×3" is an ordinary 摘要.
+    switch (text.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+    // A text from the books that would open as a formula (=HYPERLINK(…) in a
+    // 摘要) is kept as text by a leading ' inside the quotes; the rest of it
+    // stands as written.
+    const bool formula = StartsLikeAFormula(text);
+    if (!formula && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return (formula ? QStringLiteral("\"'") : QStringLiteral("\"")) + quoted + QLatin1Char('"');
 }
 
 void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals,

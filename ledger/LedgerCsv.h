@@ -14,8 +14,14 @@ QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals);
 void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals,
                     const std::function<void(const QString&)>& line);
 
-// One CSV field, quoted when it holds a comma, a quote or a line break.
+// One text cell (a name, 摘要, 部門, a date text) as a CSV field, quoted when
+// it holds a comma, a quote or a line break. A text that a spreadsheet would
+// open as a formula (starting with = + - @, a tab or a carriage return) gets
+// a leading ' inside the quotes. Amounts never go through here: a negative
+// amount is a number (CsvAmount).
 QString CsvField(const QString& text);
+// Whether a spreadsheet would take the text for a formula.
+bool StartsLikeAFormula(const QString& text);
 // An amount cell as a CSV field: the whole number it reads as, without
 // separators; an empty cell stays empty.
 QString CsvAmount(const QString& text);

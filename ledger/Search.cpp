@@ -435,11 +435,13 @@ void SearchCsvLines(const SearchResult& result, const std::function<void(const Q
     QString text;
     for (const SearchHit& hit : result.hits) {
         const SearchRow r = rowOf(hit);
+        // Amounts are numbers (a negative one too): only the texts are fields to guard.
+        const QLatin1Char comma(',');
         text.clear();
-        for (const QString* field : {&r.date, &r.slip, &r.debitAccount, &r.debitAmount, &r.creditAccount,
-                                     &r.creditAmount, &r.description, &r.text2})
-            text += CsvField(*field) + QLatin1Char(',');
-        text += CsvField(r.division) + QLatin1Char('\n');
+        text += CsvField(r.date) + comma + CsvField(r.slip) + comma + CsvField(r.debitAccount) + comma +
+                r.debitAmount + comma + CsvField(r.creditAccount) + comma + r.creditAmount + comma +
+                CsvField(r.description) + comma + CsvField(r.text2) + comma + CsvField(r.division) +
+                QLatin1Char('\n');
         line(text);
     }
     line(QStringLiteral("合計,,,%1,,%2,,,\n")

@@ -16,10 +16,17 @@
 #include <QFileInfo>
 #include <QPrinter>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace YearArchive {
@@ -31,9 +38,99 @@ QString monthArgument(const QString& monthText) {
     return ledger::MonthYear(monthText) + QLatin1Char('-') + ledger::MonthMonth(monthText);
 }
 
+// Why a file operation failed, in the program's words; strerror's text for
+// the rare causes.
+QString reasonOf(int code) {
+    switch (code) {
+    case ENOSPC:
+        return QStringLiteral("ディスクの空きがありません");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限に達しました");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込みの許可がありません");
+    case EROFS:
+        return QStringLiteral("読み取り専用のディスクです");
+    case ENAMETOOLONG:
+        return QStringLiteral("名前が長すぎます");
+    case ENOENT:
+        return QStringLiteral("フォルダがありません");
+    case ENOTDIR:
+        return QStringLiteral("途中にフォルダでないものがあります");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きに失敗しました");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクが循環しています");
+    default:
+        return QString::fromLocal8Bit(std::strerror(code));
+    }
+}
+
+QString withReason(const QString& message, int code) {
+    return code == 0 ? message : QStringLiteral("%1 (%2)").arg(message, reasonOf(code));
+}
+
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Writes a new file whole and onto the disk; false with the cause in errno.
 bool writeWhole(const QString& path, const QByteArray& bytes) {
-    OutputFile file(path);
-    return file.open() && file.write(bytes) && file.commit();
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const char* at = bytes.constData();
+    qsizetype left = bytes.size();
+    int code = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : EIO;
+            break;
+        }
+        at += n;
+        left -= n;
+    }
+    if (code == 0 && ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    errno = code;
+    return code == 0;
+}
+
+// Puts a file (or a folder) written by others onto the disk; 0 or the cause.
+int syncPath(const QString& path) {
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+
+// A writer that keeps its errors to itself (the PDF engine) leaves a file cut
+// short; what stopped it is found by writing again where it wrote: a full disk
+// answers ENOSPC. 0 when a trial write goes through.
+int trialWriteProblem(const QString& folder) {
+    const QString probe = folder + QStringLiteral("/.probe");
+    const bool written = writeWhole(probe, QByteArray(64 * 1024, '\0'));
+    const int code = written ? 0 : errno;
+    ::unlink(nativePath(probe).constData());
+    return code;
+}
+
+// A complete PDF ends with its trailer's %%EOF; one cut short does not.
+bool endsLikePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    file.seek(std::max<qint64>(0, file.size() - 1024));
+    return file.readAll().contains("%%EOF");
 }
 
 QByteArray sha256OfFile(const QString& path, bool* ok) {
@@ -43,74 +140,149 @@ QByteArray sha256OfFile(const QString& path, bool* ok) {
     return hash.result().toHex();
 }
 
-// The working folder beside the target; removed with everything in it unless kept.
+QString workName(const QString& targetName, const char* kind, qint64 pid, int n) {
+    return QStringLiteral(".%1.%2-%3-%4").arg(targetName, QLatin1String(kind)).arg(pid).arg(n);
+}
+
+// The working folder beside the target, and the folders above it that had to
+// be made for it. Unless placed, all of it is removed again: a failure leaves
+// no empty folder behind either.
 class WorkFolder {
   public:
     explicit WorkFolder(const QString& target) {
         const QFileInfo info(target);
-        const QDir parent = info.absoluteDir();
-        for (int n = 0; n < 1000; ++n) {
-            const QString name = QStringLiteral(".%1.part-%2-%3")
-                                     .arg(info.fileName())
-                                     .arg(QCoreApplication::applicationPid())
-                                     .arg(n);
-            if (!parent.exists(name) && parent.mkdir(name)) {
-                m_path = parent.absoluteFilePath(name);
+        QStringList missing; // outermost first
+        for (QString folder = info.absolutePath(); !QFileInfo::exists(folder);
+             folder = QFileInfo(folder).absolutePath()) {
+            if (QFileInfo(folder).isSymLink()) { // a link to nowhere cannot be made
+                m_error = ENOENT;
+                m_failedAt = folder;
+                m_parentFailed = true;
+                return;
+            }
+            missing.prepend(folder);
+        }
+        for (const QString& folder : missing) {
+            if (::mkdir(nativePath(folder).constData(), 0777) == 0) {
+                m_made << folder;
+            } else if (errno != EEXIST) {
+                m_error = errno;
+                m_failedAt = folder;
+                m_parentFailed = true;
                 return;
             }
         }
+        const QDir parent = info.absoluteDir();
+        for (int n = 0; n < 1000; ++n) {
+            const QString path = parent.absoluteFilePath(
+                workName(info.fileName(), "part", QCoreApplication::applicationPid(), n));
+            if (::mkdir(nativePath(path).constData(), 0777) == 0) {
+                m_path = path;
+                return;
+            }
+            if (errno != EEXIST) {
+                m_error = errno;
+                m_failedAt = info.absolutePath();
+                return;
+            }
+        }
+        m_error = EEXIST;
+        m_failedAt = info.absolutePath();
     }
     ~WorkFolder() {
-        if (!m_path.isEmpty() && !m_kept)
-            QDir(m_path).removeRecursively();
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively(); // after a swap it holds the old archive
+        if (!m_placed)
+            for (auto it = m_made.crbegin(); it != m_made.crend(); ++it)
+                ::rmdir(nativePath(*it).constData());
     }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
     bool valid() const { return !m_path.isEmpty(); }
+    // Why it could not be made: errno's cause and where.
+    int error() const { return m_error; }
+    QString failedAt() const { return m_failedAt; }
+    // A folder above that could not be made (not the working folder itself).
+    bool parentFailed() const { return m_parentFailed; }
     QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
     const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
+    // The archive stands: the folders made above it stay.
+    void placed() { m_placed = true; }
 
   private:
-    QString m_path;
-    bool m_kept = false;
+    QString m_path, m_failedAt;
+    QStringList m_made;
+    int m_error = 0;
+    bool m_parentFailed = false, m_placed = false;
 };
 
-bool renamePath(const QString& from, const QString& to, QString* why) {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *why = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
+bool processIsGone(qint64 pid) {
+    return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+           errno == ESRCH;
 }
 
-// Puts the finished folder in the target's place; an old target is moved
-// aside first and removed only once the new one stands.
-bool placeFolder(const QString& work, const QString& target, QString* why) {
-    QString old;
-    if (QFileInfo(target).exists()) {
-        const QFileInfo info(target);
-        for (int n = 0; old.isEmpty() && n < 1000; ++n) {
-            const QString candidate =
-                info.absoluteDir().absoluteFilePath(QStringLiteral(".%1.old-%2-%3")
-                                                        .arg(info.fileName())
-                                                        .arg(QCoreApplication::applicationPid())
-                                                        .arg(n));
-            if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink())
-                old = candidate;
-        }
-        if (old.isEmpty() || !renamePath(target, old, why))
-            return false;
+// Work a killed run left beside the target: its working folder (after a swap
+// it holds the replaced archive) is removed; an old archive it set aside is
+// put back where the target is missing (the run died between its two
+// renames), otherwise removed. Work of a process still running is left alone.
+void clearStaleWork(const QString& target) {
+    const QFileInfo info(target);
+    const QDir parent = info.absoluteDir();
+    if (!parent.exists())
+        return;
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\.%1\\.(part|old)-(\\d+)-\\d+").arg(QRegularExpression::escape(info.fileName()))));
+    QStringList olds, parts;
+    // Real folders only: a link of that name is never followed into.
+    for (const QString& name :
+         parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (m.hasMatch() && processIsGone(m.captured(2).toLongLong()))
+            (m.captured(1) == QLatin1String("old") ? olds : parts) << parent.absoluteFilePath(name);
     }
-    if (!renamePath(work, target, why)) {
-        if (!old.isEmpty()) {
-            QString ignored;
-            renamePath(old, target, &ignored);
-        }
-        return false;
-    }
-    if (!old.isEmpty())
+    for (const QString& old : olds) {
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink() &&
+            std::rename(nativePath(old).constData(), nativePath(target).constData()) == 0)
+            continue;
         QDir(old).removeRecursively();
-    return true;
+    }
+    for (const QString& part : parts)
+        QDir(part).removeRecursively();
+}
+
+// Puts the finished folder in the target's place. An earlier archive is
+// swapped with it in one step where the file system can (the old one then
+// stands under the working name and goes with it); elsewhere it is renamed
+// aside first and removed only once the new one stands. 0 or the cause.
+int placeFolder(const QString& work, const QString& target) {
+    const QByteArray from = nativePath(work), to = nativePath(target);
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+#endif
+    QString old;
+    for (int n = 0; old.isEmpty() && n < 1000; ++n) {
+        const QString candidate = info.absoluteDir().absoluteFilePath(
+            workName(info.fileName(), "old", QCoreApplication::applicationPid(), n));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            old = candidate;
+    }
+    if (old.isEmpty())
+        return EEXIST;
+    if (std::rename(to.constData(), nativePath(old).constData()) != 0)
+        return errno;
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int code = errno;
+        std::rename(nativePath(old).constData(), to.constData());
+        return code;
+    }
+    QDir(old).removeRecursively();
+    return 0;
 }
 
 struct Account {
@@ -153,6 +325,25 @@ QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear) {
     return months;
 }
 
+QString ForeignEntry(const QString& folder, bool* isArchive) {
+    static const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QStringLiteral("総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|索引\\.csv|SHA256SUMS")));
+    bool sums = false;
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.isSymLink() || !entry.isFile() || !ours.match(entry.fileName()).hasMatch()) {
+            if (isArchive)
+                *isArchive = false;
+            return entry.fileName();
+        }
+        sums = sums || entry.fileName() == ChecksumsName();
+    }
+    if (isArchive)
+        *isArchive = sums;
+    return QString();
+}
+
 Result Write(const Options& o, const Progress& progress) {
     Result result;
     auto end = [&result](Status status, const QString& message) {
@@ -166,6 +357,27 @@ Result Write(const Options& o, const Progress& progress) {
     if (o.folder.isEmpty())
         return end(Status::Refused, QStringLiteral("アーカイブのフォルダが指定されていません"));
     const QString target = QFileInfo(o.folder).absoluteFilePath();
+
+    // Never onto the books: the folders compared as the file system resolves
+    // them (links and ".." followed), so "." in the data folder is the data folder.
+    const QString books = QDir(o.basicPath).canonicalPath();
+    const QString resolved = OutputFile::ResolvedTarget(o.folder);
+    if (!books.isEmpty()) {
+        if (resolved == books)
+            return end(
+                Status::Refused,
+                QStringLiteral("データフォルダそのものにはアーカイブを書き出しません: %1").arg(o.folder));
+        if (OutputFile::IsInside(resolved, books))
+            return end(Status::Refused,
+                       QStringLiteral("データフォルダ (%1) の中にはアーカイブを書き出しません: %2")
+                           .arg(books, o.folder));
+        if (OutputFile::IsInside(books, resolved))
+            return end(Status::Refused,
+                       QStringLiteral("データフォルダ (%1) を含むフォルダにはアーカイブを書き出しません: %2")
+                           .arg(books, o.folder));
+    }
+
+    clearStaleWork(target);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() || targetInfo.isSymLink()) {
         if (!o.force)
@@ -175,7 +387,25 @@ Result Write(const Options& o, const Progress& progress) {
         if (!targetInfo.isDir() || targetInfo.isSymLink())
             return end(Status::Refused,
                        QStringLiteral("「%1」はフォルダではないため置き換えられません").arg(target));
+        // Only an earlier archive (or an empty folder) is replaced: nothing
+        // else the folder holds is ever deleted.
+        if (!targetInfo.isReadable() || !targetInfo.isExecutable())
+            return end(Status::Refused, QStringLiteral("「%1」の中を読めないため置き換えません").arg(target));
+        bool isArchive = false;
+        const QString foreign = ForeignEntry(target, &isArchive);
+        if (!foreign.isEmpty())
+            return end(
+                Status::Refused,
+                QStringLiteral("「%1」は年度アーカイブではないため置き換えません (アーカイブにないもの: %2)")
+                    .arg(target, foreign));
+        if (!isArchive &&
+            !QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            return end(Status::Refused,
+                       QStringLiteral("「%1」には %2 がないため、年度アーカイブとして置き換えません")
+                           .arg(target, ChecksumsName()));
     }
+    auto stopAsked = [&o] { return o.stopRequested && o.stopRequested(); };
+    const QString stopMessage = QStringLiteral("年度アーカイブを中止しました。何も書き出していません");
 
     // The months of the year that have books, read once.
     const QStringList monthTexts = MonthsWithBooks(o.basicPath, year);
@@ -236,17 +466,27 @@ Result Write(const Options& o, const Progress& progress) {
             return result;
 
     // The working folder beside the target.
-    if (!QDir().mkpath(targetInfo.absolutePath()))
-        return end(Status::Failed, QStringLiteral("フォルダを作れません: %1").arg(targetInfo.absolutePath()));
+    if (stopAsked())
+        return end(Status::Stopped, stopMessage);
     WorkFolder work(target);
     if (!work.valid())
         return end(Status::Failed,
-                   QStringLiteral("作業フォルダを作れません: %1").arg(targetInfo.absolutePath()));
+                   withReason((work.parentFailed() ? QStringLiteral("フォルダを作れません: %1")
+                                                   : QStringLiteral("作業フォルダを作れません: %1"))
+                                  .arg(work.failedAt()),
+                              work.error()));
+    // Where each file is named in messages: its place in the archive.
+    auto inTarget = [&target](const QString& name) { return target + QLatin1Char('/') + name; };
+    auto writeFailed = [&](const QString& name, int code) {
+        return end(Status::Failed,
+                   withReason(QStringLiteral("「%1」を書き出せませんでした").arg(inTarget(name)),
+                              code ? code : trialWriteProblem(work.path())));
+    };
 
     // The PDF through the month ledgers' print path, then its outline.
     const QString printed = work.file(QStringLiteral(".qt-") + PdfName(year));
     std::vector<PeriodPages> pages;
-    bool stopped = false;
+    bool stopped = false, painted = false;
     int ledgersPrinted = 0;
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -268,9 +508,10 @@ Result Write(const Options& o, const Progress& progress) {
                         return &period;
                     },
                     [&](int done, int all) {
-                        if (progress &&
-                            !progress(done, all,
-                                      done < all ? accounts[static_cast<size_t>(done)].name : QString()))
+                        if ((progress &&
+                             !progress(done, all,
+                                       done < all ? accounts[static_cast<size_t>(done)].name : QString())) ||
+                            stopAsked())
                             stopped = true;
                         return !stopped;
                     },
@@ -278,20 +519,31 @@ Result Write(const Options& o, const Progress& progress) {
             },
             &ledgersPrinted);
         if (stopped)
-            return end(Status::Stopped,
-                       QStringLiteral("年度アーカイブを中止しました。何も書き出していません"));
-        if (!opened || ledgersPrinted != total || printer.printerState() == QPrinter::Error)
-            return end(Status::Failed, QStringLiteral("PDF を書き出せませんでした: %1").arg(printed));
+            return end(Status::Stopped, stopMessage);
+        painted = opened && ledgersPrinted == total && printer.printerState() != QPrinter::Error;
     }
+    // The PDF engine does not report a write that failed: a file cut short
+    // (no trailer) is one, and a trial write tells why (a full disk).
+    if (!painted || !endsLikePdf(printed))
+        return end(Status::Failed,
+                   withReason(QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(PdfName(year))),
+                              trialWriteProblem(work.path())));
+    if (stopAsked())
+        return end(Status::Stopped, stopMessage);
     std::vector<PdfOutline::Entry> outline;
     for (size_t i = 0; i < accounts.size(); ++i)
         outline.push_back({accounts[i].name, pages[i].firstPage});
     QString why;
     int pageCount = 0;
     if (!PdfOutline::AddOutline(printed, work.file(PdfName(year)), outline, DocumentTitle(year), &why,
-                                &pageCount))
+                                &pageCount)) {
+        if (const int code = trialWriteProblem(work.path()))
+            return writeFailed(PdfName(year), code);
         return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
+    }
     QFile::remove(printed);
+    if (const int code = syncPath(work.file(PdfName(year))))
+        return writeFailed(PdfName(year), code);
     const int pagesPlanned = pages.back().firstPage + pages.back().pages - 1;
     if (pageCount != pagesPlanned)
         return end(
@@ -320,20 +572,31 @@ Result Write(const Options& o, const Progress& progress) {
     QByteArray sums = sha256OfFile(work.file(PdfName(year)), &hashed) + "  " + PdfName(year).toUtf8() + '\n';
     if (!hashed)
         return end(Status::Failed,
-                   QStringLiteral("PDF を読み直せませんでした: %1").arg(work.file(PdfName(year))));
+                   QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(PdfName(year))));
     for (const auto& [name, bytes] : csvFiles) {
+        if (stopAsked())
+            return end(Status::Stopped, stopMessage);
+        errno = 0;
         if (!write(work.file(name), bytes))
-            return end(Status::Failed, QStringLiteral("「%1」を書き出せませんでした").arg(work.file(name)));
+            return writeFailed(name, errno);
         sums +=
             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + name.toUtf8() + '\n';
     }
+    errno = 0;
     if (!write(work.file(ChecksumsName()), sums))
-        return end(Status::Failed,
-                   QStringLiteral("「%1」を書き出せませんでした").arg(work.file(ChecksumsName())));
+        return writeFailed(ChecksumsName(), errno);
+    if (const int code = syncPath(work.path()))
+        return end(
+            Status::Failed,
+            withReason(QStringLiteral("作業フォルダをディスクに書き込めませんでした: %1").arg(work.path()),
+                       code));
 
-    if (!placeFolder(work.path(), target, &why))
-        return end(Status::Failed, QStringLiteral("「%1」を置けませんでした: %2").arg(target, why));
-    work.keep();
+    if (stopAsked())
+        return end(Status::Stopped, stopMessage);
+    if (const int code = placeFolder(work.path(), target))
+        return end(Status::Failed, withReason(QStringLiteral("「%1」を置けませんでした").arg(target), code));
+    work.placed();
+    syncPath(targetInfo.absolutePath()); // the new name onto the disk
     result.accounts = static_cast<int>(accounts.size());
     result.pages = pageCount;
     return end(Status::Written, QString());

@@ -3,8 +3,10 @@
 // and for keeping: the period ledger of every account as one PDF with an
 // outline, the same ledgers as one CSV, each month's 合計残高試算表, an index
 // and SHA256SUMS. The archive is written into a working folder beside the
-// target and renamed into place only when every file is complete, so a failure
-// or a stop leaves no half archive behind.
+// target and put into place only when every file is complete and on the disk,
+// so a failure or a stop leaves no half archive behind. The archive never
+// touches the books: a folder that is the data folder, lies inside it or
+// contains it is refused, and --force replaces only an earlier archive.
 
 #include "CsvEncoding.h"
 
@@ -32,17 +34,23 @@ struct Options {
     QString basicPath; // the data folder, ending with "/"
     int fiscalYear = 0;
     QString folder;     // the archive folder to make
-    bool force = false; // replace an existing folder
+    bool force = false; // replace an earlier archive (or an empty folder)
     ledger::CsvEncoding encoding = ledger::CsvEncoding::Utf8Bom;
     QString printSettings; // the saved page setup (empty: A4 portrait)
     // Writes one finished CSV or checksum file; by default a plain file write.
     // Replaceable, so that a test can make a write in the middle fail.
+    // A failing writer may leave the cause in errno (0 when it has none).
     std::function<bool(const QString& path, const QByteArray& bytes)> writeFile;
+    // Asked between the steps (and with each account's pages): true stops the
+    // archive as the progress callback's false does. For a stop asked from
+    // outside, such as a signal's flag.
+    std::function<bool()> stopRequested;
 };
 
 enum class Status {
     Written,
-    Refused, // nothing to do as asked: the folder exists, a text CP932 cannot hold, no books
+    Refused, // nothing to do as asked: the folder exists or is not an archive, it overlaps
+             // the data folder, a text CP932 cannot hold, no books
     Failed,  // a file could not be written
     Stopped, // the progress callback asked to stop
 };
@@ -59,7 +67,15 @@ struct Result {
 // empty). Returning false stops the archive: nothing is left behind.
 using Progress = std::function<bool(int done, int total, const QString& account)>;
 
+// The first entry of folder that an archive of this program does not hold
+// (a foreign file, a sub-folder, a link), in name order; empty when folder
+// holds only an archive's files, or nothing. *isArchive: SHA256SUMS is there too.
+QString ForeignEntry(const QString& folder, bool* isArchive = nullptr);
+
 // Writes the archive. Needs a QGuiApplication (fonts and the PDF printer).
+// Work left beside the target by an earlier run that was killed is cleared
+// first: a working folder of a process that no longer runs is removed, and an
+// old archive set aside is put back when the target is missing.
 Result Write(const Options& options, const Progress& progress = {});
 
 } // namespace YearArchive

@@ -21,8 +21,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -62,11 +64,53 @@ void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const
     std::free(block);
 }
 
+// The signal that asked the archive to stop (0: none). The handler only sets
+// it; the archive looks at it between accounts and steps, then removes its
+// working folder itself.
+volatile std::sig_atomic_t gArchiveStopSignal = 0;
+
+extern "C" void askArchiveToStop(int signal) {
+    gArchiveStopSignal = signal;
+}
+
+// While an archive is written, Ctrl-C, a termination or a hang-up stops it
+// cleanly; a second signal ends the program at once (the next run clears what
+// it left). A signal the caller ignores (nohup) stays ignored.
+class ArchiveStopSignals {
+  public:
+    ArchiveStopSignals() {
+        struct sigaction stop {};
+        stop.sa_handler = askArchiveToStop;
+        sigemptyset(&stop.sa_mask);
+        stop.sa_flags = SA_RESTART | SA_RESETHAND;
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            m_installed[i] = sigaction(kSignals[i], nullptr, &m_before[i]) == 0 &&
+                             m_before[i].sa_handler != SIG_IGN && sigaction(kSignals[i], &stop, nullptr) == 0;
+        }
+    }
+    ~ArchiveStopSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            if (m_installed[i])
+                sigaction(kSignals[i], &m_before[i], nullptr);
+    }
+    ArchiveStopSignals(const ArchiveStopSignals&) = delete;
+    ArchiveStopSignals& operator=(const ArchiveStopSignals&) = delete;
+
+  private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_before[std::size(kSignals)]{};
+    bool m_installed[std::size(kSignals)] = {};
+};
+
 } // namespace
 
 int RunTrialBalanceMode(CommandLineContext& cx) {
     const QString monthText = cx.monthLabel();
     const QString pdf = value(cx, "pdf");
+    // The encoding is a CSV's: a printed trial balance has none to choose.
+    if (!pdf.isEmpty() && cx.args.has(QStringLiteral("encoding")))
+        refuse(QStringLiteral(
+            "--encoding は --trial-balance --pdf と一緒には使えません (CSV の文字コードです)"));
     const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
     const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
     if (pdf.isEmpty()) {
@@ -179,8 +223,10 @@ int RunArchiveMode(CommandLineContext& cx) {
         options.encoding = *chosen;
     }
     options.printSettings = cx.pageSetup();
+    options.stopRequested = [] { return gArchiveStopSignal != 0; };
     InstallFontSubstitutions();
 
+    const ArchiveStopSignals stopSignals;
     const YearArchive::Result result =
         YearArchive::Write(options, [](int done, int total, const QString& account) {
             const int percent = total > 0 ? done * 100 / total : 100;
@@ -197,8 +243,12 @@ int RunArchiveMode(CommandLineContext& cx) {
         return kExitOk;
     case YearArchive::Status::Refused:
         throw CommandLineError{kExitUsage, result.message};
-    case YearArchive::Status::Failed:
     case YearArchive::Status::Stopped:
+        // Stopped by a signal: the status a shell expects of it (130 for Ctrl-C).
+        if (gArchiveStopSignal != 0)
+            throw CommandLineError{128 + gArchiveStopSignal, result.message};
+        break;
+    case YearArchive::Status::Failed:
         break;
     }
     throw CommandLineError{kExitFailed, result.message};

@@ -1,6 +1,7 @@
 // The program as a user runs it: exit statuses, messages on standard error,
 // and what is (not) left on disk. Books are written by the books writer.
 #include "BooksFixture.h"
+#include "CsvEncoding.h"
 #include "Ledger.h"
 
 #include <QCryptographicHash>
@@ -8,9 +9,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -418,4 +423,502 @@ TEST_F(CommandLineProcess, TodaysModesStillPrintWhatTheyPrinted) {
                                      "05/09,仕入,0,摘要09,,0,200,1300\n"
                                      ",,,当月合計,,500,200,\n"
                                      ",,,累計,,1500,200,\n");
+}
+
+// The year archive as a user runs it: never onto the books, --force only over
+// an earlier archive, nothing left behind by a signal or a kill, and a full
+// disk named as the cause.
+namespace {
+
+std::unique_ptr<QProcess> StartMototyou(const QStringList& arguments, const QString& workingFolder = {}) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_ALL", "C.UTF-8");
+    p->setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        p->setWorkingDirectory(workingFolder);
+    p->start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
+    return p;
+}
+
+Result Finish(QProcess& p) {
+    Result r;
+    r.finished = p.waitForFinished(120000); // a guard against a hang only
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList Beside(const QString& folder) {
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+// A year whose archive takes a while to print (hundreds of pages over many
+// accounts), so that its working folder can be seen and the run signalled.
+bool WriteBigYear(const QString& basic) {
+    QVector<books::ChartEntry> chart;
+    for (int a = 0; a < 24; ++a)
+        chart.push_back({QStringLiteral("科目%1").arg(a, 2, 10, QLatin1Char('0')), QStringLiteral("0")});
+    if (!books::WriteChart(basic, chart))
+        return false;
+    for (int m = 0; m < 12; ++m) {
+        const int year = m < 9 ? 2014 : 2015, month = (m + 3) % 12 + 1;
+        QVector<books::SlipLine> lines;
+        for (int i = 0; i < 700; ++i) {
+            books::SlipLine l;
+            l.date = QStringLiteral("%1/%2/%3")
+                         .arg(year)
+                         .arg(month, 2, 10, QLatin1Char('0'))
+                         .arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+            l.debitAccount = chart[i % 24].name;
+            l.creditAccount = chart[(i * 7 + 5) % 24].name;
+            l.debitAmount = l.creditAmount = QString::number(1000 + i);
+            l.description = QStringLiteral("摘要%1").arg(i);
+            lines << l;
+        }
+        if (!books::WriteSlips(basic, QString::number(year),
+                               QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')), lines))
+            return false;
+    }
+    return true;
+}
+
+// Waits until the archive's working folder stands beside the target (true),
+// or the run has ended without one being seen (false).
+bool WaitForWorkFolder(QProcess& p, const QString& folder) {
+    for (int i = 0; i < 20000; ++i) {
+        for (const QString& name : Beside(folder))
+            if (name.startsWith(QStringLiteral(".arch.part-")))
+                return true;
+        if (p.state() == QProcess::NotRunning || p.waitForFinished(3))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(CommandLineProcess, ArchiveRefusalsLeaveEveryFileInPlace) {
+    ASSERT_TRUE(QDir().mkpath(outPath("arch")));
+    ASSERT_TRUE(books::WriteFile(outPath("arch/決算書.txt"), "not an archive"));
+    const struct {
+        const char* name;
+        QStringList arguments; // after --data {books} --year 2014 --force
+        QString workingFolder;
+        const char* message;
+    } cases[] = {
+        {"the data folder",
+         {"--archive", books()},
+         {},
+         "データフォルダそのものにはアーカイブを書き出しません"},
+        {". in the data folder",
+         {"--archive", "."},
+         books(),
+         "データフォルダそのものにはアーカイブを書き出しません"},
+        {"a folder inside the books",
+         {"--archive", basic() + "年度"},
+         {},
+         "の中にはアーカイブを書き出しません"},
+        {"the folder above the books",
+         {"--archive", books() + "/.."},
+         {},
+         "を含むフォルダにはアーカイブを書き出しません"},
+        {"../.. in the settings folder",
+         {"--archive", "../.."},
+         basic() + "設定",
+         "を含むフォルダにはアーカイブを書き出しません"},
+        {"a folder that is not an archive", {"--archive", outPath("arch")}, {}, "決算書.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList booksBefore = Snapshot(books()), outBefore = Snapshot(out.path());
+        const auto p = StartMototyou(
+            QStringList{"--data", books(), "--year", "2014", "--force"} + c.arguments, c.workingFolder);
+        const Result r = Finish(*p);
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(Snapshot(books()), booksBefore);
+        EXPECT_EQ(Snapshot(out.path()), outBefore);
+    }
+
+    // An earlier archive is what --force replaces.
+    ASSERT_TRUE(QDir(outPath("arch")).removeRecursively());
+    const QStringList archive = {"--data", books(), "--archive", outPath("arch"), "--year", "2014"};
+    ASSERT_EQ(RunMototyou(archive).status, 0);
+    ASSERT_TRUE(books::WriteFile(outPath("arch/索引.csv"), "older"));
+    const Result replaced = RunMototyou(archive + QStringList{"--force"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(FileBytes(outPath("arch/索引.csv")).contains("現金"));
+    EXPECT_EQ(Beside(out.path()), QStringList{"arch"});
+}
+
+// Ctrl-C, a termination or a hang-up stops the archive and removes its work
+// at once, with the status a shell expects of the signal.
+TEST_F(CommandLineProcess, ASignalStopsTheArchiveAndRemovesItsWork) {
+    QTemporaryDir big;
+    ASSERT_TRUE(WriteBigYear(big.path() + QLatin1Char('/')));
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const auto p = StartMototyou({"--data", big.path(), "--archive", outPath("arch"), "--year", "2014"});
+        ASSERT_TRUE(WaitForWorkFolder(*p, out.path())) << "the archive ended before its work could be seen";
+        ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), signal), 0);
+        const Result r = Finish(*p);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.status, 128 + signal) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("年度アーカイブを中止しました"))) << r.err.toStdString();
+        EXPECT_EQ(Beside(out.path()), QStringList{});
+    }
+}
+
+// A run killed outright leaves its working folder; the next run clears it.
+TEST_F(CommandLineProcess, AKilledArchiveLeavesNothingAfterTheNextRun) {
+    QTemporaryDir big;
+    ASSERT_TRUE(WriteBigYear(big.path() + QLatin1Char('/')));
+    const QStringList archive = {"--data", big.path(), "--archive", outPath("arch"), "--year", "2014"};
+    const auto p = StartMototyou(archive);
+    ASSERT_TRUE(WaitForWorkFolder(*p, out.path())) << "the archive ended before its work could be seen";
+    p->kill(); // SIGKILL
+    p->waitForFinished();
+    ASSERT_EQ(Beside(out.path()).size(), 1);
+
+    const Result next = RunMototyou(archive);
+    EXPECT_EQ(next.status, 0) << next.err.toStdString();
+    EXPECT_EQ(Beside(out.path()), QStringList{"arch"});
+}
+
+// On a full disk (a small file system in a mount namespace of its own) the
+// archive fails naming the cause, leaves nothing partial, and the earlier
+// archive stays whole; on a read-only one the folder it cannot make says why.
+TEST_F(CommandLineProcess, AnArchiveOnAFullDiskFailsAndKeepsTheEarlierOne) {
+    if (QProcess::execute(QStringLiteral("unshare"), {"-m", "true"}) != 0)
+        GTEST_SKIP() << "no mount namespace here (unshare -m is not allowed)";
+    const QString disk = outPath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString script = QString::fromUtf8(R"sh(
+mount -t tmpfs -o size=4m tmpfs "$1" || exit 90
+mkdir "$1/ro" && mount -t tmpfs -o ro,size=64k tmpfs "$1/ro" || exit 90
+"$2" --data "$3" --archive "$1/arch" --year 2014 2>/dev/null || exit 91
+"$2" --data "$3" --archive "$1/ro/x/arch" --year 2014 2>"$5"
+echo "read-only=$? $(ls -A "$1/ro" | wc -l)"
+avail=$(df --output=avail -B1 "$1" | tail -n 1)
+head -c $((avail - 4096)) /dev/zero >"$1/filler"
+"$2" --data "$3" --archive "$1/arch" --year 2014 --force 2>"$4"
+echo "full=$?"
+ls -A "$1"
+cd "$1/arch" && sha256sum --check --strict --quiet SHA256SUMS && echo "sums=ok"
+)sh");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"),
+            {"-m", "bash", "-c", script, "bash", disk, QStringLiteral(MOTOTYOU_PROGRAM), books(),
+             outPath("full.txt"), outPath("read-only.txt")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    if (p.exitCode() == 90)
+        GTEST_SKIP() << "a file system cannot be mounted here: " << p.readAllStandardError().toStdString();
+    ASSERT_NE(p.exitCode(), 91) << "the first archive failed";
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              QStringLiteral("read-only=1 0\nfull=1\narch\nfiller\nro\nsums=ok\n"));
+    const QString full = QString::fromUtf8(FileBytes(outPath("full.txt")));
+    EXPECT_TRUE(full.contains(QStringLiteral("ディスクの空きがありません"))) << full.toStdString();
+    EXPECT_FALSE(full.contains(QStringLiteral("trailer"))) << full.toStdString();
+    const QString readOnly = QString::fromUtf8(FileBytes(outPath("read-only.txt")));
+    EXPECT_TRUE(readOnly.contains(QStringLiteral("読み取り専用のディスクです"))) << readOnly.toStdString();
+    EXPECT_EQ(Beside(disk), QStringList{}) << "the private file system is gone with its namespace";
+}
+
+namespace {
+
+// Books whose texts a spreadsheet would take for formulas, and a terminal for
+// its own commands: account names, 摘要, 摘要2, 部門 and a date text.
+class HostileBooks : public CommandLineProcess {
+  protected:
+    static QString Hyperlink() { return QStringLiteral("=HYPERLINK(\"http://example.invalid\",\"押す\")"); }
+    static QString TerminalCodes() { return QStringLiteral("\x1b]0;乗っ取り\x07\x1b[2J"); }
+
+    void SetUp() override {
+        ASSERT_TRUE(books::WriteChart(
+            basic(), {{"現金", "0"}, {"=売上", "4"}, {"***", "0"}, {"@仕入", "5"}, {"-雑費", "5"}}));
+        ASSERT_TRUE(books::WriteCarriedForward(basic(), "2014", "05", {{"現金", "1000", "0"}}));
+        books::SlipLine sale{"2014/05/03", "500", "現金", "=2+3", Hyperlink(), "=売上", "500"};
+        sale.division = QStringLiteral("+1");
+        const books::SlipLine returned{"2014/05/09",    "-200", "@仕入", "-返品",
+                                       TerminalCodes(), "現金", "-200"};
+        const books::SlipLine unknown{"=05/40", "300", "=不明", "+手数料", "", "現金", "300"};
+        ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", {sale, returned, unknown}));
+    }
+
+    // Reads each CSV back as a spreadsheet's import would (Python's csv
+    // module) and sorts its cells: whole numbers, texts guarded by a leading
+    // ', and any other cell that starts like a formula.
+    QJsonObject ReadBack(const QStringList& files) const {
+        static const char* const script = R"(
+import csv, json, re, sys
+result = {}
+for path in sys.argv[1:]:
+    cells = {'bad': [], 'guarded': [], 'numbers': []}
+    with open(path, newline='', encoding='utf-8-sig') as f:
+        for row in csv.reader(f):
+            for cell in row:
+                if re.fullmatch(r'-?[0-9]+', cell):
+                    cells['numbers'].append(cell)
+                elif cell[:1] in ('=', '+', '-', '@', '\t', '\r'):
+                    cells['bad'].append(cell)
+                elif cell.startswith("'"):
+                    cells['guarded'].append(cell)
+    result[path] = cells
+print(json.dumps(result, ensure_ascii=False))
+)";
+        QProcess python;
+        python.start(QStringLiteral("python3"), QStringList{"-c", script} + files);
+        if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+            ADD_FAILURE() << "python3: " << python.readAllStandardError().toStdString();
+            return {};
+        }
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+};
+
+QStringList Strings(const QJsonValue& value) {
+    QStringList list;
+    for (const QJsonValue& v : value.toArray())
+        list << v.toString();
+    return list;
+}
+
+} // namespace
+
+// Every CSV the program writes: a text that would open as a formula reads
+// back as itself behind a ', no cell starts like a formula, and amounts
+// (a negative one too) stay numbers.
+TEST_F(HostileBooks, EveryCsvReadsBackWithItsTextsAndNoFormula) {
+    struct Mode {
+        const char* file;
+        QStringList arguments;
+        int status;
+        QStringList guarded;  // texts that must read back behind a '
+        const char* negative; // an amount that must read back as a number
+    };
+    const QString link = QLatin1Char('\'') + Hyperlink();
+    const Mode modes[] = {
+        {"accounts.csv", {"--accounts"}, 0, {"'=売上", "'@仕入", "'-雑費"}, nullptr},
+        {"ledger.csv",
+         {"--month", "2014-05", "--account", "現金", "--csv"},
+         0,
+         {"'=売上", "'+1", "'=2+3", link, "'@仕入", "'-返品", "'=不明", "'+手数料"},
+         "-200"},
+        {"period.csv",
+         {"--from", "2014-05", "--to", "2014-05", "--account", "現金", "--csv"},
+         0,
+         {"'=売上", "'+1", "'=2+3", link, "'@仕入", "'-返品"},
+         "-200"},
+        {"search.csv",
+         {"--search", "--from", "2014-05", "--to", "2014-05"},
+         0,
+         {"'=売上", "'+1", "'=2+3", link, "'@仕入", "'-返品", "'=不明", "'+手数料"},
+         "-200"},
+        {"slip1.csv", {"--month", "2014-05", "--slip", "1"}, 0, {"'=売上", "'+1", "'=2+3", link}, nullptr},
+        {"slip2.csv", {"--month", "2014-05", "--slip", "2"}, 0, {"'@仕入", "'-返品"}, "-200"},
+        {"check.csv", {"--check", "--month", "2014-05"}, 1, {"'=不明", "'=05/40"}, nullptr},
+        {"trial.csv", {"--month", "2014-05", "--trial-balance"}, 0, {"'=売上", "'@仕入", "'-雑費"}, "-200"},
+    };
+    QStringList files;
+    for (const Mode& m : modes) {
+        RunOptions options;
+        options.standardOutput = outPath(m.file);
+        const Result r = RunMototyou(QStringList{"--data", books()} + m.arguments, options);
+        EXPECT_EQ(r.status, m.status) << m.file << ": " << r.err.toStdString();
+        files << outPath(m.file);
+    }
+    const QString archive = outPath("archive");
+    const Result archived = RunMototyou({"--data", books(), "--archive", archive, "--year", "2014"});
+    ASSERT_EQ(archived.status, 0) << archived.err.toStdString();
+    const QStringList archiveCsvs = QDir(archive).entryList({"*.csv"}, QDir::Files, QDir::Name);
+    ASSERT_GE(archiveCsvs.size(), 3) << archiveCsvs.join(' ').toStdString();
+    for (const QString& name : archiveCsvs)
+        files << archive + QLatin1Char('/') + name;
+
+    const QJsonObject read = ReadBack(files);
+    ASSERT_EQ(read.size(), files.size());
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QJsonObject cells = read.value(file).toObject();
+        EXPECT_EQ(Strings(cells.value("bad")), QStringList()) << "cells that open as formulas";
+        EXPECT_FALSE(Strings(cells.value("guarded")).isEmpty());
+    }
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.file);
+        const QJsonObject cells = read.value(outPath(m.file)).toObject();
+        const QStringList guarded = Strings(cells.value("guarded"));
+        for (const QString& text : m.guarded)
+            EXPECT_TRUE(guarded.contains(text))
+                << text.toStdString() << " in " << guarded.join('|').toStdString();
+        if (m.negative) {
+            EXPECT_TRUE(Strings(cells.value("numbers")).contains(QString::fromLatin1(m.negative)));
+        }
+    }
+    const QStringList yearLedger =
+        Strings(read.value(archive + QStringLiteral("/総勘定元帳_2014.csv")).toObject().value("guarded"));
+    for (const QString& text : {QStringLiteral("'=売上"), QStringLiteral("'=2+3"), link})
+        EXPECT_TRUE(yearLedger.contains(text)) << text.toStdString();
+}
+
+// Escape sequences from the books reach a terminal escaped, never raw; a
+// pipe or a file gets every byte as it is.
+TEST_F(HostileBooks, ATerminalIsShownControlCodesEscapedAndAPipeGetsThemRaw) {
+    // Standard output on a pseudo-terminal in raw mode, so that its bytes come back unchanged.
+    static const char* const onTerminal = R"(
+import os, pty, subprocess, sys, tty
+master, slave = pty.openpty()
+tty.setraw(slave)
+child = subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=slave, stderr=subprocess.DEVNULL)
+os.close(slave)
+out = b''
+while True:
+    try:
+        data = os.read(master, 65536)
+    except OSError:
+        break
+    if not data:
+        break
+    out += data
+sys.stdout.buffer.write(out)
+sys.exit(child.wait())
+)";
+    const QStringList modes[] = {
+        {"--month", "2014-05", "--slip", "2"},
+        {"--month", "2014-05", "--account", "現金", "--csv"},
+        {"--search", "--from", "2014-05", "--to", "2014-05"},
+    };
+    const QByteArray raw = TerminalCodes().toUtf8();
+    const QByteArray shown = QByteArrayLiteral("\\x1b]0;") + QStringLiteral("乗っ取り").toUtf8() +
+                             QByteArrayLiteral("\\x07\\x1b[2J");
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        const QStringList arguments = QStringList{"--data", books()} + mode;
+        QProcess terminal;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "C.UTF-8");
+        env.insert("LC_ALL", "C.UTF-8");
+        terminal.setProcessEnvironment(env);
+        terminal.start(QStringLiteral("python3"),
+                       QStringList{"-c", onTerminal, QStringLiteral(MOTOTYOU_PROGRAM)} + arguments);
+        ASSERT_TRUE(terminal.waitForFinished(60000));
+        const QByteArray onScreen = terminal.readAllStandardOutput();
+        EXPECT_EQ(terminal.exitCode(), 0) << terminal.readAllStandardError().toStdString();
+        EXPECT_TRUE(onScreen.contains(shown)) << onScreen.toStdString();
+        EXPECT_FALSE(onScreen.contains('\x1b'));
+        EXPECT_FALSE(onScreen.contains('\x07'));
+        EXPECT_TRUE(onScreen.contains("'-返品")) << "lines and texts otherwise as in a file";
+
+        const Result piped = RunMototyou(arguments);
+        EXPECT_EQ(piped.status, 0);
+        EXPECT_TRUE(piped.out.contains(raw)) << piped.out.toStdString();
+        EXPECT_EQ(QString::fromUtf8(onScreen),
+                  QString::fromUtf8(piped.out).replace(TerminalCodes(), QString::fromUtf8(shown)));
+    }
+}
+
+// --encoding applies to every CSV on standard output; CP932 refuses a row it
+// cannot hold, naming it, with status 2 and nothing written.
+TEST_F(CommandLineProcess, EveryCsvModeTakesTheEncoding) {
+    const QStringList modes[] = {
+        {"--accounts"},
+        {"--month", "2014-05", "--account", "現金", "--csv"},
+        {"--from", "2014-05", "--to", "2014-05", "--account", "現金", "--csv"},
+        {"--search", "--from", "2014-05", "--to", "2014-05"},
+        {"--month", "2014-05", "--trial-balance"},
+        {"--check", "--month", "2014-05"},
+        {"--check", "--from", "2014-05", "--to", "2014-06"},
+        {"--month", "2014-05", "--slip", "1"},
+    };
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        const QStringList arguments = QStringList{"--data", books()} + mode;
+        const Result utf8 = RunMototyou(arguments);
+        ASSERT_EQ(utf8.status, 0) << utf8.err.toStdString();
+        const Result bom = RunMototyou(arguments + QStringList{"--encoding", "utf-8-bom"});
+        EXPECT_EQ(bom.status, 0) << bom.err.toStdString();
+        EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + utf8.out);
+        const Result cp932 = RunMototyou(arguments + QStringList{"--encoding", "cp932"});
+        EXPECT_EQ(cp932.status, 0) << cp932.err.toStdString();
+        const ledger::EncodedCsv expected =
+            ledger::EncodeCsv(QString::fromUtf8(utf8.out), ledger::CsvEncoding::Cp932);
+        ASSERT_TRUE(expected.ok());
+        EXPECT_EQ(cp932.out, expected.bytes);
+        EXPECT_NE(cp932.out, utf8.out) << "the Japanese header is in CP932";
+    }
+}
+
+TEST_F(CommandLineProcess, Cp932RefusesARowItCannotHoldInEveryMode) {
+    ASSERT_TRUE(books::WriteChart(basic(), {{"現金", "0"}, {"商標™", "4"}, {"***", "0"}, {"仕入", "5"}}));
+    books::SlipLine mark = Slip("03", "現金", "商標™", "500");
+    mark.description = QStringLiteral("使用料™");
+    books::SlipLine unknown = Slip("09", "©不明", "現金", "200");
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", {mark, unknown}));
+    struct Case {
+        QStringList mode;
+        const char* character;
+    };
+    const Case cases[] = {
+        {{"--search", "--from", "2014-05", "--to", "2014-05"}, "™"},
+        {{"--month", "2014-05", "--trial-balance"}, "™"},
+        {{"--check", "--month", "2014-05"}, "©"},
+        {{"--month", "2014-05", "--slip", "1"}, "™"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.join(' ').toStdString());
+        const Result r = RunMototyou(QStringList{"--data", books(), "--encoding", "cp932"} + c.mode);
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("行目に CP932 で表せない文字「%1」があります")
+                                       .arg(QString::fromUtf8(c.character))))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(CommandLineProcess, EncodingRefusals) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--month", "2014-05", "--trial-balance", "--pdf", "{out}/t.pdf", "--encoding", "cp932"},
+         "--encoding は --trial-balance --pdf と一緒には使えません"},
+        {{"--search", "--from", "2014-05", "--to", "2014-05", "--encoding", "sjis"},
+         "--encoding には utf-8, utf-8-bom, cp932 のいずれかを指定してください: sjis"},
+        {{"--month", "2014-05", "--pdf", "{out}/a.pdf", "--encoding", "cp932"},
+         "--encoding は --pdf --month と一緒には使えません"},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments{"--data", books()};
+        for (QString a : c.arguments)
+            arguments << a.replace("{out}", out.path());
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const QStringList before = Snapshot(out.path());
+        const Result r = RunMototyou(arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(Snapshot(out.path()), before);
+    }
+}
+
+TEST_F(CommandLineProcess, AnOptionWithOneDashIsNamedWholeWithTheOneMeant) {
+    const Result r = RunMototyou({"--data", books(), "--month", "2014-05", "--account", "現金", "-csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("不明な引数です: -csv (--csv のことですか?)\n")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
 }

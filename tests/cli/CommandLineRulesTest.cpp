@@ -75,6 +75,28 @@ TEST(CommandLineRules, ArgumentsChooseOneModeOrAreRefused) {
         {{"--frobnicate"}, "不明な引数です: --frobnicate"},
         {{"-x"}, "不明な引数です: -x"},
         {{"2014-05"}, "不明な引数です: 2014-05"},
+        // An option written with one dash (read as letters), none, or a dash-like
+        // character: the whole argument is named, with the option meant.
+        {{"--month", "2014-05", "--account", "現金", "-csv"}, "不明な引数です: -csv (--csv のことですか?)"},
+        {{"-month=2014-05", "--accounts"}, "不明な引数です: -month=2014-05 (--month のことですか?)"},
+        {{"-h", "-accounts"}, "不明な引数です: -accounts (--accounts のことですか?)"},
+        {{"-hx"}, "不明な引数です: -hx"},
+        {{"---csv"}, "不明な引数です: ---csv (--csv のことですか?)"},
+        {{"csv"}, "不明な引数です: csv (--csv のことですか?)"},
+        {{"–csv"}, "不明な引数です: –csv (--csv のことですか?)"},
+        {{"－－ｃｓｖ"}, "不明な引数です: －－ｃｓｖ"},
+        {{"--month", "2014-05", "--text", "-csv", "-zz"}, "不明な引数です: -zz"},
+        // A value that starts with a dash is a value.
+        {{"--search", "--from", "2014-04", "--to", "2014-05", "--text", "-csv"}, "search+from+to"},
+        // --encoding for every mode that writes a CSV.
+        {{"--accounts", "--encoding", "cp932"}, "accounts"},
+        {{"--month", "2014-05", "--trial-balance", "--encoding", "cp932"}, "trial-balance+month"},
+        {{"--check", "--month", "2014-05", "--encoding", "cp932"}, "check+month"},
+        {{"--check", "--from", "2014-04", "--to", "2014-05", "--encoding", "utf-8-bom"}, "check+from+to"},
+        {{"--month", "2014-05", "--slip", "1", "--encoding", "cp932"}, "slip+month"},
+        {{"--search", "--from", "2014-04", "--to", "2014-05", "--encoding", "cp932"}, "search+from+to"},
+        {{"--month", "2014-05", "--pdf", "a.pdf", "--encoding", "cp932"},
+         "--encoding は --pdf --month と一緒には使えません"},
     };
     for (const ArgumentCase& c : cases)
         EXPECT_EQ(Outcome(c.arguments), c.outcome) << c.arguments.join(' ').toStdString();
@@ -133,6 +155,14 @@ TEST(CommandLineRules, HelpNamesEveryModeWithItsExampleAndEveryOption) {
         EXPECT_TRUE(help.contains(QStringLiteral("--") + o.name)) << o.name.toStdString();
     for (const char* status : {"  0  ", "  1  ", "  2  "})
         EXPECT_TRUE(help.contains(QString::fromUtf8(status))) << status;
+    // A repeatable option says so once.
+    EXPECT_EQ(help.count(QStringLiteral("何度でも")), 1) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("摘要か摘要2に含まれる語 (何度でも指定できます)")));
+}
+
+TEST(CommandLineRules, ATerminalIsShownControlCodesButLinesStay) {
+    EXPECT_EQ(ShownOnTerminal(QStringLiteral("a,\x1b]0;題\x07\x1b[2J,b\tc\r\n\u202e次\n")),
+              QStringLiteral("a,\\x1b]0;題\\x07\\x1b[2J,b\tc\\r\n\\u202e次\n"));
 }
 
 TEST(CommandLineRules, MonthsOnlyInThePickersRangeAndWholeTextOnly) {

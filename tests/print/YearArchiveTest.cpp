@@ -10,13 +10,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +37,26 @@ QList<QStringList> csvRows(const QByteArray& bytes) {
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         rows << line.split(QLatin1Char(','));
     return rows;
+}
+
+// Every path under root with a digest of its bytes (links and folders by
+// kind): what a refused archive must leave exactly as it was.
+QStringList snapshot(const QString& root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        entries << path + QLatin1Char(' ') +
+                       (info.isSymLink() ? QStringLiteral("link ") + info.symLinkTarget()
+                        : info.isFile()
+                            ? QString::fromLatin1(
+                                  QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex())
+                            : QStringLiteral("folder"));
+    }
+    entries.sort();
+    return entries;
 }
 
 // Each page's words with their boxes, as pdftotext finds them.
@@ -251,23 +274,6 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     }
 }
 
-TEST_F(DemoArchive, ExistingFolderIsReplacedOnlyWhenForced) {
-    ASSERT_TRUE(QDir().mkpath(target()));
-    ASSERT_TRUE(books::WriteFile(target() + QStringLiteral("/古い.txt"), "old"));
-    YearArchive::Options o = options();
-    const YearArchive::Result refused = YearArchive::Write(o);
-    EXPECT_EQ(refused.status, YearArchive::Status::Refused);
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("--force"))) << refused.message.toStdString();
-    EXPECT_TRUE(QFile::exists(target() + QStringLiteral("/古い.txt")));
-
-    o.force = true;
-    const YearArchive::Result replaced = YearArchive::Write(o);
-    ASSERT_EQ(replaced.status, YearArchive::Status::Written) << replaced.message.toStdString();
-    EXPECT_FALSE(QFile::exists(target() + QStringLiteral("/古い.txt")));
-    EXPECT_TRUE(QFile::exists(target() + QStringLiteral("/SHA256SUMS")));
-    EXPECT_EQ(beside(), QStringList{QStringLiteral("総勘定元帳_2014")}); // the old folder is gone too
-}
-
 // A write that fails after the PDF and some of the CSV files, and a stop in
 // the middle of the PDF, leave neither the archive nor the working folder.
 TEST_F(DemoArchive, FailureOrStopInTheMiddleLeavesNothing) {
@@ -310,7 +316,27 @@ class SmallArchive : public BooksFixture {
                            {"2014/04/09", "108", "雑費", "値引 ¥8 込", "", "現金", "108"}});
         books::WriteCarriedForward(basic(), "2014", "05", {{QStringLiteral("現金"), "5300", "108"}});
     }
-    QString target() const { return dir.path() + QStringLiteral("/out/arch"); }
+    QTemporaryDir outside; // archives never go into the data folder
+    QString target() const { return outside.path() + QStringLiteral("/out/arch"); }
+};
+
+// The books in a folder of their own, the archives beside them.
+class ArchiveBesideBooks : public SmallArchive {
+  protected:
+    QTemporaryDir out;
+    QString target() const { return out.path() + QStringLiteral("/arch"); }
+    YearArchive::Options options(bool force = true) const {
+        YearArchive::Options o;
+        o.basicPath = basic();
+        o.fiscalYear = 2014;
+        o.folder = target();
+        o.force = force;
+        return o;
+    }
+    QStringList beside() const {
+        return QDir(out.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 };
 
 // CP932 cannot hold MacJapanese's ¥: the archive is refused naming the file
@@ -329,8 +355,7 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     EXPECT_TRUE(refused.message.contains(QStringLiteral("「¥」"))) << refused.message.toStdString();
     EXPECT_TRUE(refused.message.contains(QStringLiteral("値引 ¥8 込"))) << refused.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target()));
-    EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/out"))
-                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     o.encoding = ledger::CsvEncoding::Utf8;
     const YearArchive::Result written = YearArchive::Write(o);
@@ -360,4 +385,204 @@ TEST_F(SmallArchive, RefusedWithoutBooksForTheYear) {
     EXPECT_EQ(r.status, YearArchive::Status::Refused);
     EXPECT_TRUE(r.message.contains(QStringLiteral("2016年度"))) << r.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target()));
+}
+
+// The archive never lands on the books: the data folder itself (however it is
+// spelt), a folder inside it or one that contains it is refused even with
+// --force, and not one file of the books changes.
+TEST_F(ArchiveBesideBooks, FoldersOverlappingTheBooksAreRefusedAndTouchNothing) {
+    const QString link = out.path() + QStringLiteral("/books-link");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+    const struct {
+        const char* name;
+        QString folder;
+        const char* message;
+        bool fromBooks = false; // run with the data folder as the working folder
+    } cases[] = {
+        {"the data folder", dir.path(), "データフォルダそのものには"},
+        {"the data folder with a slash", basic(), "データフォルダそのものには"},
+        {"the data folder through a link", link, "データフォルダそのものには"},
+        {"the data folder through ..", basic() + QStringLiteral("設定/.."), "データフォルダそのものには"},
+        {". in the data folder", QStringLiteral("."), "データフォルダそのものには", true},
+        {"a new folder inside", basic() + QStringLiteral("アーカイブ/2014"),
+         "の中にはアーカイブを書き出しません"},
+        {"the slips' folder", basic() + QStringLiteral("振替伝票データ"),
+         "の中にはアーカイブを書き出しません"},
+        {"inside through a link", link + QStringLiteral("/設定"), "の中にはアーカイブを書き出しません"},
+        {"the folder above", dir.path() + QStringLiteral("/.."),
+         "を含むフォルダにはアーカイブを書き出しません"},
+        {".. in the data folder", QStringLiteral(".."), "を含むフォルダにはアーカイブを書き出しません", true},
+        {"the root", QStringLiteral("/"), "を含むフォルダにはアーカイブを書き出しません"},
+    };
+    const QString workingFolder = QDir::currentPath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList books = snapshot(dir.path()), outside = snapshot(out.path());
+        YearArchive::Options o = options();
+        o.folder = c.folder;
+        if (c.fromBooks) {
+            ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        }
+        const YearArchive::Result r = YearArchive::Write(o);
+        QDir::setCurrent(workingFolder);
+        EXPECT_EQ(r.status, YearArchive::Status::Refused);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_EQ(snapshot(dir.path()), books);
+        EXPECT_EQ(snapshot(out.path()), outside);
+    }
+}
+
+// --force replaces an earlier archive (or an empty folder) and nothing else:
+// a folder holding anything an archive does not is refused, naming it, and
+// every file in it and in the books stays as it was.
+TEST_F(ArchiveBesideBooks, ForceReplacesOnlyAnEarlierArchive) {
+    ASSERT_EQ(YearArchive::Write(options(false)).status, YearArchive::Status::Written);
+    const QString index = target() + QStringLiteral("/索引.csv");
+    const QByteArray written = readAll(index);
+    ASSERT_TRUE(books::WriteFile(index, "an older index"));
+    const YearArchive::Result replaced = YearArchive::Write(options());
+    ASSERT_EQ(replaced.status, YearArchive::Status::Written) << replaced.message.toStdString();
+    EXPECT_EQ(readAll(index), written);
+    EXPECT_EQ(beside(), QStringList{"arch"}); // the earlier archive is gone, no work left
+
+    const struct {
+        const char* name;
+        QString entry; // made inside the archive
+        std::function<bool(const QString&)> make;
+    } intruders[] = {
+        {"a document", QStringLiteral("決算書.txt"),
+         [](const QString& p) { return books::WriteFile(p, "keep me"); }},
+        {"a hidden file", QStringLiteral(".メモ"),
+         [](const QString& p) { return books::WriteFile(p, "note"); }},
+        {"a folder", QStringLiteral("写真"),
+         [](const QString& p) {
+             return QDir().mkpath(p) && books::WriteFile(p + QStringLiteral("/1.jpg"), "jpg");
+         }},
+        {"a link to the books", QStringLiteral("設定"),
+         [this](const QString& p) { return QFile::link(basic() + QStringLiteral("設定"), p); }},
+        {"a folder with an archive's name", QStringLiteral("索引.csv.d"),
+         [](const QString& p) { return QDir().mkpath(p); }},
+        {"a year's PDF under another name", QStringLiteral("総勘定元帳_2014 (1).pdf"),
+         [](const QString& p) { return books::WriteFile(p, "%PDF"); }},
+    };
+    for (const auto& intruder : intruders) {
+        SCOPED_TRACE(intruder.name);
+        const QString path = target() + QLatin1Char('/') + intruder.entry;
+        ASSERT_TRUE(intruder.make(path));
+        const QStringList archive = snapshot(target()), books = snapshot(dir.path());
+        const YearArchive::Result r = YearArchive::Write(options());
+        EXPECT_EQ(r.status, YearArchive::Status::Refused);
+        EXPECT_TRUE(r.message.contains(intruder.entry)) << r.message.toStdString();
+        EXPECT_EQ(snapshot(target()), archive);
+        EXPECT_EQ(snapshot(dir.path()), books);
+        EXPECT_EQ(beside(), QStringList{"arch"});
+        QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? QDir(path).removeRecursively()
+                                                                : QFile::remove(path);
+    }
+
+    // The archive's names without its SHA256SUMS are not known to be an archive.
+    ASSERT_TRUE(QFile::remove(target() + QStringLiteral("/SHA256SUMS")));
+    const QStringList withoutSums = snapshot(target());
+    const YearArchive::Result unsure = YearArchive::Write(options());
+    EXPECT_EQ(unsure.status, YearArchive::Status::Refused);
+    EXPECT_TRUE(unsure.message.contains(QStringLiteral("SHA256SUMS"))) << unsure.message.toStdString();
+    EXPECT_EQ(snapshot(target()), withoutSums);
+
+    // An empty folder holds nothing to lose.
+    ASSERT_TRUE(QDir(target()).removeRecursively() && QDir().mkpath(target()));
+    const YearArchive::Result intoEmpty = YearArchive::Write(options());
+    ASSERT_EQ(intoEmpty.status, YearArchive::Status::Written) << intoEmpty.message.toStdString();
+    EXPECT_TRUE(QFile::exists(target() + QStringLiteral("/SHA256SUMS")));
+}
+
+// What a killed run leaves beside the target is cleared by the next: the
+// working folder of a process that is gone is removed, and an earlier archive
+// it had set aside (killed between its two renames) is put back whole. Work of
+// a running process, and a link that only looks like work, are left alone.
+TEST_F(ArchiveBesideBooks, TheNextRunClearsWhatAKilledRunLeft) {
+    ASSERT_EQ(YearArchive::Write(options(false)).status, YearArchive::Status::Written);
+    const QStringList archive = snapshot(target());
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 dead = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_GT(dead, 1);
+    const QString old = out.path() + QStringLiteral("/.arch.old-%1-0").arg(dead);
+    const QString part = out.path() + QStringLiteral("/.arch.part-%1-0").arg(dead);
+    const QString running = out.path() + QStringLiteral("/.arch.part-1-0"); // init runs
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(books::WriteFile(elsewhere.path() + QStringLiteral("/keep"), "keep"));
+    const QString lookalike = out.path() + QStringLiteral("/.arch.part-%1-1").arg(dead);
+    ASSERT_TRUE(QFile::link(elsewhere.path(), lookalike));
+    ASSERT_TRUE(QDir().rename(target(), old));
+    ASSERT_TRUE(QDir().mkpath(part));
+    ASSERT_TRUE(books::WriteFile(part + QStringLiteral("/総勘定元帳_2014.pdf"), "half a PDF"));
+    ASSERT_TRUE(QDir().mkpath(running));
+
+    // Without --force the restored archive is simply there already.
+    const YearArchive::Result r = YearArchive::Write(options(false));
+    EXPECT_EQ(r.status, YearArchive::Status::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("既にあります"))) << r.message.toStdString();
+    EXPECT_EQ(snapshot(target()), archive);
+    QStringList left = beside();
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".arch.part-1-0", QStringLiteral(".arch.part-%1-1").arg(dead), "arch"}));
+    EXPECT_TRUE(QFile::exists(elsewhere.path() + QStringLiteral("/keep")));
+
+    // With the target standing, an old archive set aside is the one to go.
+    QFile::remove(lookalike);
+    QDir(running).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(old) && books::WriteFile(old + QStringLiteral("/SHA256SUMS"), ""));
+    ASSERT_EQ(YearArchive::Write(options()).status, YearArchive::Status::Written);
+    EXPECT_EQ(beside(), QStringList{"arch"});
+}
+
+// A stop asked from outside (a signal's flag) between the steps leaves nothing.
+TEST_F(ArchiveBesideBooks, AStopAskedFromOutsideLeavesNothing) {
+    int asks = 0;
+    YearArchive::Options counted = options();
+    counted.stopRequested = [&] { return ++asks < 0; };
+    ASSERT_EQ(YearArchive::Write(counted).status, YearArchive::Status::Written);
+    ASSERT_TRUE(QDir(target()).removeRecursively());
+    ASSERT_GT(asks, 3);
+    // Before the working folder, within the PDF, and just before the archive is put in place.
+    for (int at : {1, 2, asks}) {
+        SCOPED_TRACE(at);
+        int asked = 0;
+        YearArchive::Options o = options();
+        o.stopRequested = [&] { return ++asked >= at; };
+        const YearArchive::Result r = YearArchive::Write(o);
+        EXPECT_EQ(r.status, YearArchive::Status::Stopped);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("中止しました")));
+        EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
+    }
+}
+
+// A folder that cannot be made says why, and leaves no folder it made on the way.
+TEST_F(ArchiveBesideBooks, AWorkFolderThatCannotBeMadeSaysWhyAndLeavesNoFolder) {
+    YearArchive::Options o = options();
+    o.folder = out.path() + QStringLiteral("/x/") + QString(250, QLatin1Char('a'));
+    const YearArchive::Result tooLong = YearArchive::Write(o);
+    EXPECT_EQ(tooLong.status, YearArchive::Status::Failed);
+    EXPECT_TRUE(tooLong.message.contains(QStringLiteral("作業フォルダを作れません")))
+        << tooLong.message.toStdString();
+    EXPECT_TRUE(tooLong.message.contains(QStringLiteral("名前が長すぎます")))
+        << tooLong.message.toStdString();
+    EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
+}
+
+TEST_F(ArchiveBesideBooks, AFolderWithoutWritePermissionSaysSo) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into a read-only folder";
+    const QString locked = out.path() + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    YearArchive::Options o = options();
+    o.folder = locked + QStringLiteral("/arch");
+    const YearArchive::Result denied = YearArchive::Write(o);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(denied.status, YearArchive::Status::Failed);
+    EXPECT_TRUE(denied.message.contains(QStringLiteral("書き込みの許可がありません")))
+        << denied.message.toStdString();
 }

@@ -233,10 +233,11 @@ TEST_F(PeriodLedgerWindowTest, ArchiveDialogWritesAndCanBeStopped) {
     ArchiveDialog dialog(basic(), QStringLiteral("2014年05月現在"));
     QStringList reports;
     dialog.report = [&](const QString& m) { reports << m; };
-    const QString target = dir.path() + QStringLiteral("/archives/総勘定元帳_2014");
+    QTemporaryDir outside; // an archive never goes into the data folder
+    const QString target = outside.path() + QStringLiteral("/archives/総勘定元帳_2014");
     dialog.FolderField->setText(target);
     dialog.YearBox->setValue(2015);
-    EXPECT_EQ(dialog.FolderField->text(), dir.path() + QStringLiteral("/archives/総勘定元帳_2015"));
+    EXPECT_EQ(dialog.FolderField->text(), outside.path() + QStringLiteral("/archives/総勘定元帳_2015"));
     dialog.YearBox->setValue(2014);
     ASSERT_EQ(dialog.FolderField->text(), target);
 
@@ -248,8 +249,8 @@ TEST_F(PeriodLedgerWindowTest, ArchiveDialogWritesAndCanBeStopped) {
     dialog.WriteButton->click();
     EXPECT_EQ(dialog.LastResult().status, YearArchive::Status::Stopped);
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/archives"))
-                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "neither the archive, nor its work, nor the folder made for it";
 
     dialog.WriteButton->click();
     ASSERT_EQ(dialog.LastResult().status, YearArchive::Status::Written)
