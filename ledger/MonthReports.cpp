@@ -82,7 +82,7 @@ Report TrialBalanceReport(const TrialBalance& tb, const QString& monthText) {
                    ReportCell::Value(t.cumulativeDebit),
                    ReportCell::Value(t.cumulativeCredit)};
     r.rows.push_back(std::move(total));
-    r.alarm = TrialBalanceAlarm(tb);
+    r.alarms = {TrialBalanceAlarm(tb)};
     return r;
 }
 
@@ -157,7 +157,7 @@ Report SlipReport(const SlipSheet& sheet, const QString& monthText) {
                    ReportCell::Text({})};
     r.rows.push_back(std::move(total));
     if (unbalanced)
-        r.alarm = SlipEndText(sheet);
+        r.alarms = {SlipEndText(sheet)};
     return r;
 }
 

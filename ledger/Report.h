@@ -82,7 +82,9 @@ struct Report {
     QString periodText; // the period as the page header prints it, when not a month
     std::vector<ReportColumn> columns;
     std::vector<ReportRow> rows;
-    QString alarm; // what does not agree, said under the table in red; empty when all agree
+    // What does not agree or cannot be trusted, each said on a line of its own
+    // under the table in red; empty when all agree. Empty texts are skipped.
+    QStringList alarms;
 
     // The rows of a kind, in order.
     std::vector<const ReportRow*> rowsOf(RowKind kind) const;

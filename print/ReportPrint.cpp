@@ -103,10 +103,12 @@ int Print(Canvas& g, const ledger::Report& report) {
     }
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
-    if (!report.alarm.isEmpty()) {
+    qint64 line = lPageLineNumber[1] + 1;
+    for (const QString& alarm : report.alarms) {
+        if (alarm.isEmpty())
+            continue;
         g.setColor(kAlarm);
-        OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * (lPageLineNumber[1] + 1), report.alarm,
-                  QStringLiteral("L"));
+        OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * line++, alarm, QStringLiteral("L"));
         g.setColor(Qt::black);
     }
     const int pages = static_cast<int>(lPageLineNumber[0]);

@@ -25,8 +25,8 @@ TrialBalanceWindow::TrialBalanceWindow(std::shared_ptr<const ledger::ParsedMonth
     BalanceListScrollBar = GridScrollBar;
     ShowReport(ledger::TrialBalanceReport(m_balance, m_monthText));
 
-    Note = AddLabel(QStringLiteral("Note"), ShownReport().alarm, {20, kGridTop + kGridHeight + 10, 700, 24},
-                    16, Qt::AlignLeft, AlarmColor());
+    Note = AddLabel(QStringLiteral("Note"), ledger::TrialBalanceAlarm(m_balance),
+                    {20, kGridTop + kGridHeight + 10, 700, 24}, 16, Qt::AlignLeft, AlarmColor());
     AddLabel(QStringLiteral("Hint"), QStringLiteral("科目の行をダブルクリックすると元帳を表示します"),
              {744, kGridTop + kGridHeight + 10, 420, 24}, 14, Qt::AlignRight, QColor(89, 89, 89));
 
