@@ -51,10 +51,6 @@ std::set<int> fiscalYearsWithBooks(const QString& basicPath) {
     return years;
 }
 
-const char* const kCsvFilters[] = {"CSV UTF-8 BOM付き (*.csv)", "CSV UTF-8 (*.csv)", "CSV CP932 (*.csv)"};
-const ledger::CsvEncoding kCsvEncodings[] = {ledger::CsvEncoding::Utf8Bom, ledger::CsvEncoding::Utf8,
-                                             ledger::CsvEncoding::Cp932};
-
 } // namespace
 
 QColor PeriodLedgerWindow::MonthTotalColor() {
@@ -171,18 +167,7 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
-    chooseCsvFile = [this](const QString& suggested) -> std::optional<CsvTarget> {
-        QStringList filters;
-        for (const char* f : kCsvFilters)
-            filters << QString::fromUtf8(f);
-        QString chosenFilter = filters.first();
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV保存"), suggested,
-                                                          filters.join(QStringLiteral(";;")), &chosenFilter);
-        if (path.isEmpty())
-            return std::nullopt;
-        const qsizetype i = std::max<qsizetype>(filters.indexOf(chosenFilter), 0);
-        return CsvTarget{path, kCsvEncodings[i]};
-    };
+    chooseCsvFile = [this](const QString& suggested) { return AskCsvTarget(this, suggested); };
     reportError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
         box.exec();
@@ -303,17 +288,7 @@ void PeriodLedgerWindow::CsvButton_Pressed() {
     const std::optional<CsvTarget> target = chooseCsvFile(suggested);
     if (!target)
         return;
-    const ledger::EncodedCsv encoded = ledger::EncodeCsv(ledger::PeriodLedgerCsv(m_ledger), target->encoding);
-    if (!encoded.ok()) {
-        if (reportError)
-            reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target->path).fileName()));
-        return;
-    }
-    OutputFile file(target->path);
-    if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
-        if (reportError)
-            reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target->path));
-    }
+    SaveCsv(ledger::PeriodLedgerCsv(m_ledger), *target, reportError);
 }
 
 PeriodLedgerWindow* OpenPeriodLedgerWindow(QWidget* parent, const QString& basicPath,

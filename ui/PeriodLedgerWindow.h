@@ -5,7 +5,7 @@
 // month choose the period (within one fiscal year). 印刷... prints it through
 // the month ledgers' print path, CSV保存... writes its CSV.
 
-#include "CsvEncoding.h"
+#include "CsvSave.h"
 #include "PeriodLedger.h"
 
 #include <QWidget>
@@ -55,10 +55,7 @@ class PeriodLedgerWindow : public QWidget {
     // The platform's print dialog; true when the user chose to print. Replaceable for tests.
     std::function<bool(QPrinter&)> choosePrinter;
     // The save dialog: the file and its encoding, nothing when cancelled. Replaceable for tests.
-    struct CsvTarget {
-        QString path;
-        ledger::CsvEncoding encoding = ledger::CsvEncoding::Utf8Bom;
-    };
+    using CsvTarget = ::CsvTarget;
     std::function<std::optional<CsvTarget>(const QString& suggestedName)> chooseCsvFile;
     // Where errors go: a message box unless replaced.
     std::function<void(const QString&)> reportError;

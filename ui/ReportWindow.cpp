@@ -5,14 +5,11 @@
 #include "Grobal.h"
 #include "Ledger.h"
 #include "MonthText.h"
-#include "OutputFile.h"
 #include "PrintSettings.h"
 #include "ReportPrint.h"
 #include "ScreenFit.h"
 #include "ViewList.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,10 +21,6 @@
 #include <array>
 
 namespace {
-
-const char* const kCsvFilters[] = {"CSV UTF-8 BOM付き (*.csv)", "CSV UTF-8 (*.csv)", "CSV CP932 (*.csv)"};
-const ledger::CsvEncoding kCsvEncodings[] = {ledger::CsvEncoding::Utf8Bom, ledger::CsvEncoding::Utf8,
-                                             ledger::CsvEncoding::Cp932};
 
 bool isTotals(ledger::RowKind kind) {
     return kind == ledger::RowKind::Subtotal || kind == ledger::RowKind::Total;
@@ -135,18 +128,7 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& title, cons
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
     };
-    chooseCsvFile = [this](const QString& suggested) -> std::optional<CsvTarget> {
-        QStringList filters;
-        for (const char* f : kCsvFilters)
-            filters << QString::fromUtf8(f);
-        QString chosenFilter = filters.first();
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSV保存"), suggested,
-                                                          filters.join(QStringLiteral(";;")), &chosenFilter);
-        if (path.isEmpty())
-            return std::nullopt;
-        const qsizetype i = std::max<qsizetype>(filters.indexOf(chosenFilter), 0);
-        return CsvTarget{path, kCsvEncodings[i]};
-    };
+    chooseCsvFile = [this](const QString& suggested) { return AskCsvTarget(this, suggested); };
     reportError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
         box.exec();
@@ -242,17 +224,7 @@ void ReportWindow::CsvButton_Pressed() {
     const std::optional<CsvTarget> target = chooseCsvFile(SuggestedCsvName());
     if (!target)
         return;
-    const ledger::EncodedCsv encoded = ledger::EncodeCsv(ledger::ReportCsv(m_report), target->encoding);
-    if (!encoded.ok()) {
-        if (reportError)
-            reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target->path).fileName()));
-        return;
-    }
-    OutputFile file(target->path);
-    if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
-        if (reportError)
-            reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target->path));
-    }
+    SaveCsv(ledger::ReportCsv(m_report), *target, reportError);
 }
 
 void ReportWindow::PlaceOver(const QWidget* anchor) {

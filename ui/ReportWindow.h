@@ -7,7 +7,7 @@
 // that asked for it. A view is a report window that places its own labels
 // around the grid and says where a row leads.
 
-#include "CsvEncoding.h"
+#include "CsvSave.h"
 #include "Report.h"
 #include "ViewWindow.h"
 
@@ -54,10 +54,7 @@ class ReportWindow : public ViewWindow {
 
     // The print dialog and the CSV file dialog, replaceable for tests.
     std::function<bool(QPrinter&)> choosePrinter;
-    struct CsvTarget {
-        QString path;
-        ledger::CsvEncoding encoding = ledger::CsvEncoding::Utf8Bom;
-    };
+    using CsvTarget = ::CsvTarget;
     std::function<std::optional<CsvTarget>(const QString& suggestedName)> chooseCsvFile;
     std::function<void(const QString& message)> reportError;
 

@@ -1,0 +1,44 @@
+#include "CsvSave.h"
+
+#include "OutputFile.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+const char* const kCsvFilters[] = {"CSV UTF-8 BOM付き (*.csv)", "CSV UTF-8 (*.csv)", "CSV CP932 (*.csv)"};
+const ledger::CsvEncoding kCsvEncodings[] = {ledger::CsvEncoding::Utf8Bom, ledger::CsvEncoding::Utf8,
+                                             ledger::CsvEncoding::Cp932};
+} // namespace
+
+std::optional<CsvTarget> AskCsvTarget(QWidget* parent, const QString& suggestedName) {
+    QStringList filters;
+    for (const char* f : kCsvFilters)
+        filters << QString::fromUtf8(f);
+    QString chosenFilter = filters.first();
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("CSV保存"), suggestedName,
+                                                      filters.join(QStringLiteral(";;")), &chosenFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    const qsizetype i = std::max<qsizetype>(filters.indexOf(chosenFilter), 0);
+    return CsvTarget{path, kCsvEncodings[i]};
+}
+
+bool SaveCsv(const QString& text, const CsvTarget& target,
+             const std::function<void(const QString&)>& reportError) {
+    const ledger::EncodedCsv encoded = ledger::EncodeCsv(text, target.encoding);
+    if (!encoded.ok()) {
+        if (reportError)
+            reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target.path).fileName()));
+        return false;
+    }
+    OutputFile file(target.path);
+    if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
+        if (reportError)
+            reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target.path));
+        return false;
+    }
+    return true;
+}
