@@ -227,12 +227,16 @@ void ReportWindow::CsvButton_Pressed() {
     SaveCsv(ledger::ReportCsv(m_report), *target, reportError);
 }
 
-void ReportWindow::PlaceOver(const QWidget* anchor) {
-    // Shrunk by one factor when the anchor's screen is smaller than the layout.
+double ReportWindow::FitInto(const QRect& available, const QRect& screen) {
+    // Made once every control is in place: their rectangles are the layout.
     if (!m_fit)
         m_fit = new ScreenFit(this, this);
-    const QScreen* screen = anchor ? anchor->window()->screen() : this->screen();
-    if (screen)
-        m_fit->FitInto(screen->availableGeometry(), screen->geometry());
+    m_fit->FitInto(available, screen);
+    return m_fit->Factor();
+}
+
+void ReportWindow::PlaceOver(const QWidget* anchor) {
+    if (const QScreen* screen = anchor ? anchor->window()->screen() : this->screen())
+        FitInto(screen->availableGeometry(), screen->geometry());
     ViewWindow::PlaceOver(anchor);
 }

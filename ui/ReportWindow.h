@@ -68,6 +68,9 @@ class ReportWindow : public ViewWindow {
 
     // Fits the window to the anchor's screen and centres it over the anchor's window.
     void PlaceOver(const QWidget* anchor);
+    // Shrinks the layout by one factor when `available` (of `screen`) is
+    // smaller than the window, as the ledger window does. Returns the factor.
+    double FitInto(const QRect& available, const QRect& screen);
 
   signals:
     // A row that leads somewhere was chosen; `row` is its grid row.

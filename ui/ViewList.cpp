@@ -54,14 +54,14 @@ void ViewList::AttachScrollBar(QScrollBar* bar) {
 }
 
 void ViewList::Measure() {
-    QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
+    QImage image(std::max(LayoutWidth(), 1), std::max(LayoutHeight(), 1), QImage::Format_RGB32);
     QPainter painter(&image);
     QPainterCanvas g(painter, image.width(), image.height());
     Paint(g);
 }
 
 qint64 ViewList::FooterTop() const {
-    const qint64 bottom = static_cast<qint64>(std::trunc(height() - 2.0));
+    const qint64 bottom = static_cast<qint64>(std::trunc(LayoutHeight() - 2.0));
     return HasFooter ? bottom - LinePitch() - 3 : bottom;
 }
 
@@ -90,8 +90,10 @@ void ViewList::MarkRow(qint64 row) {
 }
 
 void ViewList::paintEvent(QPaintEvent*) {
+    // In layout pixels: a window shrunk to a small screen paints through its factor.
     QPainter painter(this);
-    QPainterCanvas g(painter, width(), height());
+    BeginLayoutPainting(painter);
+    QPainterCanvas g(painter, LayoutWidth(), LayoutHeight());
     Paint(g);
     if (HasFooter)
         PaintFooter(g);
@@ -119,17 +121,18 @@ void ViewList::PaintFooter(Canvas& g) {
 
 void ViewList::mousePressEvent(QMouseEvent* event) {
     // The band is not a row.
-    if (event->button() == Qt::LeftButton && !InBody(event->position().toPoint().y()))
+    if (event->button() == Qt::LeftButton && !InBody(ToLayout(event->position()).toPoint().y()))
         return;
     aList::mousePressEvent(event);
 }
 
 void ViewList::mouseDoubleClickEvent(QMouseEvent* event) {
-    const qint64 y = event->position().toPoint().y();
+    const QPoint at = ToLayout(event->position()).toPoint();
+    const qint64 y = at.y();
     if (event->button() != Qt::LeftButton || !InBody(y))
         return;
     const qint64 row = RowAt(y);
-    ClickCell(event->position().toPoint().x(), y); // the double-clicked row stays marked
+    ClickCell(at.x(), y); // the double-clicked row stays marked
     if (row >= 1 && row <= Cell.usedRows())
         emit RowDoubleClicked(row);
 }

@@ -263,3 +263,31 @@ TEST_F(ReportAgreementTest, KeyboardLeadsTheMarkedRowToItsSourceAndCtrlWCloses) 
     QTest::keyClick(&tb, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(tb.isVisible());
 }
+
+TEST_F(ReportAgreementTest, OnASmallScreenTheWindowShrinksAndItsRowsStillLead) {
+    books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                {QStringLiteral("売上"), QStringLiteral("4")}});
+    books::WriteSlips(basic(), "2014", "05",
+                      {slipLine("2014/05/20", "3,000", "売上", "返品", "現金", "3000")});
+    TrialBalanceWindow tb(ledger::ParsedMonth::Load(basic(), QStringLiteral("2014年05月現在")),
+                          ledger::Chart(basic()));
+    QList<QString> chosen;
+    QObject::connect(&tb, &TrialBalanceWindow::AccountChosen,
+                     [&chosen](const ledger::ChartAccount& a) { chosen << a.name; });
+    const double factor = tb.FitInto(QRect(0, 0, 800, 560), QRect(0, 0, 800, 600));
+    EXPECT_LT(factor, 0.75);
+    EXPECT_LE(tb.width(), 800);
+    EXPECT_LE(tb.height(), 560);
+    // The grid keeps its layout; a double-click on the shrunk 売上 row still finds it.
+    EXPECT_EQ(tb.BalanceList->LayoutWidth(), 1144);
+    EXPECT_LT(tb.BalanceList->width(), 1144 * 0.75);
+    const double y = tb.BalanceList->LineTop(1) + tb.BalanceList->LinePitch() / 2.0;
+    QTest::mouseDClick(tb.BalanceList, Qt::LeftButton, {}, QPoint(30, static_cast<int>(y * factor)));
+    EXPECT_EQ(chosen, QList<QString>{QStringLiteral("売上")});
+    // The band, shrunk too, is still no row.
+    chosen.clear();
+    QTest::mouseDClick(tb.BalanceList, Qt::LeftButton, {},
+                       QPoint(30, static_cast<int>((tb.BalanceList->FooterTop() + 5) * factor)));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(tb.BalanceList->grab().isNull());
+}
