@@ -370,7 +370,7 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
     writer.reset(); // the PDF is complete once its painter has ended
     if (accountsPrinted)
         *accountsPrinted = printed;
-    if (!opened || printed == 0) {
+    if (!opened || (printed == 0 && !out.failed())) {
         // Nothing to print makes no file; a failed start keeps the old one.
         if (!opened && error)
             *error = out.errorString().isEmpty() ? QStringLiteral("描画を始められません") : out.errorString();
