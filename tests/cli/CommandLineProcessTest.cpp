@@ -313,7 +313,7 @@ TEST_F(CommandLineProcess, APdfThatDoesNotFitLeavesTheOldFileAndNothingPartial) 
 }
 
 // A disk that fills while the PDF is written (a 64 KB tmpfs in a private
-// mount namespace, with a few KB left): the run fails with the cause, the old
+// mount namespace, with 16 KB left): the run fails with the cause, the old
 // PDF stays byte for byte and no temporary file is left. The namespace and
 // its disk end with the run, so what is left is copied out before.
 TEST_F(CommandLineProcess, APdfOnAFullDiskFailsAndKeepsTheOldFile) {
@@ -322,11 +322,24 @@ TEST_F(CommandLineProcess, APdfOnAFullDiskFailsAndKeepsTheOldFile) {
     ASSERT_TRUE(QDir().mkpath(disk));
     ASSERT_TRUE(QDir().mkpath(seen));
     const QString mount = QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\"");
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {"-m", "--propagation", "private", "sh", "-c", mount, "sh", disk});
-    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m and mount need root): "
-                     << probe.readAllStandardError().toStdString();
+    // As root a mount namespace; otherwise one inside a user namespace, where that is allowed.
+    QStringList unshare;
+    QString refusal;
+    for (const QStringList& candidate : {QStringList{"unshare", "-m", "--propagation", "private"},
+                                         QStringList{"unshare", "-r", "-m", "--propagation", "private"}}) {
+        QProcess probe;
+        probe.start(candidate.first(), candidate.mid(1) + QStringList{"sh", "-c", mount, "sh", disk});
+        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0) {
+            unshare = candidate;
+            break;
+        }
+        refusal = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+    }
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m and mount are not "
+                        "allowed): "
+                     << refusal.toStdString();
 
     // Many different characters in the accounts and descriptions make the
     // PDF's font larger than a write buffer: the disk then fills in the middle
@@ -366,7 +379,7 @@ exit $status
         QFile::remove(seen + "/left");
         QFile::remove(seen + "/pdf");
         RunOptions options;
-        options.wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", disk, seen};
+        options.wrapper = unshare + QStringList{"sh", "-c", script, "sh", disk, seen};
         const Result r = RunMototyou(QStringList{"--data", books(), "--month", "2014-05"} + mode, options);
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("PDF を書き出せませんでした: ") + disk))
