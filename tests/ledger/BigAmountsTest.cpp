@@ -231,6 +231,16 @@ TEST_F(ExactSumsTest, AmountsAndSumsBeyondSixtyFourBitsStopAtTheEndAndAreReporte
         EXPECT_FALSE(csv.contains(QLatin1Char('-'))) << csv.toStdString();
         const auto cash = build(kMay, QStringLiteral("現金"), 1);
         EXPECT_EQ(cash.totals.KariTotal, QStringLiteral("9,223,372,036,854,775,807"));
+        // The period ledger's sums (what the year archive's 索引.csv lists) and the search's.
+        ledger::PeriodLedger period;
+        ledger::BuildPeriodLedger({ledger::ParsedMonth::Load(basic(), kMay)}, QStringLiteral("現金"), 1, {},
+                                  period);
+        EXPECT_EQ(period.debitTotal, ledger::kAmountLimit);
+        EXPECT_EQ(period.closingBalance, ledger::kAmountLimit);
+        ledger::SearchQuery query;
+        query.from = QDate(2014, 5, 1);
+        query.to = QDate(2014, 5, 31);
+        EXPECT_EQ(ledger::SearchBooks(basic(), query).debitSum, ledger::kAmountLimit);
 
         std::vector<ledger::Finding> expected;
         for (const Expect& e : c.found)
