@@ -4,6 +4,7 @@
 
 #include "Chart.h"
 
+#include <optional>
 #include <vector>
 
 namespace ledger {
@@ -23,16 +24,29 @@ struct TrialBalanceLine {
 struct TrialBalance {
     std::vector<TrialBalanceLine> lines; // chart order, each account once
     TrialBalanceLine total;              // column sums (carried and balance left 0)
+    // Amounts of the month's slips on a side that names no account: the
+    // ledgers leave them out, so the 合計 row differs by them.
+    qint64 unbookedDebit = 0;
+    qint64 unbookedCredit = 0;
+    // False when a figure or a sum ran beyond 64 bits: it stops at
+    // ±kAmountLimit, and the books check names the amount.
+    bool fits = true;
     // True when the debit and credit sums, or the two balance sums, differ.
     bool unbalanced() const {
         return total.debit != total.credit || total.debitBalance != total.creditBalance;
     }
+    bool hasUnbooked() const { return unbookedDebit != 0 || unbookedCredit != 0; }
 };
+
+// The amount of a slip line's side when it names no account (nothing when it
+// names one, or the amount is 0): the ledgers show it nowhere.
+std::optional<Amount> UnbookedAmount(BookText account, const Amount& value);
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart);
 
 // UTF-8 CSV: the header 科目,前月繰越,借方,貸方,残高,借方残高,貸方残高,累計借方,累計貸方,
-// one line per account, then 合計,,D,C,,DB,CB,AD,AC.
+// one line per account, then 合計,,D,C,,DB,CB,AD,AC; when the month has
+// amounts without an account, then 科目なし金額,,D,C,,,,,.
 QString TrialBalanceCsv(const TrialBalance& balance);
 
 } // namespace ledger

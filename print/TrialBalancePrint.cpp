@@ -41,7 +41,7 @@ void openTable(Canvas& g) {
 }
 
 QString amount(qint64 v) {
-    return FunctionM::FormatAmount(static_cast<double>(v));
+    return ledger::FormatYen(v);
 }
 
 // A rule across the table under line n of the current page.
@@ -64,6 +64,16 @@ QString UnbalancedNote(const ledger::TrialBalance& tb) {
     if (tb.total.debitBalance != tb.total.creditBalance)
         parts << QStringLiteral("借方残高合計と貸方残高合計");
     return parts.isEmpty() ? QString() : parts.join(QStringLiteral("、")) + QStringLiteral("が一致しません");
+}
+
+QString SumsNote(const ledger::TrialBalance& tb) {
+    QStringList parts;
+    if (tb.hasUnbooked())
+        parts << QStringLiteral("科目のない金額があります（借方 %1 / 貸方 %2）")
+                     .arg(ledger::FormatYen(tb.unbookedDebit), ledger::FormatYen(tb.unbookedCredit));
+    if (!tb.fits)
+        parts << QStringLiteral("桁の多すぎる金額があり、合計は正しくありません");
+    return parts.join(QStringLiteral("。"));
 }
 
 int Print(Canvas& g, const ledger::TrialBalance& tb, const QString& monthText) {
@@ -95,10 +105,12 @@ int Print(Canvas& g, const ledger::TrialBalance& tb, const QString& monthText) {
             amount(t.cumulativeCredit)});
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
-    if (tb.unbalanced()) {
+    qint64 noteLine = lPageLineNumber[1] + 1;
+    for (const QString& note : {UnbalancedNote(tb), SumsNote(tb)}) {
+        if (note.isEmpty())
+            continue;
         g.setColor(kUnbalanced);
-        OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * (lPageLineNumber[1] + 1),
-                  UnbalancedNote(tb), QStringLiteral("L"));
+        OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * noteLine++, note, QStringLiteral("L"));
         g.setColor(Qt::black);
     }
     const int pages = static_cast<int>(lPageLineNumber[0]);

@@ -17,8 +17,7 @@ constexpr int kGridLeft = 20, kGridTop = 92, kGridWidth = 944, kGridHeight = 440
 constexpr int kAmountWidth = 13;
 
 QString amountCell(const std::optional<qint64>& v) {
-    return v ? ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
-             : QString();
+    return v ? ledger::PadAmountText(ledger::FormatYen(*v), kAmountWidth) : QString();
 }
 QString numberCell(int n, int width) {
     return n > 0 ? FunctionM::SpaceSup(QString::number(n), width) : QString();

@@ -17,8 +17,7 @@ constexpr int kGridLeft = 20, kGridTop = 58, kGridWidth = 904, kGridHeight = 300
 constexpr int kAmountWidth = 12;
 
 QString amountCell(const std::optional<qint64>& v) {
-    return v ? ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*v)), kAmountWidth)
-             : QString();
+    return v ? ledger::PadAmountText(ledger::FormatYen(*v), kAmountWidth) : QString();
 }
 
 QString endText(const ledger::SlipSheet& sheet) {
@@ -107,8 +106,8 @@ bool SlipWindow::ShowSlip(std::shared_ptr<const ledger::ParsedMonth> month, int 
         SlipList->MarkRow(markedLine);
     SlipList->update();
 
-    DebitSum->setText(FunctionM::FormatAmount(static_cast<double>(m_sheet.debitSum)));
-    CreditSum->setText(FunctionM::FormatAmount(static_cast<double>(m_sheet.creditSum)));
+    DebitSum->setText(ledger::FormatYen(m_sheet.debitSum));
+    CreditSum->setText(ledger::FormatYen(m_sheet.creditSum));
     const bool balanced = m_sheet.end == ledger::SlipEnd::Balanced;
     EndNote->setText(endText(m_sheet));
     SetLabelColor(EndNote, balanced ? QColor(89, 89, 89) : AlarmColor());

@@ -31,7 +31,8 @@ class TrialBalanceWindow : public ViewWindow {
     QPushButton* CloseButton;
     ViewList* BalanceList;
     QScrollBar* BalanceListScrollBar;
-    QLabel* Note; // what does not agree, in red; empty when all agree
+    QLabel* Note;     // what does not agree, in red; empty when all agree
+    QLabel* SumsNote; // amounts beside no account, or beyond what can be added; empty when none
 
     // 印刷...: the print dialog (replaceable for tests), then the print job.
     std::function<bool(QPrinter&)> choosePrinter;
