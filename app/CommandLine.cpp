@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -93,6 +94,10 @@ bool HasDisplay(const QByteArray& platform, const QByteArray& display, const QBy
 }
 
 int RunProgram(int argc, char** argv) {
+    // A reader that goes away (`| head`, a closed pipe) makes the write fail
+    // with EPIPE, which every output reports in its own words, instead of
+    // ending the program without one.
+    std::signal(SIGPIPE, SIG_IGN);
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

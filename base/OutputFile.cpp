@@ -3,20 +3,100 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
+
+// Writes straight to the file descriptor, through a buffer of its own, and
+// keeps the first failure with its errno. Qt's file device takes a short
+// write (a disk that fills in the middle of a large write) for a smaller
+// success without an error, and writers such as QPdfWriter never look at what
+// a write returns: so every byte is checked here, below every writer.
+class OutputFile::Sink final : public QIODevice {
+  public:
+    explicit Sink(int fd) : m_fd(fd) {
+        m_buffer.reserve(kChunk);
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    int errorNumber() const { return m_errno; }
+
+    // Writes out what is held; false once anything has failed.
+    bool drain() {
+        if (m_errno != 0 || !put(m_buffer.constData(), m_buffer.size()))
+            return false;
+        m_buffer.resize(0); // keeps the room
+        return true;
+    }
+    void drop() { m_buffer.clear(); }
+    void failWith(int errorNumber) {
+        if (m_errno == 0) {
+            m_errno = errorNumber;
+            setErrorString(ReasonText(errorNumber));
+        }
+        m_buffer.clear();
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (m_errno != 0)
+            return -1;
+        if (m_buffer.size() + len > kChunk) {
+            if (!drain())
+                return -1;
+            if (len >= kChunk) // a large piece (an embedded font) goes out as it is
+                return put(data, len) ? len : -1;
+        }
+        m_buffer.append(data, len);
+        return len;
+    }
+
+  private:
+    static constexpr qsizetype kChunk = 1 << 16;
+
+    bool put(const char* data, qint64 len) {
+        while (len > 0) {
+            const ssize_t n = ::write(m_fd, data, static_cast<size_t>(len));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                // A short write is followed by the one that says why (ENOSPC).
+                failWith(n < 0 ? errno : EIO);
+                return false;
+            }
+            data += n;
+            len -= n;
+        }
+        return true;
+    }
+
+    int m_fd;
+    int m_errno = 0;
+    QByteArray m_buffer;
+};
 
 OutputFile::OutputFile(const QString& path)
     : m_path(path),
       m_kind(path.isEmpty() || path == QLatin1String("-") ? Kind::StandardOutput : Kind::Replace) {}
 
-OutputFile::~OutputFile() = default; // QSaveFile removes an uncommitted temporary file
+OutputFile::~OutputFile() {
+    cancel();
+}
 
 QString OutputFile::ResolvedTarget(const QString& path) {
     QFileInfo info(path);
-    if (info.exists())
-        return info.canonicalFilePath();
+    if (info.exists()) {
+        // /dev/stdout on a pipe leads to "pipe:[…]", no name on disk: the
+        // path itself is what is written.
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    }
     // A link to a file not yet made: the write lands at the link's end.
     for (int depth = 0; depth < 64 && info.isSymLink(); ++depth)
         info.setFile(info.symLinkTarget());
@@ -34,94 +114,194 @@ bool OutputFile::IsInside(const QString& target, const QString& folder) {
     return target == folder || target.startsWith(prefix);
 }
 
+QString OutputFile::ReasonText(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+        return QStringLiteral("ディスクの空きがありません");
+    case EDQUOT:
+        return QStringLiteral("ディスクの使用量の上限に達しました");
+    case EFBIG:
+        return QStringLiteral("ファイルの大きさの上限を超えました");
+    case EPIPE:
+        return QStringLiteral("出力先が閉じられました");
+    case ENXIO:
+        return QStringLiteral("出力先を受け取る相手がいません");
+    case EBADF:
+        return QStringLiteral("出力先が開かれていません");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました");
+    case EROFS:
+        return QStringLiteral("読み取り専用のディスクです");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込む権限がありません");
+    case ENOENT:
+        return QStringLiteral("書き出し先のフォルダがありません");
+    case ENOTDIR:
+        return QStringLiteral("書き出し先の途中にフォルダでないものがあります");
+    case EISDIR:
+        return QStringLiteral("フォルダです");
+    case ENAMETOOLONG:
+        return QStringLiteral("名前が長すぎます");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクが循環しています");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("開いているファイルが多すぎます");
+    case ENOMEM:
+        return QStringLiteral("メモリが足りません");
+    default:
+        return QStringLiteral("書き込めませんでした (エラー番号 %1: %2)")
+            .arg(errorNumber)
+            .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+    }
+}
+
+void OutputFile::fail(int errorNumber) {
+    m_errno = errorNumber;
+    m_error = ReasonText(errorNumber);
+}
+
 bool OutputFile::open() {
     m_error.clear();
+    m_errno = 0;
     if (m_kind == Kind::StandardOutput) {
-        auto out = std::make_unique<QFile>();
-        if (!out->open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            m_error = out->errorString();
-            return false;
-        }
-        m_file = std::move(out);
+        m_fd = STDOUT_FILENO;
+        m_sink = std::make_unique<Sink>(m_fd);
         return true;
     }
     const QString target = ResolvedTarget(m_path);
     const QFileInfo info(target);
     if (info.isDir()) {
-        m_error = QStringLiteral("フォルダです");
+        fail(EISDIR);
         return false;
     }
     if (info.exists() && !info.isFile()) {
         // A device or a pipe: renaming a file over it would replace the device itself.
         m_kind = Kind::Direct;
-        auto out = std::make_unique<QFile>(target);
-        if (!out->open(QIODevice::WriteOnly)) {
-            m_error = out->errorString();
-            return false;
-        }
-        m_file = std::move(out);
-        return true;
+        return openDirect(target);
     }
     m_kind = Kind::Replace;
-    auto out = std::make_unique<QSaveFile>(target);
-    if (!out->open(QIODevice::WriteOnly)) {
-        m_error = out->errorString();
+    auto save = std::make_unique<QSaveFile>(target);
+    errno = 0;
+    if (!save->open(QIODevice::WriteOnly)) {
+        const int number = errno;
+        if (number != 0)
+            fail(number);
+        else
+            m_error = save->errorString();
         return false;
     }
-    m_file = std::move(out);
+    m_fd = save->handle();
+    m_save = std::move(save);
+    m_sink = std::make_unique<Sink>(m_fd);
     return true;
+}
+
+bool OutputFile::openDirect(const QString& target) {
+    // A pipe whose reader has gone opens all the same (a named pipe waits for
+    // its reader, as for any program): its first write says EPIPE.
+    const QByteArray name = QFile::encodeName(target);
+    int fd;
+    do
+        fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        fail(errno);
+        return false;
+    }
+    m_fd = fd;
+    m_sink = std::make_unique<Sink>(m_fd);
+    return true;
+}
+
+void OutputFile::closeDirect() {
+    if (m_kind != Kind::Direct || m_fd < 0)
+        return;
+    // A close that reports a lost write (a network disk) fails the output.
+    if (::close(m_fd) != 0 && errno != EINTR && m_error.isEmpty())
+        fail(errno);
+    m_fd = -1;
 }
 
 QIODevice* OutputFile::device() const {
-    return m_file.get();
+    return m_sink.get();
 }
 
 bool OutputFile::write(const QByteArray& bytes) {
-    if (!m_file || !m_error.isEmpty())
+    if (!m_sink || failed())
         return false;
-    if (m_file->write(bytes) != bytes.size()) {
-        m_error = m_file->errorString();
-        return false;
-    }
-    return true;
+    return m_sink->write(bytes) == bytes.size();
+}
+
+bool OutputFile::failed() const {
+    return !m_error.isEmpty() || (m_sink && m_sink->errorNumber() != 0);
+}
+
+QString OutputFile::errorString() const {
+    if (m_error.isEmpty() && m_sink && m_sink->errorNumber() != 0)
+        return m_sink->errorString();
+    return m_error;
+}
+
+int OutputFile::errorNumber() const {
+    if (m_error.isEmpty() && m_sink)
+        return m_sink->errorNumber();
+    return m_errno;
 }
 
 bool OutputFile::commit() {
-    if (!m_file)
+    if (!m_sink)
         return false;
-    if (m_kind == Kind::Replace) {
-        auto* save = static_cast<QSaveFile*>(m_file.get());
-        // The last bytes wait in the device's buffer: QSaveFile's commit does
-        // not count a failure to write them (a full disk would pass as
-        // written), so they are flushed, and checked, here.
-        if (m_error.isEmpty() && (!save->flush() || save->error() != QFileDevice::NoError))
-            m_error = save->errorString();
-        if (!m_error.isEmpty()) {
-            save->cancelWriting();
-            save->commit(); // removes the temporary file
-            return false;
-        }
-        if (!save->commit()) {
-            m_error = save->errorString();
-            return false;
-        }
-        return true;
+    bool ok = m_error.isEmpty() && m_sink->drain();
+    // Some disks (a quota, a network disk) report a failed write only when
+    // the file is synced: that counts as well.
+    if (ok && m_kind == Kind::Replace && ::fsync(m_fd) != 0 && errno != EINVAL) {
+        m_sink->failWith(errno);
+        ok = false;
     }
-    // A device or standard output: the bytes are out once flushed without error.
-    const bool flushed = m_file->flush() && m_file->error() == QFileDevice::NoError;
-    if (!flushed && m_error.isEmpty())
-        m_error = m_file->errorString();
-    m_file->close();
-    return flushed && m_error.isEmpty();
+    if (!ok && m_error.isEmpty()) {
+        m_errno = m_sink->errorNumber();
+        m_error = m_sink->errorString();
+    }
+    m_sink.reset();
+    if (m_kind == Kind::Replace) {
+        if (!ok) {
+            cancel(); // removes the temporary file and leaves the target alone
+            return false;
+        }
+        errno = 0;
+        if (!m_save->commit()) {
+            const int number = errno;
+            if (number != 0)
+                fail(number);
+            else
+                m_error = m_save->errorString();
+            ok = false;
+        }
+        m_save.reset();
+        m_fd = -1;
+        return ok;
+    }
+    closeDirect();
+    m_fd = -1;
+    return ok && m_error.isEmpty();
 }
 
 void OutputFile::cancel() {
-    if (!m_file)
-        return;
-    if (m_kind == Kind::Replace) {
-        auto* save = static_cast<QSaveFile*>(m_file.get());
-        save->cancelWriting();
-        save->commit(); // removes the temporary file and leaves the target alone
+    if (m_sink)
+        m_sink->drop();
+    m_sink.reset();
+    if (m_save) {
+        m_save->cancelWriting();
+        m_save->commit(); // removes the temporary file and leaves the target alone
+        m_save.reset();
+        m_fd = -1;
     }
-    m_file.reset();
+    if (m_kind == Kind::Direct && m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_kind == Kind::StandardOutput)
+        m_fd = -1;
 }

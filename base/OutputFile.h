@@ -4,20 +4,26 @@
 // renamed into place by commit() (QSaveFile), so a write that fails or is
 // cancelled leaves the old file as it was and no partial file behind. A target
 // that a rename cannot replace (a device such as /dev/null, a pipe) is written
-// directly. Every write error is kept and makes commit() fail.
+// directly.
+//
+// Every byte, whoever writes it (write(), or a writer such as QPdfWriter on
+// device()), goes through one device of this class that writes to the file
+// itself and keeps the first failure, a short write included, with its system
+// error number: commit() then fails and says why in Japanese.
 
 #include <QString>
 
 #include <memory>
 
-class QFileDevice;
 class QIODevice;
+class QSaveFile;
 
 class OutputFile {
   public:
     // "-" or an empty path: standard output.
     explicit OutputFile(const QString& path);
-    // Without a successful commit() nothing of a replaced file is kept.
+    // Without a successful commit() nothing of a replaced file is kept, and
+    // nothing still held is written to a device or standard output.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -25,32 +31,52 @@ class OutputFile {
     // The file a write to path really replaces: symbolic links of the path
     // followed, and "." and ".." and the links of its folders resolved as far
     // as the folders exist. Compare targets with it, never the given text.
+    // A path that exists but has no name of its own on disk (/dev/stdout on a
+    // pipe) is itself.
     static QString ResolvedTarget(const QString& path);
     // True when target (resolved) is folder (resolved) or lies inside it.
     static bool IsInside(const QString& target, const QString& folder);
+    // The cause of a failed write or open in plain Japanese, for a system
+    // error number (errno): ENOSPC "ディスクの空きがありません", EPIPE
+    // "出力先が閉じられました", ...; a number without words of its own is given
+    // with the system's text.
+    static QString ReasonText(int errorNumber);
 
     // Opens the output; false (errorString() says why) when it cannot be.
     bool open();
-    // The open device (for writers that take a QIODevice); nullptr before open().
+    // The open device, for writers that take a QIODevice; nullptr before
+    // open(). Its writes are checked as write()'s are; it cannot seek.
     QIODevice* device() const;
     // False once anything could not be written.
     bool write(const QByteArray& bytes);
-    // Flushes everything and puts a replaced file into place; false when any
-    // byte did not reach its place (the old file then stays as it was).
+    // True once a write has failed (the writer may as well stop).
+    bool failed() const;
+    // Writes out everything held and puts a replaced file into place; false
+    // when any byte did not reach its place (the old file then stays as it
+    // was and the temporary file is gone).
     bool commit();
     // Drops what was written to a file (a device or standard output cannot
-    // take it back).
+    // take back what has gone out; what is still held is dropped).
     void cancel();
 
     bool isStandardOutput() const { return m_kind == Kind::StandardOutput; }
     // The target as given, for messages.
     QString path() const { return m_path; }
-    QString errorString() const { return m_error; }
+    QString errorString() const;
+    // The system error number of the failure; 0 when none (or not a system error).
+    int errorNumber() const;
 
   private:
+    class Sink;
     enum class Kind { StandardOutput, Replace, Direct };
+    bool openDirect(const QString& target);
+    void fail(int errorNumber);
+    void closeDirect();
     QString m_path;
     Kind m_kind;
-    std::unique_ptr<QFileDevice> m_file;
+    std::unique_ptr<QSaveFile> m_save; // Replace: the temporary file and its rename
+    int m_fd = -1;                     // where the bytes go
+    std::unique_ptr<Sink> m_sink;
     QString m_error;
+    int m_errno = 0;
 };

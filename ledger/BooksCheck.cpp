@@ -18,13 +18,16 @@ namespace ledger {
 
 namespace {
 
-qint64 wholeYen(double v) {
-    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
-}
-
 // A row's cell read back as the ledger reads it.
 qint64 cellYen(const QString& text) {
-    return wholeYen(FunctionM::ChangeSequence(text));
+    return CellAmountValue(text).rounded();
+}
+
+// An amount the ledger counts as something other than it shows: a text that
+// is not whole yen in digits, or one beyond 64 bits (the ledger stops it at
+// the end of the range).
+bool isBadAmount(BookText text, const Amount& value) {
+    return !text.empty() && (!IsPlainAmount(text) || !value.fits);
 }
 
 // The date the ledger gives every line of a slip: the last five characters
@@ -75,6 +78,40 @@ class ChartNames {
     std::unordered_map<BookText, bool> m_known;
 };
 
+// Amounts that each fit, in slips that each add up, can still take an
+// account's month (its 累計 with the 繰越, or a column of the trial balance)
+// beyond 64 bits: the figures stop at the end of the range, so it is named
+// once for the month. Only months whose amounts come near the range are
+// added up again.
+void appendMonthSumsBeyondRange(const ParsedMonth& month, const Chart& chart, bool named,
+                                std::vector<Finding>& findings) {
+    if (named)
+        return;       // an amount or a slip beyond the range is named already: the sums follow from it
+    qint64 reach = 0; // every amount of the month, in size, added up
+    auto take = [&reach](const Amount& a) { reach = AddYen(reach, a.yen < 0 ? -a.yen : a.yen); };
+    for (const SlipLineRecord& l : month.slips().lines) {
+        take(l.debitValue);
+        take(l.creditValue);
+    }
+    for (const CarriedForwardRecord& r : month.carriedForward()) {
+        take(PlainAmountValue(r.debit));
+        take(PlainAmountValue(r.credit));
+    }
+    // A figure or a column sum is at most twice every amount added up (a balance counts both sides).
+    if (reach < kAmountLimit / 4)
+        return;
+    const TrialBalance tb = BuildTrialBalance(month, chart);
+    if (tb.fits)
+        return;
+    Finding f;
+    f.kind = FindingKind::BadAmount;
+    f.month = MonthArgument(month.monthText());
+    f.debit = tb.total.cumulativeDebit;
+    f.credit = tb.total.cumulativeCredit;
+    f.detail = QStringLiteral("月の合計が大きすぎます");
+    findings.push_back(f);
+}
+
 QString buttonText(int column, int row) {
     return QStringLiteral("%1列%2行").arg(column).arg(row);
 }
@@ -95,6 +132,8 @@ QString FindingKindName(FindingKind kind) {
         return QStringLiteral("繰越不一致");
     case FindingKind::DuplicateAccount:
         return QStringLiteral("重複科目");
+    case FindingKind::NoAccountAmount:
+        return QStringLiteral("科目なし金額");
     }
     return {};
 }
@@ -127,6 +166,7 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
     const QString monthArgument = MonthArgument(month.monthText());
     ChartNames names(chart);
     const SlipFile& file = month.slips();
+    bool beyondRange = false; // an amount or a slip's sum beyond 64 bits is named
     for (const SlipRecord& slip : file.slips) {
         auto add = [&](FindingKind kind, int line) -> Finding& {
             Finding f;
@@ -144,41 +184,65 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
         if (!isDateOfMonth(date, month.monthText()))
             add(FindingKind::BadDate, 0).detail = date;
 
+        bool linesFit = true;
         for (const SlipLineRecord& l : lines) {
-            if (!l.debitAmount.empty() && !IsPlainAmount(l.debitAmount)) {
+            linesFit = linesFit && l.debitValue.fits && l.creditValue.fits;
+            if (isBadAmount(l.debitAmount, l.debitValue)) {
                 Finding& f = add(FindingKind::BadAmount, l.number);
                 f.account = DecodeText(l.debitAccount);
-                f.debit = wholeYen(l.debitValue);
+                f.debit = l.debitValue.rounded();
                 f.detail = DecodeText(l.debitAmount);
             }
             if (!l.debitAccount.empty() && !names.holds(l.debitAccount)) {
                 Finding& f = add(FindingKind::UnknownAccount, l.number);
                 f.account = DecodeText(l.debitAccount);
-                f.debit = wholeYen(l.debitValue);
+                f.debit = l.debitValue.rounded();
+                f.detail = QStringLiteral("借方");
+            }
+            // An amount with no account beside it is in no ledger: the trial
+            // balance's sums differ by it.
+            if (const auto a = UnbookedAmount(l.debitAccount, l.debitValue)) {
+                Finding& f = add(FindingKind::NoAccountAmount, l.number);
+                f.debit = a->rounded();
                 f.detail = QStringLiteral("借方");
             }
             if (!l.creditAccount.empty() && !names.holds(l.creditAccount)) {
                 Finding& f = add(FindingKind::UnknownAccount, l.number);
                 f.account = DecodeText(l.creditAccount);
-                f.credit = wholeYen(l.creditValue);
+                f.credit = l.creditValue.rounded();
                 f.detail = QStringLiteral("貸方");
             }
-            if (!l.creditAmount.empty() && !IsPlainAmount(l.creditAmount)) {
+            if (const auto a = UnbookedAmount(l.creditAccount, l.creditValue)) {
+                Finding& f = add(FindingKind::NoAccountAmount, l.number);
+                f.credit = a->rounded();
+                f.detail = QStringLiteral("貸方");
+            }
+            if (isBadAmount(l.creditAmount, l.creditValue)) {
                 Finding& f = add(FindingKind::BadAmount, l.number);
                 f.account = DecodeText(l.creditAccount);
-                f.credit = wholeYen(l.creditValue);
+                f.credit = l.creditValue.rounded();
                 f.detail = DecodeText(l.creditAmount);
             }
         }
 
+        // Amounts that each fit can still add up beyond 64 bits.
+        beyondRange = beyondRange || !linesFit || !slip.debitSum.fits || !slip.creditSum.fits;
+        if (linesFit && (!slip.debitSum.fits || !slip.creditSum.fits)) {
+            Finding& f = add(FindingKind::BadAmount, 0);
+            f.debit = slip.debitSum.rounded();
+            f.credit = slip.creditSum.rounded();
+            f.detail = QStringLiteral("伝票の合計が大きすぎます");
+        }
+
         if (slip.end == SlipEnd::EndOfFile || slip.end == SlipEnd::LineLimit) {
             Finding& f = add(FindingKind::Unbalanced, 0);
-            f.debit = wholeYen(slip.debitSum);
-            f.credit = wholeYen(slip.creditSum);
+            f.debit = slip.debitSum.rounded();
+            f.credit = slip.creditSum.rounded();
             f.detail = slip.end == SlipEnd::EndOfFile ? QStringLiteral("ファイル末尾")
                                                       : QStringLiteral("%1行").arg(kSlipLineLimit);
         }
     }
+    appendMonthSumsBeyondRange(month, chart, beyondRange, findings);
     return findings;
 }
 

@@ -21,8 +21,9 @@ enum class FindingKind {
     BadAmount,        // 金額不正
     CarriedMismatch,  // 繰越不一致
     DuplicateAccount, // 重複科目
+    NoAccountAmount,  // 科目なし金額
 };
-inline constexpr int kFindingKinds = 6;
+inline constexpr int kFindingKinds = 7;
 
 // The kind's name as the CSV and the window show it ("貸借不一致", ...).
 QString FindingKindName(FindingKind kind);
@@ -47,8 +48,10 @@ std::vector<Finding> CheckChart(const Chart& chart);
 
 // The month's slips in file order. Per slip: 日付不正 (its first line's
 // date), then per line the texts in file order (借方金額, 借方科目, 貸方科目,
-// 貸方金額: 金額不正 and 未登録科目), then 貸借不一致 when the slip ran to the
-// end of the file or was cut at the line limit. Only lines the file holds.
+// 貸方金額: 金額不正, and 未登録科目 or 科目なし金額 where the account stands),
+// then 金額不正 when a side's sum runs beyond 64 bits, then 貸借不一致 when the
+// slip ran to the end of the file or was cut at the line limit. Only lines
+// the file holds.
 std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart);
 
 // 繰越不一致: per account of the chart (chart order), the month's 累計 as its

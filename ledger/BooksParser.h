@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,44 @@ QString DecodeText(BookText bytes);
 // Characters in MacJapanese bytes: the lead byte of a double-byte pair counts once.
 int BookCharacterCount(std::string_view bytes);
 
+// An amount as the ledger counts it: whole yen, and the fraction a text such
+// as "12.5" carries until the figure is shown (rounded half away from zero).
+// Whole yen are exact to the last yen; beyond ±9,223,372,036,854,775,807 an
+// amount or a sum stops at that end and no longer fits (it never wraps).
+struct Amount {
+    qint64 yen = 0;      // whole yen, towards zero
+    double fraction = 0; // of the same sign as yen (or yen is 0), below 1 in size
+    bool fits = true;    // false: the amount or a sum ran beyond 64 bits
+
+    static Amount Whole(qint64 value) { return {value, 0, true}; }
+    // The value as a double (near, not exact, beyond 2^53): for comparing with a bound.
+    double approximate() const { return static_cast<double>(yen) + fraction; }
+    // Whole yen, rounded half away from zero (12.5 -> 13, -0.5 -> -1).
+    qint64 rounded() const;
+    Amount operator+(const Amount& other) const;
+    Amount operator-(const Amount& other) const;
+    Amount operator-() const { return {-yen, -fraction, fits}; }
+    Amount& operator+=(const Amount& other) { return *this = *this + other; }
+    // Equal values (whether they fit does not count).
+    bool operator==(const Amount& other) const { return yen == other.yen && fraction == other.fraction; }
+};
+
+// The largest amount the ledger counts to.
+inline constexpr qint64 kAmountLimit = std::numeric_limits<qint64>::max();
+// Whole yen added and subtracted without wrapping: they stop at ±kAmountLimit.
+qint64 AddYen(qint64 a, qint64 b);
+qint64 SubtractYen(qint64 a, qint64 b);
+// Whole yen in the "-,#" form (thousands grouped, leading "-"), every digit.
+QString FormatYen(qint64 value);
+
 // The value of an amount text as the ledger reads it: commas dropped, then
-// the plain text-to-number conversion (a slip amount).
-double SlipAmountValue(BookText text);
+// the plain text-to-number conversion (a slip amount): optional sign, digits,
+// optionally a point and digits; anything after is ignored; no number is 0.
+Amount SlipAmountValue(BookText text);
 // The plain conversion without dropping commas (a carried-forward amount).
-double PlainAmountValue(BookText text);
+Amount PlainAmountValue(BookText text);
+// A grid cell's amount read back as the ledger reads it (commas dropped).
+Amount CellAmountValue(QStringView cell);
 
 // An amount as the slip-entry program writes one: an optional minus sign and
 // whole yen in digits, thousands separators allowed. The ledger reads more
@@ -69,8 +103,8 @@ inline constexpr int kSlipLineLimit = 499; // the slip-entry program's longest s
 
 struct SlipLineRecord {
     BookText date, debitAmount, debitAccount, description, text2, creditAccount, creditAmount, division;
-    double debitValue = 0; // SlipAmountValue of the amounts
-    double creditValue = 0;
+    Amount debitValue; // SlipAmountValue of the amounts
+    Amount creditValue;
     int number = 0; // line in the slip, from 1
 };
 
@@ -87,8 +121,8 @@ struct SlipRecord {
     int firstLine = 0; // index of its first line in SlipFile::lines
     int lineCount = 0; // lines the file holds
     int readLines = 0; // lines as read, with the empty lines past the end of the file
-    double debitSum = 0;
-    double creditSum = 0;
+    Amount debitSum;
+    Amount creditSum;
     int debitSides = 0;  // lines with a debit account
     int creditSides = 0; // lines with a credit account
     SlipEnd end = SlipEnd::Balanced;

@@ -14,8 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-using FunctionM::ChangeSequence;
-using FunctionM::FormatAmount;
 using FunctionM::SpaceSup;
 
 namespace ledger {
@@ -51,8 +49,9 @@ class AccountMatcher {
     bool m_byBytes = true;
 };
 
-QString padAmount(double value) {
-    return PadAmountText(FormatAmount(value));
+// An amount cell shows whole yen: the fraction a text such as "12.5" carries is rounded off.
+QString padAmount(const Amount& value) {
+    return PadAmountText(FormatYen(value.rounded()));
 }
 
 // Row 1 of the grid from the carried-forward records: the first record with
@@ -66,8 +65,8 @@ void fillCarriedForward(const std::vector<CarriedForwardRecord>& carried, const 
         // The carried-forward amounts are read without dropping commas.
         Cell(1, 6) = padAmount(PlainAmountValue(record.debit));
         Cell(1, 7) = padAmount(PlainAmountValue(record.credit));
-        const double d = ChangeSequence(Cell(1, 6));
-        const double c = ChangeSequence(Cell(1, 7));
+        const Amount d = CellAmountValue(Cell(1, 6));
+        const Amount c = CellAmountValue(Cell(1, 7));
         // 貸方残 accounts carry credit minus debit; a debit-side balance shows "-".
         Cell(1, 8) = padAmount(IsCreditBalance(colorCode) ? c - d : d - c);
         break;
@@ -307,23 +306,24 @@ void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledg
     }
 
     const bool credit = IsCreditBalance(colorCode);
-    double debitSum = 0, creditSum = 0;
-    double previous = ChangeSequence(Cell.at(1, 8));
+    // Whole yen are summed exactly; a fraction is kept until the figure is shown.
+    Amount debitSum, creditSum;
+    Amount previous = CellAmountValue(Cell.at(1, 8));
     for (int j = 2; j <= n + 1; ++j) {
-        const double d = ChangeSequence(Cell.at(j, 6));
-        const double c = ChangeSequence(Cell.at(j, 7));
+        const Amount d = CellAmountValue(Cell.at(j, 6));
+        const Amount c = CellAmountValue(Cell.at(j, 7));
         debitSum += d;
         creditSum += c;
         // The balance is carried with its sign; for 貸方残 accounts a balance
         // on the debit side shows as negative.
-        const double balance = credit ? previous + c - d : d + previous - c;
+        const Amount balance = credit ? previous + c - d : d + previous - c;
         Cell(j, 8) = padAmount(balance);
-        previous = ChangeSequence(Cell.at(j, 8));
+        previous = CellAmountValue(Cell.at(j, 8));
     }
-    totals.KariTotal = FormatAmount(debitSum);
-    totals.KasiTotal = FormatAmount(creditSum);
-    totals.AllKariTotal = FormatAmount(ChangeSequence(Cell.at(1, 6)) + debitSum);
-    totals.AllKasiTotal = FormatAmount(ChangeSequence(Cell.at(1, 7)) + creditSum);
+    totals.KariTotal = FormatYen(debitSum.rounded());
+    totals.KasiTotal = FormatYen(creditSum.rounded());
+    totals.AllKariTotal = FormatYen((CellAmountValue(Cell.at(1, 6)) + debitSum).rounded());
+    totals.AllKasiTotal = FormatYen((CellAmountValue(Cell.at(1, 7)) + creditSum).rounded());
     Cell.setUsedRows(n + 1);
 }
 
@@ -333,11 +333,10 @@ namespace {
 
 // What an amount written into a cell in the "-,#" form reads back as: the
 // rounded amount (the cell keeps the whole text).
-double readBack(double value) {
-    const double r = std::round(std::fabs(value));
-    if (std::isfinite(value) && r < 1e15)
-        return value < 0 ? -r : r;
-    return ChangeSequence(padAmount(value));
+Amount readBack(const Amount& value) {
+    Amount whole = Amount::Whole(value.rounded());
+    whole.fits = value.fits;
+    return whole;
 }
 
 // The ledger's day of a slip (see placeRows): 1-31, or 32 for any other date.
@@ -365,19 +364,22 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
     LedgerFigures f;
     const AccountMatcher account(accountName);
     const bool credit = IsCreditBalance(colorCode);
+    Amount carriedDebit, carriedCredit, carriedBalance;
     for (const CarriedForwardRecord& record : month.carriedForward()) {
         if (!account.matches(record.name))
             continue;
-        f.carriedDebit = readBack(PlainAmountValue(record.debit));
-        f.carriedCredit = readBack(PlainAmountValue(record.credit));
-        f.carriedBalance =
-            readBack(credit ? f.carriedCredit - f.carriedDebit : f.carriedDebit - f.carriedCredit);
+        carriedDebit = readBack(PlainAmountValue(record.debit));
+        carriedCredit = readBack(PlainAmountValue(record.credit));
+        carriedBalance = readBack(credit ? carriedCredit - carriedDebit : carriedDebit - carriedCredit);
         break;
     }
+    f.carriedDebit = carriedDebit.rounded();
+    f.carriedCredit = carriedCredit.rounded();
+    f.carriedBalance = carriedBalance.rounded();
     // The rows in ledger order: by day, then file order.
     struct Row {
         int day;
-        double debit, credit;
+        Amount debit, credit;
     };
     std::vector<Row> rows;
     const SlipFile& file = month.slips();
@@ -391,26 +393,29 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
         const int day = dayOfSlip(lines.front().date);
         for (const SlipLineRecord& l : lines) {
             if (account.matches(l.debitAccount))
-                rows.push_back({day, l.debitValue, 0}); // the cell holds the whole text: its value
+                rows.push_back({day, l.debitValue, {}}); // the cell holds the whole text: its value
             if (account.matches(l.creditAccount))
-                rows.push_back({day, 0, l.creditValue});
+                rows.push_back({day, {}, l.creditValue});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.day < b.day; });
-    double debitSum = 0, creditSum = 0, previous = f.carriedBalance;
+    Amount debitSum, creditSum, previous = carriedBalance;
+    bool fits = carriedDebit.fits && carriedCredit.fits && carriedBalance.fits;
     for (const Row& r : rows) {
         debitSum += r.debit;
         creditSum += r.credit;
         previous = readBack(credit ? previous + r.credit - r.debit : r.debit + previous - r.credit);
+        fits = fits && previous.fits;
     }
-    f.balance = previous;
+    f.balance = previous.rounded();
     f.lines = static_cast<int>(rows.size());
-    // The totals labels hold the "-,#" form without padding.
-    auto label = [](double v) { return ChangeSequence(FormatAmount(v)); };
-    f.debitTotal = label(debitSum);
-    f.creditTotal = label(creditSum);
-    f.cumulativeDebit = label(f.carriedDebit + debitSum);
-    f.cumulativeCredit = label(f.carriedCredit + creditSum);
+    // The totals labels hold the "-,#" form of the rounded sums.
+    const Amount cumulativeDebit = carriedDebit + debitSum, cumulativeCredit = carriedCredit + creditSum;
+    f.debitTotal = debitSum.rounded();
+    f.creditTotal = creditSum.rounded();
+    f.cumulativeDebit = cumulativeDebit.rounded();
+    f.cumulativeCredit = cumulativeCredit.rounded();
+    f.fits = fits && cumulativeDebit.fits && cumulativeCredit.fits;
     return f;
 }
 

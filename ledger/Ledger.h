@@ -100,14 +100,16 @@ void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 co
 // The figures of one account's month ledger, computed from the parsed month
 // without building its rows: equal to what BuildLedger's grid and labels read
 // back as (the carried-forward row, the last balance and the four totals).
+// Whole yen; a figure beyond 64 bits stops at ±kAmountLimit and fits is false.
 struct LedgerFigures {
-    double carriedDebit = 0, carriedCredit = 0, carriedBalance = 0; // row 1, columns 6-8
-    double balance = 0;                                             // column 8 of the last row
-    double debitTotal = 0;                                          // 当月合計
-    double creditTotal = 0;
-    double cumulativeDebit = 0; // 累計
-    double cumulativeCredit = 0;
-    int lines = 0; // ledger lines under the carried-forward row
+    qint64 carriedDebit = 0, carriedCredit = 0, carriedBalance = 0; // row 1, columns 6-8
+    qint64 balance = 0;                                             // column 8 of the last row
+    qint64 debitTotal = 0;                                          // 当月合計
+    qint64 creditTotal = 0;
+    qint64 cumulativeDebit = 0; // 累計
+    qint64 cumulativeCredit = 0;
+    int lines = 0;    // ledger lines under the carried-forward row
+    bool fits = true; // every figure and running balance within 64 bits
 };
 LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& accountName, qint64 colorCode);
 

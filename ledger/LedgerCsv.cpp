@@ -1,5 +1,6 @@
 #include "LedgerCsv.h"
 
+#include "BooksParser.h"
 #include "FunctionM.h"
 
 #include <cmath>
@@ -10,7 +11,11 @@ QString CsvAmount(const QString& text) {
     const QString trimmed = FunctionM::TrimSpaces(text);
     if (trimmed.isEmpty())
         return trimmed;
-    // Whole yen; an amount beyond what a 64-bit number holds still prints whole.
+    // Whole yen, exact to the last yen; an amount beyond what a 64-bit number
+    // holds still prints whole.
+    const Amount exact = CellAmountValue(trimmed);
+    if (exact.fits)
+        return QString::number(exact.rounded());
     const double v = FunctionM::ChangeSequence(trimmed);
     if (!std::isfinite(v))
         return QStringLiteral("0");

@@ -43,6 +43,16 @@ QString TrialBalanceAlarm(const TrialBalance& tb) {
     return parts.isEmpty() ? QString() : parts.join(QStringLiteral("、")) + QStringLiteral("が一致しません");
 }
 
+QString TrialBalanceSumsAlarm(const TrialBalance& tb) {
+    QStringList parts;
+    if (tb.hasUnbooked())
+        parts << QStringLiteral("科目のない金額があります（借方 %1 / 貸方 %2）")
+                     .arg(FormatYen(tb.unbookedDebit), FormatYen(tb.unbookedCredit));
+    if (!tb.fits)
+        parts << QStringLiteral("桁の多すぎる金額があり、合計は正しくありません");
+    return parts.join(QStringLiteral("。"));
+}
+
 Report TrialBalanceReport(const TrialBalance& tb, const QString& monthText) {
     Report r;
     r.title = TrialBalanceTitle();
@@ -82,7 +92,16 @@ Report TrialBalanceReport(const TrialBalance& tb, const QString& monthText) {
                    ReportCell::Value(t.cumulativeDebit),
                    ReportCell::Value(t.cumulativeCredit)};
     r.rows.push_back(std::move(total));
-    r.alarms = {TrialBalanceAlarm(tb)};
+    if (tb.hasUnbooked()) {
+        ReportRow unbooked;
+        unbooked.kind = RowKind::Total;
+        unbooked.csvOnly = true;
+        unbooked.cells = {ReportCell::Text(QStringLiteral("科目なし金額")), ReportCell::Value(std::nullopt),
+                          ReportCell::Value(tb.unbookedDebit), ReportCell::Value(tb.unbookedCredit)};
+        unbooked.cells.resize(r.columns.size(), ReportCell::Value(std::nullopt));
+        r.rows.push_back(std::move(unbooked));
+    }
+    r.alarms = {TrialBalanceAlarm(tb), TrialBalanceSumsAlarm(tb)};
     return r;
 }
 

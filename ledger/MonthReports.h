@@ -14,8 +14,13 @@ namespace ledger {
 QString TrialBalanceTitle();
 // "借方合計と貸方合計が一致しません" and the like; empty when the sums agree.
 QString TrialBalanceAlarm(const TrialBalance& balance);
+// Why the sums may differ although every account adds up: "科目のない金額が
+// あります（借方 500 / 貸方 0）" when slips hold amounts beside no account, and
+// a word when an amount or a sum ran beyond what can be added. Empty when neither.
+QString TrialBalanceSumsAlarm(const TrialBalance& balance);
 // A row per account (leading to its ledger of the month), then the 合計 row
-// whose unequal pairs are marked.
+// whose unequal pairs are marked, then (for CSV only: screen and paper say it
+// in words) 科目なし金額 with the amounts beside no account, when there are any.
 Report TrialBalanceReport(const TrialBalance& balance, const QString& monthText);
 
 // A row per finding in order (a finding that names a slip leads to it; its

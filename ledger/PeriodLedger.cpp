@@ -7,19 +7,16 @@
 
 #include <cmath>
 
-using FunctionM::ChangeSequence;
-
 namespace ledger {
 
 namespace {
 
-QString padAmount(double value) {
-    return PadAmountText(FunctionM::FormatAmount(value));
+QString padAmount(const Amount& value) {
+    return PadAmountText(FormatYen(value.rounded()));
 }
 
 qint64 yen(const QString& text) {
-    const double v = ChangeSequence(text);
-    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
+    return CellAmountValue(text).rounded();
 }
 
 QString argumentOf(int year, int month) {
@@ -130,7 +127,7 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
     std::vector<SlipRef> cellSources;
     const bool credit = IsCreditBalance(colorCode);
     int row = 0;
-    double previous = 0;
+    Amount previous;
     auto addRow = [&](PeriodRowKind kind, SlipRef source) {
         ++row;
         out.kinds.push_back(kind);
@@ -147,7 +144,7 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
             addRow(PeriodRowKind::CarriedForward, {});
             for (int c = 1; c <= 8; ++c)
                 out.Cell(row, c) = cell.at(1, c);
-            previous = ChangeSequence(out.Cell.at(row, kPeriodBalance));
+            previous = CellAmountValue(out.Cell.at(row, kPeriodBalance));
             out.carriedBalance = yen(out.Cell.at(row, kPeriodBalance));
         }
         const QString mm = MonthMonth(month.monthText());
@@ -158,10 +155,10 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
             for (int c = 1; c <= 7; ++c)
                 out.Cell(row, c) = cell.at(r, c);
             // The month ledger's balance rule, carried on from the row above.
-            const double d = ChangeSequence(cell.at(r, 6));
-            const double c = ChangeSequence(cell.at(r, 7));
+            const Amount d = CellAmountValue(cell.at(r, 6));
+            const Amount c = CellAmountValue(cell.at(r, 7));
             out.Cell(row, kPeriodBalance) = padAmount(credit ? previous + c - d : d + previous - c);
-            previous = ChangeSequence(out.Cell.at(row, kPeriodBalance));
+            previous = CellAmountValue(out.Cell.at(row, kPeriodBalance));
             out.Cell(row, kPeriodSlip) = QStringLiteral("%1-%2/%3").arg(mm).arg(source.slip).arg(source.line);
             ++out.lineCount;
         }
@@ -169,15 +166,15 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
         out.Cell(row, kPeriodDescription) = PeriodMonthTotalText();
         out.Cell(row, kPeriodDebit) = PadAmountText(totals.KariTotal);
         out.Cell(row, kPeriodCredit) = PadAmountText(totals.KasiTotal);
-        out.debitTotal += yen(totals.KariTotal);
-        out.creditTotal += yen(totals.KasiTotal);
+        out.debitTotal = AddYen(out.debitTotal, yen(totals.KariTotal));
+        out.creditTotal = AddYen(out.creditTotal, yen(totals.KasiTotal));
         addRow(PeriodRowKind::Cumulative, {});
         out.Cell(row, kPeriodDescription) = PeriodCumulativeText();
         out.Cell(row, kPeriodDebit) = PadAmountText(totals.AllKariTotal);
         out.Cell(row, kPeriodCredit) = PadAmountText(totals.AllKasiTotal);
     }
     out.Cell.setUsedRows(row);
-    out.closingBalance = std::isfinite(previous) ? static_cast<qint64>(std::llround(previous)) : 0;
+    out.closingBalance = previous.rounded();
 }
 
 QString PeriodLedgerCsvHeader(bool withAccount) {

@@ -74,6 +74,9 @@ struct ReportRow {
     RowKind kind = RowKind::Line;
     std::vector<ReportCell> cells; // one per column of the report
     ReportSource source;
+    // A row only the CSV holds: the window and the paper say it in words
+    // (one of the report's alarms).
+    bool csvOnly = false;
 };
 
 struct Report {

@@ -150,7 +150,8 @@ class LineConditions {
     bool matches(const SlipLineRecord& l) {
         if (m_min || m_max) {
             // A side without an amount text has no amount.
-            if (!(inRange(l.debitAmount, l.debitValue) || inRange(l.creditAmount, l.creditValue)))
+            if (!(inRange(l.debitAmount, l.debitValue.approximate()) ||
+                  inRange(l.creditAmount, l.creditValue.approximate())))
                 return false;
         }
         if (m_hasAccount && !m_account.matches(l.debitAccount) && !m_account.matches(l.creditAccount))
@@ -215,8 +216,13 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
                   &hit.line.text2, &hit.line.creditAccount, &hit.line.creditAmount, &hit.line.division})
                 *t = texts.keep(*t);
             result.hits.push_back(hit);
-            result.debitSum += l.debitAmount.empty() ? 0 : l.debitValue;
-            result.creditSum += l.creditAmount.empty() ? 0 : l.creditValue;
+            // Whole yen add up exactly however many lines are listed.
+            if (!l.debitAmount.empty())
+                result.debitTotal += l.debitValue;
+            if (!l.creditAmount.empty())
+                result.creditTotal += l.creditValue;
+            result.debitSum = result.debitTotal.rounded();
+            result.creditSum = result.creditTotal.rounded();
         }
     }
     conditions.forgetTexts();
@@ -246,11 +252,11 @@ class RowMaker {
         row.text2 = text(l.text2);
         row.division = text(l.division);
         if (!l.debitAmount.empty()) {
-            row.debitValue = l.debitValue;
+            row.debitValue = l.debitValue.approximate();
             row.debitAmount = WholeAmount(l.debitValue);
         }
         if (!l.creditAmount.empty()) {
-            row.creditValue = l.creditValue;
+            row.creditValue = l.creditValue.approximate();
             row.creditAmount = WholeAmount(l.creditValue);
         }
         row.ref = {hit.slip, l.number};
@@ -429,6 +435,10 @@ QString WholeAmount(double value) {
     return QString::number(value, 'f', 0);
 }
 
+QString WholeAmount(const Amount& value) {
+    return QString::number(value.rounded());
+}
+
 void SearchCsvLines(const SearchResult& result, const std::function<void(const QString&)>& line) {
     line(QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n"));
     RowMaker rowOf(result);
@@ -444,8 +454,7 @@ void SearchCsvLines(const SearchResult& result, const std::function<void(const Q
                 QLatin1Char('\n');
         line(text);
     }
-    line(QStringLiteral("合計,,,%1,,%2,,,\n")
-             .arg(WholeAmount(result.debitSum), WholeAmount(result.creditSum)));
+    line(QStringLiteral("合計,,,%1,,%2,,,\n").arg(result.debitSum).arg(result.creditSum));
 }
 
 } // namespace ledger

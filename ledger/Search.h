@@ -100,12 +100,13 @@ struct SearchResult {
     // The same months as parsed, when SearchOptions::keepMonths.
     std::vector<std::shared_ptr<const ParsedMonth>> months;
     std::vector<SearchHit> hits; // in date order, then file order
-    double debitSum = 0;         // of the listed debit and credit amounts
-    double creditSum = 0;
-    qint64 linesSearched = 0;    // lines the files hold, in the searched months
-    QStringList unreadableFiles; // slip files that exist but could not be read
-    bool cancelled = false;      // stopped early: the hits are those found until then
-    SearchTexts texts;           // what the hits' texts point into
+    qint64 debitSum = 0;         // of the listed debit and credit amounts, whole yen
+    qint64 creditSum = 0;
+    Amount debitTotal, creditTotal; // the same sums with their fractions, exact
+    qint64 linesSearched = 0;       // lines the files hold, in the searched months
+    QStringList unreadableFiles;    // slip files that exist but could not be read
+    bool cancelled = false;         // stopped early: the hits are those found until then
+    SearchTexts texts;              // what the hits' texts point into
 };
 
 struct SearchOptions {
@@ -146,6 +147,7 @@ const QString& MonthTextOf(const SearchResult& result, const SearchHit& hit);
 
 // A value as a whole number without separators.
 QString WholeAmount(double value);
+QString WholeAmount(const Amount& value);
 
 // The result as UTF-8 CSV lines (with their "\n"): the header
 // 年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門, one line per

@@ -1,16 +1,10 @@
 #include "SlipSheet.h"
 
-#include <cmath>
-
 namespace ledger {
 
 namespace {
-qint64 wholeYen(double v) {
-    return std::isfinite(v) ? static_cast<qint64>(std::llround(v)) : 0;
-}
-
-std::optional<qint64> amountOf(BookText text, double value) {
-    return text.empty() ? std::nullopt : std::optional<qint64>(wholeYen(value));
+std::optional<qint64> amountOf(BookText text, const Amount& value) {
+    return text.empty() ? std::nullopt : std::optional<qint64>(value.rounded());
 }
 } // namespace
 
@@ -21,8 +15,8 @@ std::optional<SlipSheet> ReadSlipSheet(const ParsedMonth& month, int number) {
     const SlipRecord& slip = slips[static_cast<size_t>(number) - 1];
     SlipSheet sheet;
     sheet.number = slip.number;
-    sheet.debitSum = wholeYen(slip.debitSum);
-    sheet.creditSum = wholeYen(slip.creditSum);
+    sheet.debitSum = slip.debitSum.rounded();
+    sheet.creditSum = slip.creditSum.rounded();
     sheet.end = slip.end;
     const std::span<const SlipLineRecord> lines = month.slips().linesOf(slip);
     if (!lines.empty())

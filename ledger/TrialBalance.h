@@ -4,6 +4,7 @@
 
 #include "Chart.h"
 
+#include <optional>
 #include <vector>
 
 namespace ledger {
@@ -23,14 +24,28 @@ struct TrialBalanceLine {
 struct TrialBalance {
     std::vector<TrialBalanceLine> lines; // chart order, each account once
     TrialBalanceLine total;              // column sums (carried and balance left 0)
+    // Amounts of the month's slips on a side that names no account: the
+    // ledgers leave them out, so the 合計 row differs by them.
+    qint64 unbookedDebit = 0;
+    qint64 unbookedCredit = 0;
+    // False when a figure or a sum ran beyond 64 bits: it stops at
+    // ±kAmountLimit, and the books check names the amount.
+    bool fits = true;
     // True when the debit and credit sums, or the two balance sums, differ.
     bool unbalanced() const {
         return total.debit != total.credit || total.debitBalance != total.creditBalance;
     }
+    bool hasUnbooked() const { return unbookedDebit != 0 || unbookedCredit != 0; }
 };
+
+// The amount of a slip line's side when it names no account (nothing when it
+// names one, or the amount is 0): the ledgers show it nowhere.
+std::optional<Amount> UnbookedAmount(BookText account, const Amount& value);
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart);
 
-// Shown, written as CSV and printed as TrialBalanceReport (MonthReports.h).
+// Shown, written as CSV and printed as TrialBalanceReport (MonthReports.h);
+// its CSV ends with 科目なし金額,,D,C,,,,, when the month has amounts without
+// an account.
 
 } // namespace ledger

@@ -360,11 +360,17 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
             SetUpPdfWriter(*writer, QStringLiteral("総勘定元帳"), printSettings);
             return {&*writer, kPdfResolution, writer->pageLayout().paintRect(QPageLayout::Point)};
         },
-        [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); }, opened);
+        [&](const CanvasProvider& canvas) {
+            // A write that failed (a full disk) ends the walk: the file will not be kept.
+            return PrintLedger(canvas, source, mode, [&](int done, int total) {
+                return !out.failed() && (!progress || progress(done, total));
+            });
+        },
+        opened);
     writer.reset(); // the PDF is complete once its painter has ended
     if (accountsPrinted)
         *accountsPrinted = printed;
-    if (!opened || printed == 0) {
+    if (!opened || (printed == 0 && !out.failed())) {
         // Nothing to print makes no file; a failed start keeps the old one.
         if (!opened && error)
             *error = out.errorString().isEmpty() ? QStringLiteral("描画を始められません") : out.errorString();

@@ -1,5 +1,6 @@
 #include "ReportPrint.h"
 
+#include "BooksParser.h"
 #include "FunctionM.h"
 #include "LayoutEngine.h"
 #include "PrintJob.h"
@@ -56,9 +57,8 @@ void openTable(Canvas& g, const ledger::Report& report, const std::vector<size_t
 QString printed(const ledger::ReportColumn& column, const ledger::ReportCell& cell) {
     if (!cell.value)
         return cell.shownText();
-    return column.kind == ledger::ColumnKind::Amount
-               ? FunctionM::FormatAmount(static_cast<double>(*cell.value))
-               : QString::number(*cell.value);
+    return column.kind == ledger::ColumnKind::Amount ? ledger::FormatYen(*cell.value)
+                                                     : QString::number(*cell.value);
 }
 
 // A rule across the table under line n of the current page.
@@ -88,6 +88,8 @@ int Print(Canvas& g, const ledger::Report& report) {
     QStringList cells;
     bool inTotals = false;
     for (const ledger::ReportRow& row : report.rows) {
+        if (row.csvOnly)
+            continue;
         // A run of totals is set apart by a rule, as the ledger's 当月合計.
         const bool totals = isTotals(row.kind);
         if (totals && !inTotals)

@@ -13,6 +13,10 @@ QString UnbalancedNote(const ledger::TrialBalance& tb) {
     return ledger::TrialBalanceAlarm(tb);
 }
 
+QString SumsNote(const ledger::TrialBalance& tb) {
+    return ledger::TrialBalanceSumsAlarm(tb);
+}
+
 int Print(Canvas& g, const ledger::TrialBalance& tb, const QString& monthText) {
     return ReportPrint::Print(g, ledger::TrialBalanceReport(tb, monthText));
 }

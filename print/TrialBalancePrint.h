@@ -15,10 +15,16 @@ namespace TrialBalancePrint {
 QString Title(); // "合計残高試算表"
 // "借方合計と貸方合計が一致しません" and the like; empty when the sums agree.
 QString UnbalancedNote(const ledger::TrialBalance& balance);
+// Why the sums may differ although every account adds up: "科目のない金額が
+// あります（借方 500 / 貸方 0）" when slips hold amounts beside no account, and
+// a word when an amount or a sum ran beyond what can be added (the figures
+// stop at the end of the range). Empty when neither.
+QString SumsNote(const ledger::TrialBalance& balance);
 
 // Prints the table from the current page of g: one row per account, a rule,
 // the 合計 row, and under the table in red what does not agree when the
-// debit and credit sums or the two balance sums differ. The page header is
+// debit and credit sums or the two balance sums differ, and the SumsNote
+// under that. The page header is
 // drawn on every page the table reaches. Returns the number of pages used;
 // resets the engine's origin shift.
 int Print(Canvas& g, const ledger::TrialBalance& balance, const QString& monthText);

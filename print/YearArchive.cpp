@@ -38,38 +38,8 @@ QString monthArgument(const QString& monthText) {
     return ledger::MonthYear(monthText) + QLatin1Char('-') + ledger::MonthMonth(monthText);
 }
 
-// Why a file operation failed, in the program's words; strerror's text for
-// the rare causes.
-QString reasonOf(int code) {
-    switch (code) {
-    case ENOSPC:
-        return QStringLiteral("ディスクの空きがありません");
-    case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限に達しました");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("書き込みの許可がありません");
-    case EROFS:
-        return QStringLiteral("読み取り専用のディスクです");
-    case ENAMETOOLONG:
-        return QStringLiteral("名前が長すぎます");
-    case ENOENT:
-        return QStringLiteral("フォルダがありません");
-    case ENOTDIR:
-        return QStringLiteral("途中にフォルダでないものがあります");
-    case EFBIG:
-        return QStringLiteral("ファイルが大きすぎます");
-    case EIO:
-        return QStringLiteral("ディスクの読み書きに失敗しました");
-    case ELOOP:
-        return QStringLiteral("シンボリックリンクが循環しています");
-    default:
-        return QString::fromLocal8Bit(std::strerror(code));
-    }
-}
-
 QString withReason(const QString& message, int code) {
-    return code == 0 ? message : QStringLiteral("%1 (%2)").arg(message, reasonOf(code));
+    return code == 0 ? message : QStringLiteral("%1 (%2)").arg(message, OutputFile::ReasonText(code));
 }
 
 QByteArray nativePath(const QString& path) {
@@ -78,29 +48,11 @@ QByteArray nativePath(const QString& path) {
 
 // Writes a new file whole and onto the disk; false with the cause in errno.
 bool writeWhole(const QString& path, const QByteArray& bytes) {
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    const char* at = bytes.constData();
-    qsizetype left = bytes.size();
-    int code = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            code = n < 0 ? errno : EIO;
-            break;
-        }
-        at += n;
-        left -= n;
-    }
-    if (code == 0 && ::fsync(fd) != 0)
-        code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    errno = code;
-    return code == 0;
+    OutputFile file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    errno = file.errorNumber() != 0 ? file.errorNumber() : EIO;
+    return false;
 }
 
 // Puts a file (or a folder) written by others onto the disk; 0 or the cause.

@@ -1,6 +1,7 @@
 #include "ReportWindow.h"
 
 #include "AmountCells.h"
+#include "BooksParser.h"
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Ledger.h"
@@ -45,8 +46,7 @@ QString GridCellText(const ledger::ReportColumn& column, const ledger::ReportCel
     if (!cell.value)
         return cell.shownText();
     if (column.kind == ledger::ColumnKind::Amount)
-        return ledger::PadAmountText(FunctionM::FormatAmount(static_cast<double>(*cell.value)),
-                                     column.gridWidth);
+        return ledger::PadAmountText(ledger::FormatYen(*cell.value), column.gridWidth);
     return FunctionM::SpaceSup(QString::number(*cell.value), column.gridWidth);
 }
 
@@ -81,6 +81,8 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
     int row = 0;
     for (size_t i = 0; i < report.rows.size(); ++i) {
         const ledger::ReportRow& r = report.rows[i];
+        if (r.csvOnly)
+            continue;
         if (isTotals(r.kind)) {
             // The band holds one row: the report's last totals row.
             if (totals == ReportTotals::InBand)

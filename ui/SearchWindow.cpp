@@ -36,8 +36,10 @@ constexpr int kGridUnits =
 constexpr int kCharUnit = 9;                              // half the text height of the list's 18-pixel font
 constexpr int kLinePitch = 23;                            // the same font's line pitch
 
-QString paddedAmount(const QString& whole, double value) {
-    return whole.isEmpty() ? QString() : ledger::PadAmountText(FunctionM::FormatAmount(value), kAmountWidth);
+// whole: the amount in whole yen without separators, exact however large.
+QString paddedAmount(const QString& whole, double) {
+    return whole.isEmpty() ? QString()
+                           : ledger::PadAmountText(ledger::FormatYen(whole.toLongLong()), kAmountWidth);
 }
 
 QDate monthStart(const QString& monthText) {
@@ -320,8 +322,8 @@ void SearchWindow::showSums() {
     if (!r.unreadableFiles.isEmpty())
         message += QStringLiteral("（読めない伝票ファイルが %1 個あります）").arg(r.unreadableFiles.size());
     Message->setText(message);
-    DebitSum->setText(QStringLiteral("借方合計　%1").arg(FunctionM::FormatAmount(r.debitSum)));
-    CreditSum->setText(QStringLiteral("貸方合計　%1").arg(FunctionM::FormatAmount(r.creditSum)));
+    DebitSum->setText(QStringLiteral("借方合計　%1").arg(ledger::FormatYen(r.debitSum)));
+    CreditSum->setText(QStringLiteral("貸方合計　%1").arg(ledger::FormatYen(r.creditSum)));
 }
 
 int SearchWindow::visibleLines() const {

@@ -1,6 +1,5 @@
 #include "SlipWindow.h"
 
-#include "FunctionM.h"
 #include "MonthReports.h"
 #include "MonthText.h"
 #include "ViewList.h"
@@ -62,8 +61,8 @@ bool SlipWindow::ShowSlip(std::shared_ptr<const ledger::ParsedMonth> month, int 
     const ledger::ReportRow* total = ShownReport().firstOf(ledger::RowKind::Total);
     const ledger::ReportCell& debit = total->cells[2];
     const ledger::ReportCell& credit = total->cells[6];
-    DebitSum->setText(FunctionM::FormatAmount(static_cast<double>(debit.value.value_or(0))));
-    CreditSum->setText(FunctionM::FormatAmount(static_cast<double>(credit.value.value_or(0))));
+    DebitSum->setText(ledger::FormatYen(debit.value.value_or(0)));
+    CreditSum->setText(ledger::FormatYen(credit.value.value_or(0)));
     const bool balanced = m_sheet.end == ledger::SlipEnd::Balanced;
     EndNote->setText(ledger::SlipEndText(m_sheet));
     SetLabelColor(EndNote, balanced ? QColor(89, 89, 89) : AlarmColor());

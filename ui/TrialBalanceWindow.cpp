@@ -27,6 +27,9 @@ TrialBalanceWindow::TrialBalanceWindow(std::shared_ptr<const ledger::ParsedMonth
 
     Note = AddLabel(QStringLiteral("Note"), ledger::TrialBalanceAlarm(m_balance),
                     {20, kGridTop + kGridHeight + 10, 700, 24}, 16, Qt::AlignLeft, AlarmColor());
+    // Under the note: the amounts no ledger holds, which the 合計 row leaves out.
+    SumsNote = AddLabel(QStringLiteral("SumsNote"), ledger::TrialBalanceSumsAlarm(m_balance),
+                        {20, kGridTop + kGridHeight + 36, 1144, 22}, 14, Qt::AlignLeft, AlarmColor());
     AddLabel(QStringLiteral("Hint"), QStringLiteral("科目の行をダブルクリックすると元帳を表示します"),
              {744, kGridTop + kGridHeight + 10, 420, 24}, 14, Qt::AlignRight, QColor(89, 89, 89));
 

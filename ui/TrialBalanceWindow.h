@@ -23,7 +23,8 @@ class TrialBalanceWindow : public ReportWindow {
     QLabel* DateField;
     ViewList* BalanceList;
     QScrollBar* BalanceListScrollBar;
-    QLabel* Note; // what does not agree, in red; empty when all agree
+    QLabel* Note;     // what does not agree, in red; empty when all agree
+    QLabel* SumsNote; // amounts beside no account, or beyond what can be added; empty when none
 
   signals:
     // A double-click on the account's row.

@@ -34,6 +34,8 @@ struct RunOptions {
     bool noDisplay = false;        // neither DISPLAY nor WAYLAND_DISPLAY nor a Qt platform
     QStringList unset;             // further variables to remove
     qint64 fileSizeLimitBytes = 0; // a "full disk" for the files the program writes
+    int standardOutputFd = -1;     // a descriptor to be the program's standard output
+    QStringList wrapper;           // a program that runs mototyou: wrapper..., mototyou, arguments...
 };
 
 Result RunMototyou(const QStringList& arguments, const RunOptions& options = {}) {
@@ -51,16 +53,25 @@ Result RunMototyou(const QStringList& arguments, const RunOptions& options = {})
     p.setProcessEnvironment(env);
     if (!options.standardOutput.isEmpty())
         p.setStandardOutputFile(options.standardOutput);
-    if (options.fileSizeLimitBytes > 0) {
-        const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimitBytes);
-        p.setChildProcessModifier([limit] {
+    const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimitBytes);
+    const int standardOutputFd = options.standardOutputFd;
+    p.setChildProcessModifier([limit, standardOutputFd] {
+        // A broken pipe as a program started from a shell meets it: by default a signal.
+        std::signal(SIGPIPE, SIG_DFL);
+        if (limit > 0) {
             // Writes beyond the limit fail with EFBIG, as on a full disk, instead of a signal.
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit l{limit, limit};
             setrlimit(RLIMIT_FSIZE, &l);
-        });
-    }
-    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
+        }
+        if (standardOutputFd >= 0)
+            ::dup2(standardOutputFd, STDOUT_FILENO);
+    });
+    if (options.wrapper.isEmpty())
+        p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
+    else
+        p.start(options.wrapper.first(),
+                options.wrapper.mid(1) + QStringList{QStringLiteral(MOTOTYOU_PROGRAM)} + arguments);
     Result r;
     // Only a guard against a hang (a pipe read as a file): nothing here measures time.
     r.finished = p.waitForFinished(60000);
@@ -303,6 +314,135 @@ TEST_F(CommandLineProcess, APdfThatDoesNotFitLeavesTheOldFileAndNothingPartial) 
         EXPECT_EQ(done.status, 0) << done.err.toStdString();
         EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
+    }
+}
+
+// A disk that fills while the PDF is written (a 64 KB tmpfs in a private
+// mount namespace, with 16 KB left): the run fails with the cause, the old
+// PDF stays byte for byte and no temporary file is left. The namespace and
+// its disk end with the run, so what is left is copied out before.
+TEST_F(CommandLineProcess, APdfOnAFullDiskFailsAndKeepsTheOldFile) {
+    const QString disk = outPath("disk");
+    const QString seen = outPath("seen");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    ASSERT_TRUE(QDir().mkpath(seen));
+    const QString mount = QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\"");
+    // As root a mount namespace; otherwise one inside a user namespace, where that is allowed.
+    QStringList unshare;
+    QString refusal;
+    for (const QStringList& candidate : {QStringList{"unshare", "-m", "--propagation", "private"},
+                                         QStringList{"unshare", "-r", "-m", "--propagation", "private"}}) {
+        QProcess probe;
+        probe.start(candidate.first(), candidate.mid(1) + QStringList{"sh", "-c", mount, "sh", disk});
+        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0) {
+            unshare = candidate;
+            break;
+        }
+        refusal = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+    }
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m and mount are not "
+                        "allowed): "
+                     << refusal.toStdString();
+
+    // Many different characters in the accounts and descriptions make the
+    // PDF's font larger than a write buffer: the disk then fills in the middle
+    // of one large write, which Qt's own file device took for written.
+    const QString kanji = QStringLiteral(
+        "一二三四五六七八九十百千万円年月日時分秒上下左右前後東西南北春夏秋冬山川海空雨雪風雲花草木林森"
+        "石銀銅鉄水火土天地人口目耳手足心体頭顔声色音光電車船道橋駅町村市区県国都京島港田畑米麦茶酒肉"
+        "魚鳥犬猫牛馬羊豚虫貝竹松梅桜菊紙布糸絹綿服帽靴傘鏡窓門戸家室部屋店社会議員長官民主自由平和安");
+    QVector<books::ChartEntry> chart{{"現金", "0"}, {"売上", "4"}, {"***", "0"}, {"仕入", "5"}};
+    QVector<books::SlipLine> slips{Slip("03", "現金", "売上", "500"), Slip("09", "仕入", "現金", "200")};
+    for (int i = 0; i + 4 <= kanji.size(); i += 4) {
+        const QString name = kanji.mid(i, 4);
+        chart.push_back({name, "5"});
+        books::SlipLine l = Slip("12", name, "現金", "100");
+        l.description = kanji.mid(kanji.size() - 1 - i, 1) + kanji.mid(i / 2, 8);
+        slips.push_back(l);
+    }
+    ASSERT_TRUE(books::WriteChart(basic(), chart));
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", slips));
+
+    // The old PDF and a filler take all but 16 KB of the disk.
+    const QString script = mount + QStringLiteral(R"( || exit 97
+disk=$1; seen=$2; pdf=$1/元帳.pdf; shift 2
+printf 'the old ledger' > "$pdf" && head -c 45056 /dev/zero > "$disk/filler" || exit 98
+"$@" --pdf "$pdf"; status=$?
+ls -A "$disk" > "$seen/left"; cp "$pdf" "$seen/pdf"
+exit $status
+)");
+    const QStringList modes[] = {
+        {"--mode", "moving"},
+        {"--mode", "all"},
+        {"--mode", "account", "--account", "現金"},
+        {"--trial-balance"},
+    };
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        QFile::remove(seen + "/left");
+        QFile::remove(seen + "/pdf");
+        RunOptions options;
+        options.wrapper = unshare + QStringList{"sh", "-c", script, "sh", disk, seen};
+        const Result r = RunMototyou(QStringList{"--data", books(), "--month", "2014-05"} + mode, options);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("PDF を書き出せませんでした: ") + disk))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("(ディスクの空きがありません)"))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("印刷しました")));
+        EXPECT_EQ(FileBytes(seen + "/pdf"), "the old ledger");
+        EXPECT_EQ(FileBytes(seen + "/left"), "filler\n元帳.pdf\n") << "no temporary file left";
+    }
+
+    // The same runs on a disk with room write the PDF: the disk, not the run, was too small.
+    const QString pdf = outPath("元帳.pdf");
+    for (const QStringList& mode : modes) {
+        const Result r =
+            RunMototyou(QStringList{"--data", books(), "--month", "2014-05", "--pdf", pdf} + mode);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_GT(QFileInfo(pdf).size(), 32768) << mode.join(' ').toStdString();
+    }
+}
+
+// A pipe whose reader has gone (`--pdf /dev/stdout | true`): the cause is
+// said and the run fails; the program is not ended by SIGPIPE without a word.
+// A pipe that is read takes the PDF by its name.
+TEST_F(CommandLineProcess, AClosedPipeIsNamedAsTheCause) {
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--month", "2014-05", "--pdf", "/dev/stdout", "--mode", "all"},
+         "PDF を書き出せませんでした: /dev/stdout"},
+        {{"--month", "2014-05", "--pdf", "-", "--mode", "all"}, "PDF を書き出せませんでした: -"},
+        {{"--month", "2014-05", "--trial-balance", "--pdf", "/dev/stdout"},
+         "PDF を書き出せませんでした: /dev/stdout"},
+        {{"--month", "2014-05", "--account", "現金", "--csv"}, "標準出力に書き出せませんでした"},
+        {{"--month", "2014-05", "--trial-balance"}, "標準出力に書き出せませんでした"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        ::close(fds[0]); // the reader is gone before the program starts
+        RunOptions options;
+        options.standardOutputFd = fds[1];
+        const Result r = RunMototyou(QStringList{"--data", books()} + c.arguments, options);
+        ::close(fds[1]);
+        ASSERT_TRUE(r.finished) << "waited for a reader that never comes";
+        EXPECT_EQ(r.status, 1) << "-1: ended by a signal";
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("出力先が閉じられました"))) << r.err.toStdString();
+    }
+
+    for (const QStringList& mode : {QStringList{"--mode", "all"}, QStringList{"--trial-balance"}}) {
+        const Result r =
+            RunMototyou(QStringList{"--data", books(), "--month", "2014-05", "--pdf", "/dev/stdout"} + mode);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith("%PDF")) << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.out.trimmed().endsWith("%%EOF"));
     }
 }
 

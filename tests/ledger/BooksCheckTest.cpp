@@ -181,6 +181,45 @@ TEST_F(BooksCheckTest, AmountsThatAreNotNumbers) {
     }
 }
 
+// An amount on a side that names no account is in no ledger: the check names
+// it where that side's account would stand among the line's findings.
+TEST_F(BooksCheckTest, AmountsBesideNoAccount) {
+    const QString may1 = QStringLiteral("2014/05/01");
+    const QString cash = QStringLiteral("現金"), sales = QStringLiteral("売上");
+    struct Case {
+        const char* name;
+        QVector<SlipLine> lines;
+        std::vector<Finding> expected;
+    };
+    const Case cases[] = {
+        {"debit_500_without_account",
+         {line(may1, QStringLiteral("1000"), cash, sales, QStringLiteral("1500")),
+          line({}, QStringLiteral("500"), {}, {}, {})},
+         {finding(FindingKind::NoAccountAmount, 1, 2, {}, 500, {}, QStringLiteral("借方"))}},
+        {"credit_500_without_account",
+         {line(may1, QStringLiteral("1,500"), cash, sales, QStringLiteral("1,000")),
+          line({}, {}, {}, {}, QStringLiteral("500"))},
+         {finding(FindingKind::NoAccountAmount, 1, 2, {}, {}, 500, QStringLiteral("貸方"))}},
+        {"zero_beside_no_account_is_nothing",
+         {line(may1, QStringLiteral("100"), cash, {}, QStringLiteral("0")),
+          line({}, QStringLiteral("0"), {}, sales, QStringLiteral("100"))},
+         {}},
+        {"in_order_with_the_line's_other_findings",
+         {line(may1, QStringLiteral("500円"), {}, QStringLiteral("仮受"), QStringLiteral("500"))},
+         {finding(FindingKind::BadAmount, 1, 1, {}, 500, {}, QStringLiteral("500円")),
+          finding(FindingKind::NoAccountAmount, 1, 1, {}, 500, {}, QStringLiteral("借方")),
+          finding(FindingKind::UnknownAccount, 1, 1, QStringLiteral("仮受"), {}, 500,
+                  QStringLiteral("貸方"))}},
+    };
+    for (const Case& c : cases) {
+        writeMay(c.lines);
+        EXPECT_EQ(check(), c.expected) << c.name;
+    }
+    EXPECT_EQ(
+        ledger::ReportCsv(ledger::FindingsReport({cases[0].expected[0]}, {})).section(QLatin1Char('\n'), 1),
+        QStringLiteral("科目なし金額,2014-05,1,2,,500,,借方\n"));
+}
+
 TEST_F(BooksCheckTest, CumulativeTotalsMustBeWhatTheNextMonthCarries) {
     books::WriteCarriedForward(basic(), "2014", "05",
                                {{QStringLiteral("現金"), QStringLiteral("1000"), QStringLiteral("0")},

@@ -140,8 +140,8 @@ TEST_F(BooksEngineTest, SlipsAreNumberedAndEndedAsTheLedgerGroupsThem) {
         EXPECT_EQ(file.slips[i].end, expected[i].end);
     }
     EXPECT_EQ(file.linesOf(file.slips[0])[1].number, 2);
-    EXPECT_EQ(file.slips[2].debitSum, 9);
-    EXPECT_EQ(file.slips[2].creditSum, 1);
+    EXPECT_EQ(file.slips[2].debitSum, ledger::Amount::Whole(9));
+    EXPECT_EQ(file.slips[2].creditSum, ledger::Amount::Whole(1));
 
     QVector<SlipLine> long_;
     for (int i = 0; i < 600; ++i)

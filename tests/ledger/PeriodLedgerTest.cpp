@@ -84,7 +84,7 @@ TEST_P(DemoYear, YearLedgerIsTheTwelveMonthLedgersJoined) {
             const bool onDebit = FunctionM::ChangeSequence(cell.at(r, 6)) != 0;
             EXPECT_EQ(onDebit ? l.debitAccount : l.creditAccount, nameBytes.toStdString());
             EXPECT_EQ(onDebit ? l.debitValue : l.creditValue,
-                      FunctionM::ChangeSequence(cell.at(r, onDebit ? 6 : 7)));
+                      ledger::CellAmountValue(cell.at(r, onDebit ? 6 : 7)));
         }
         lastBalance = cell.at(cell.usedRows(), 8);
         ++row;

@@ -111,3 +111,56 @@ TEST_F(TrialBalanceTest, BalancesThatCrossZeroChangeColumns) {
                              "合計,,3000,3000,,2000,2500,3500,4000\n"));
     EXPECT_TRUE(tb.unbalanced()); // the balances differ: the books carried in do not balance
 }
+
+// A balanced slip 1000 / 500 : 1500 whose 500 names no account: the ledgers
+// leave the 500 out, and the trial balance says by how much its sums differ.
+TEST_F(TrialBalanceTest, AmountsBesideNoAccountAreCarriedAndWritten) {
+    books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                {QStringLiteral("売上"), QStringLiteral("4")}});
+    books::WriteSlips(basic(), "2014", "05",
+                      {SlipLine{QStringLiteral("2014/05/10"),
+                                QStringLiteral("1000"),
+                                QStringLiteral("現金"),
+                                QStringLiteral("売上"),
+                                {},
+                                QStringLiteral("売上"),
+                                QStringLiteral("1500")},
+                       SlipLine{{}, QStringLiteral("500"), {}, QStringLiteral("値引"), {}, {}, {}},
+                       // A slip with no credit account at all is in no ledger: its
+                       // sides leave the sums as they are.
+                       SlipLine{QStringLiteral("2014/05/11"),
+                                QStringLiteral("70"),
+                                QStringLiteral("現金"),
+                                QStringLiteral("仮"),
+                                {},
+                                {},
+                                QStringLiteral("70")}});
+    const QString may = QStringLiteral("2014年05月現在");
+    expectAgreesWithLedgers(basic(), may);
+    const ledger::TrialBalance tb =
+        ledger::BuildTrialBalance(*ledger::ParsedMonth::Load(basic(), may), ledger::Chart(basic()));
+    EXPECT_EQ(tb.total.debit, 1000);
+    EXPECT_EQ(tb.total.credit, 1500);
+    EXPECT_EQ(tb.unbookedDebit, 500);
+    EXPECT_EQ(tb.unbookedCredit, 0);
+    EXPECT_TRUE(tb.hasUnbooked());
+    EXPECT_TRUE(ledger::ReportCsv(ledger::TrialBalanceReport(tb, {}))
+                    .endsWith(QStringLiteral("合計,,1000,1500,,1000,1500,1000,1500\n"
+                                             "科目なし金額,,500,0,,,,,\n")))
+        << ledger::ReportCsv(ledger::TrialBalanceReport(tb, {})).toStdString();
+
+    // Without such an amount the CSV ends at its 合計 row.
+    books::WriteSlips(basic(), "2014", "05",
+                      {SlipLine{QStringLiteral("2014/05/10"),
+                                QStringLiteral("1000"),
+                                QStringLiteral("現金"),
+                                QStringLiteral("売上"),
+                                {},
+                                QStringLiteral("売上"),
+                                QStringLiteral("1000")}});
+    const ledger::TrialBalance clean =
+        ledger::BuildTrialBalance(*ledger::ParsedMonth::Load(basic(), may), ledger::Chart(basic()));
+    EXPECT_FALSE(clean.hasUnbooked());
+    EXPECT_TRUE(ledger::ReportCsv(ledger::TrialBalanceReport(clean, {}))
+                    .endsWith(QStringLiteral("合計,,1000,1000,,1000,1000,1000,1000\n")));
+}

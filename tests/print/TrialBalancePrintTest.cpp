@@ -106,6 +106,22 @@ TEST(TrialBalancePrint, UnequalSumsAreNamedUnderTheTable) {
     EXPECT_GT(texts.last().y1, lowestRule);
 }
 
+// Amounts beside no account are named under the table, after what does not agree.
+TEST(TrialBalancePrint, AmountsBesideNoAccountAreNamedUnderTheNote) {
+    RecordingCanvas g(780, 680);
+    ledger::TrialBalance tb = balance(3, false);
+    tb.unbookedDebit = 1234567;
+    const QString note = QStringLiteral("科目のない金額があります（借方 1,234,567 / 貸方 0）");
+    EXPECT_EQ(TrialBalancePrint::SumsNote(tb), note);
+    TrialBalancePrint::Print(g, tb, kMonth);
+    const QVector<Op> texts = g.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[texts.size() - 2].text, QStringLiteral("借方合計と貸方合計が一致しません"));
+    EXPECT_EQ(texts.last().text, note);
+    EXPECT_GT(texts.last().y1, texts[texts.size() - 2].y1);
+    EXPECT_EQ(TrialBalancePrint::SumsNote(balance(3, true)), QString());
+}
+
 TEST(TrialBalancePrint, ThePageHoldsTheWholeTableAndTheHeader) {
     RecordingCanvas g(595, 842);
     const QSizeF extent = TrialBalancePrint::LayoutExtent(g);

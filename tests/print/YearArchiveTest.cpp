@@ -583,6 +583,6 @@ TEST_F(ArchiveBesideBooks, AFolderWithoutWritePermissionSaysSo) {
     const YearArchive::Result denied = YearArchive::Write(o);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(denied.status, YearArchive::Status::Failed);
-    EXPECT_TRUE(denied.message.contains(QStringLiteral("書き込みの許可がありません")))
+    EXPECT_TRUE(denied.message.contains(QStringLiteral("書き込む権限がありません")))
         << denied.message.toStdString();
 }

@@ -139,6 +139,24 @@ TEST_F(MonthViewsTest, ShowSlipWindowRefusesASlipTheMonthDoesNotHave) {
     own->close();
 }
 
+// A 500 on a debit side that names no account: the window says why its sums
+// differ, in red under the note.
+TEST_F(MonthViewsTest, TrialBalanceWindowNamesAmountsBesideNoAccount) {
+    books::WriteSlips(basic(), "2014", "05",
+                      {slipLine("2014/05/10", "1000", "現金", "入金", "売上", "1500"),
+                       slipLine("", "500", "", "値引", "", "")});
+    auto w = OpenLedgerWindow(basic());
+    Menu::Instance()->Entry(QStringLiteral("TrialBalance"))->trigger();
+    TrialBalanceWindow* tb = child<TrialBalanceWindow>(*w);
+    ASSERT_NE(tb, nullptr);
+    EXPECT_EQ(tb->BalanceList->FooterCell[3].trimmed(), QStringLiteral("1,000"));
+    EXPECT_EQ(tb->BalanceList->FooterCell[4].trimmed(), QStringLiteral("1,500"));
+    EXPECT_EQ(tb->SumsNote->text(), QStringLiteral("科目のない金額があります（借方 500 / 貸方 0）"));
+    EXPECT_TRUE(isRed(tb->SumsNote->palette().color(QPalette::WindowText)));
+    EXPECT_GT(tb->SumsNote->geometry().top(), tb->Note->geometry().bottom());
+    EXPECT_LE(tb->SumsNote->geometry().bottom(), tb->height());
+}
+
 TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
     auto w = OpenLedgerWindow(basic());
     Menu::Instance()->Entry(QStringLiteral("TrialBalance"))->trigger();

@@ -145,14 +145,21 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
     const Rows grid = gridRows(*window.Grid);
     int pages = 0;
     const Rows paper = printedRows(report, &pages);
-    EXPECT_EQ(paper.size(), csvRows.size() - 1);
+    // A row for CSV only is said in words on screen and paper.
+    const auto csvOnly = [&report](qsizetype i) { return report.rows[static_cast<size_t>(i - 1)].csvOnly; };
+    qsizetype shownRows = 0;
+    for (qsizetype i = 1; i < csvRows.size(); ++i)
+        shownRows += !csvOnly(i);
+    EXPECT_EQ(paper.size(), shownRows);
     // The grid shows every row; a window that shows its totals itself leaves them out.
     const bool totalsOnGrid = window.Grid->HasFooter;
-    qsizetype g = 0;
+    qsizetype g = 0, p = 0;
     for (qsizetype i = 1; i < csvRows.size(); ++i) {
         SCOPED_TRACE(
             QStringLiteral("row %1: %2").arg(i).arg(csvRows[i].join(QLatin1Char(','))).toStdString());
         const QStringList& csvRow = csvRows[i];
+        if (csvOnly(i))
+            continue;
         const bool isTotal = report.rows[static_cast<size_t>(i - 1)].kind == ledger::RowKind::Total;
         if (!isTotal || totalsOnGrid) {
             ASSERT_LT(g, grid.size());
@@ -162,11 +169,12 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
                     << "grid column " << k + 1;
             ++g;
         }
-        if (i - 1 < paper.size())
+        if (p < paper.size())
             for (size_t k = 0; k < onPaper.size(); ++k)
-                EXPECT_EQ(paper[i - 1][static_cast<qsizetype>(k)],
+                EXPECT_EQ(paper[p][static_cast<qsizetype>(k)],
                           plain(csvRow[static_cast<qsizetype>(onPaper[k])]))
                     << "printed column " << k + 1;
+        ++p;
     }
     EXPECT_EQ(g, grid.size());
 }
