@@ -177,6 +177,28 @@ TEST_F(CommandLineProcess, RefusedInvocationsSayWhyAndChangeNothing) {
         {"month 13",
          {"--data", "{books}", "--month", "2014-13", "--account", "現金", "--csv"},
          "月の指定が正しくありません"},
+        // One range and one message for every month, year and date a mode takes.
+        {"a books check before 1920",
+         {"--data", "{books}", "--check", "--from", "1919-12", "--to", "2014-05"},
+         "月の指定が正しくありません (YYYY-MM、1920-01 から 2100-12 まで): 1919-12"},
+        {"a period ledger before 1920",
+         {"--data", "{books}", "--from", "1919-04", "--to", "1919-05", "--account", "現金", "--csv"},
+         "月の指定が正しくありません (YYYY-MM、1920-01 から 2100-12 まで): 1919-04"},
+        {"a period ledger after 2100",
+         {"--data", "{books}", "--from", "2101-04", "--to", "2101-05", "--account", "現金", "--csv"},
+         "月の指定が正しくありません (YYYY-MM、1920-01 から 2100-12 まで): 2101-04"},
+        {"a search from before 1920",
+         {"--data", "{books}", "--search", "--from", "1919-12", "--to", "2014-05"},
+         "日付の指定が正しくありません (YYYY-MM または YYYY-MM-DD、1920-01 から 2100-12 まで): 1919-12"},
+        {"a search to a day after 2100",
+         {"--data", "{books}", "--search", "--from", "2014-05", "--to", "2101-01-01"},
+         "日付の指定が正しくありません (YYYY-MM または YYYY-MM-DD、1920-01 から 2100-12 まで): 2101-01-01"},
+        {"an archive of fiscal 1919",
+         {"--data", "{books}", "--archive", "{out}/a", "--year", "1919"},
+         "年度の指定が正しくありません (年度の始まる年 YYYY、1920 から 2099 まで): 1919"},
+        {"an archive of fiscal 2100, which ends in 2101",
+         {"--data", "{books}", "--archive", "{out}/a", "--year", "2100"},
+         "年度の指定が正しくありません (年度の始まる年 YYYY、1920 から 2099 まで): 2100"},
         {"an unknown account",
          {"--data", "{books}", "--month", "2014-06", "--account", "存在しない", "--csv"},
          "勘定科目「存在しない」が見つかりません"},
@@ -419,3 +441,4 @@ TEST_F(CommandLineProcess, TodaysModesStillPrintWhatTheyPrinted) {
                                      ",,,当月合計,,500,200,\n"
                                      ",,,累計,,1500,200,\n");
 }
+
