@@ -394,9 +394,9 @@ SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, con
             break;
         }
         const QString path = SlipFilePath(basicPath, months[i]);
-        // A month without a slip file is skipped without touching its folder.
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
+        // A month without a slip file is skipped without reading anything; a
+        // year folder that is no folder is no month without slips.
+        if (ProbeBooksFile(path) != FileState::Missing) {
             auto month =
                 options.load ? options.load(basicPath, months[i]) : ParsedMonth::Load(basicPath, months[i]);
             if (month && month->slipFileState() == FileState::Unreadable)
