@@ -10,32 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <unistd.h>
 
 using commandline::Shown;
 using commandline::ShownOnTerminal;
-
-QString LedgerMonth::label() const {
-    return QStringLiteral("%1年%2月現在")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'));
-}
-
-std::optional<LedgerMonth> ParseLedgerMonth(const QString& text) {
-    // Anchored on the whole text: "$" alone would let a final line break through.
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})-([0-9]{2})")));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const LedgerMonth month{m.captured(1).toInt(), m.captured(2).toInt()};
-    if (month.month < 1 || month.month > 12 || month.year < kFirstLedgerYear || month.year > kLastLedgerYear)
-        return std::nullopt;
-    return month;
-}
 
 int ReportUnreadable(const QStringList& files) {
     for (const QString& file : files)
@@ -69,7 +49,7 @@ const QString& CommandLineContext::dataFolder() {
         return m_dataFolder;
     }
     const QString given = args.value(QStringLiteral("data"));
-    // The readers make missing year folders; a mistyped data folder must not be made with them.
+    // A mistyped data folder is refused rather than read as books without a month.
     if (!QFileInfo(given).isDir())
         throw CommandLineError{kExitUsage, QStringLiteral("データフォルダが見つかりません: %1").arg(given)};
     const QString path = QDir(given).absolutePath();
@@ -111,18 +91,12 @@ qint64 CommandLineContext::accountColor(const QString& name) {
     throw CommandLineError{kExitUsage, QStringLiteral("勘定科目「%1」が見つかりません").arg(name)};
 }
 
-QString CommandLineContext::monthLabel(const QString& option) {
+ledger::Month CommandLineContext::month(const QString& option) {
     const QString text = args.value(option);
-    const std::optional<LedgerMonth> month = ParseLedgerMonth(text);
+    const std::optional<ledger::Month> month = ledger::Month::Parse(text);
     if (!month)
-        throw CommandLineError{
-            kExitUsage,
-            QStringLiteral("月の指定が正しくありません (YYYY-MM、%1-01 から %2-12 まで): %3")
-                .arg(kFirstLedgerYear)
-                .arg(kLastLedgerYear)
-                .arg(text),
-            true};
-    return month->label();
+        throw CommandLineError{kExitUsage, ledger::BadMonthMessage(text), true};
+    return *month;
 }
 
 QString CommandLineContext::pageSetup() {

@@ -7,6 +7,7 @@
 #include "Chart.h"
 #include "CommandLineTable.h"
 #include "CsvEncoding.h"
+#include "Month.h"
 #include "OutputFile.h"
 #include "Table2D.h"
 
@@ -14,20 +15,6 @@
 
 #include <memory>
 #include <optional>
-
-// The months a ledger may be asked for: the month picker's range.
-inline constexpr int kFirstLedgerYear = 1920;
-inline constexpr int kLastLedgerYear = 2100;
-
-struct LedgerMonth {
-    int year = 0;
-    int month = 0;
-    // The ledger window's month label: "2014年05月現在".
-    QString label() const;
-};
-// "YYYY-MM" with the whole text matched (no trailing line break) and the month
-// inside 1920-01..2100-12; nothing otherwise.
-std::optional<LedgerMonth> ParseLedgerMonth(const QString& text);
 
 // Names on standard error each books file that exists but could not be read;
 // kExitFailed when there is one, kExitOk otherwise.
@@ -59,8 +46,11 @@ class CommandLineContext {
     const ledger::Chart& chartIfAny();
     // The colour code of the account's button. Status 2 when no button carries the name.
     qint64 accountColor(const QString& name);
-    // The ledger month an option gives, as the month label. Status 2 when malformed.
-    QString monthLabel(const QString& option = QStringLiteral("month"));
+    // The month an option gives ("YYYY-MM", see ledger::Month). Status 2 when
+    // malformed or out of range, with the one message every mode gives.
+    ledger::Month month(const QString& option = QStringLiteral("month"));
+    // The same as the month label "2014年05月現在".
+    QString monthLabel(const QString& option = QStringLiteral("month")) { return month(option).label(); }
     // The saved page setup in its text form (empty when there is none); one
     // that cannot be used is said on standard error, and the default page used.
     QString pageSetup();

@@ -285,23 +285,31 @@ BooksCheckResult CheckBooks(const QString& basicPath, const Chart& chart, const 
                 result.unreadableFiles << path;
     };
     for (const QString& monthText : monthTexts) {
-        // Reading a month makes its year folder: a month without books is left alone.
-        if (!StampOf(SlipFilePath(basicPath, monthText)).exists &&
-            !StampOf(CarriedForwardFilePath(basicPath, monthText, QString())).exists)
+        // A month with neither file has no books: it gives no finding.
+        if (ProbeBooksFile(SlipFilePath(basicPath, monthText)) == FileState::Missing &&
+            ProbeBooksFile(CarriedForwardFilePath(basicPath, monthText, QString())) == FileState::Missing)
             continue;
         ++result.monthsChecked;
         const auto month = months.Month(basicPath, monthText);
-        noteUnreadable(*month);
+        // A month whose books cannot be read whole is named and left there:
+        // its slips and its 累計 would be an empty month's, and every
+        // 繰越不一致 with its neighbours a false one.
+        if (!month->unreadableFiles().isEmpty()) {
+            noteUnreadable(*month);
+            continue;
+        }
         append(CheckSlips(*month, chart));
         if (!NextMonthInFiscalYear(monthText))
             continue;
         const QString nextText = NextMonthText(monthText);
-        if (!StampOf(CarriedForwardFilePath(basicPath, nextText, QString())).exists)
+        if (ProbeBooksFile(CarriedForwardFilePath(basicPath, nextText, QString())) == FileState::Missing)
             continue;
         const auto next = months.Month(basicPath, nextText);
-        noteUnreadable(*next);
-        if (next->carriedForwardFileState() == FileState::Read)
-            append(CheckCarriedForward(*month, *next, chart));
+        if (!next->unreadableFiles().isEmpty()) {
+            noteUnreadable(*next);
+            continue;
+        }
+        append(CheckCarriedForward(*month, *next, chart));
     }
     return result;
 }

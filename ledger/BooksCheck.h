@@ -71,8 +71,10 @@ struct BooksCheckResult {
 // Checks the chart once, then each month in turn (all divisions): its slips,
 // and its 繰越 against the next month when that lies in the same fiscal year
 // and has a carried-forward file. A month with neither a slip file nor a
-// carried-forward file has no books and gives no finding (and its year folder
-// is not made). Months come from `months`, which reads each one at most once.
+// carried-forward file has no books and gives no finding. A month with a file
+// that cannot be read is listed in unreadableFiles and gives no finding, nor
+// does its 繰越 against either neighbour. Months come from `months`, which
+// reads each one at most once.
 BooksCheckResult CheckBooks(const QString& basicPath, const Chart& chart, const QStringList& monthTexts,
                             MonthCache& months);
 

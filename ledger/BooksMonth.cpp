@@ -1,6 +1,5 @@
 #include "BooksMonth.h"
 
-#include "FunctionM.h"
 #include "Ledger.h"
 
 #include <QFile>
@@ -31,17 +30,50 @@ FileStamp StampOf(const QString& path) {
     return stamp;
 }
 
+namespace {
+
+// Why a books file could not be found: no file there at all (Missing), or
+// something in its place or in its folders' places that cannot be read.
+FileState stateOfAbsentFile(const QByteArray& native, int error) {
+    // A dangling link or a link loop exists without a file behind it.
+    struct stat lst {};
+    if (error != ENOENT || ::lstat(native.constData(), &lst) == 0)
+        return FileState::Unreadable;
+    // A year folder that is not there holds no books; one that is there but
+    // is no folder (a plain file, a link to nowhere or to itself) hides them.
+    QByteArray folder = native;
+    for (;;) {
+        const qsizetype slash = folder.lastIndexOf('/');
+        if (slash <= 0)
+            return FileState::Missing;
+        folder.truncate(slash);
+        if (::lstat(folder.constData(), &lst) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return FileState::Unreadable;
+        }
+        struct stat st {};
+        return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? FileState::Missing
+                                                                           : FileState::Unreadable;
+    }
+}
+
+} // namespace
+
+FileState ProbeBooksFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return stateOfAbsentFile(native, errno);
+    return S_ISREG(st.st_mode) ? FileState::Read : FileState::Unreadable;
+}
+
 FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stampOut) {
     bytes.clear();
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
-        const int error = errno;
-        // A dangling link or a link loop exists without a file behind it.
-        struct stat lst {};
-        const bool linkThere = ::lstat(native.constData(), &lst) == 0;
-        return error == ENOENT && !linkThere ? FileState::Missing : FileState::Unreadable;
-    }
+    if (::stat(native.constData(), &st) != 0)
+        return stateOfAbsentFile(native, errno);
     if (stampOut)
         *stampOut = StampOf(path);
     // A folder, a FIFO or a device where a file should be is not books.
@@ -65,7 +97,8 @@ std::shared_ptr<const ParsedMonth> ParsedMonth::Load(const QString& basicPath, c
     month->m_monthText = monthText;
     month->m_divisionIndex = divisionIndex;
     month->m_divisionName = divisionName;
-    FunctionM::MakeFolder(YearFolder(basicPath, monthText));
+    // Reading never makes anything in the books: a month without books has
+    // no year folder, and it is left so.
     month->m_slipPath = SlipFilePath(basicPath, monthText);
     month->m_carriedPath =
         CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName);

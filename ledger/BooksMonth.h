@@ -22,7 +22,8 @@ namespace ledger {
 enum class FileState {
     Missing,    // no such file: not an error, the month simply has nothing there
     Read,       // read whole
-    Unreadable, // it exists but cannot be read (no permission, not a regular file, ...)
+    Unreadable, // it exists but cannot be read (no permission, not a regular file, ...),
+                // or its year folder is there but is no folder (a plain file, a link loop)
 };
 
 // Identity of a file on disk as last seen: a changed size, modification time
@@ -40,6 +41,10 @@ FileStamp StampOf(const QString& path);
 // Reads a books file whole into memory (never mapped: a file cut while it is
 // read must not take the program down). Only regular files are read.
 FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr);
+// What ReadBooksFile would say, without reading: Read for a regular file
+// (which may still fail to open), Missing or Unreadable as it would. A month
+// is skipped as one without books only when its files are Missing.
+FileState ProbeBooksFile(const QString& path);
 
 // Decoded books texts by their bytes: descriptions, accounts and amounts
 // repeat, and a repeated text then shares one string.
@@ -58,7 +63,7 @@ class ParsedMonth {
   public:
     // Reads and parses the month's slip file and the division's carried-forward
     // file (divisionIndex 0: all divisions, the file without a division name).
-    // The month's year folder is created when missing, as the readers always did.
+    // Nothing is created: a month without books reads as two Missing files.
     static std::shared_ptr<const ParsedMonth> Load(const QString& basicPath, const QString& monthText,
                                                    int divisionIndex = 0, const QString& divisionName = {});
 

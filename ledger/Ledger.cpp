@@ -209,7 +209,6 @@ void ClearLedgerTables(TextTable& Cell, TextTable& records) {
 
 void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName,
                   qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell) {
-    FunctionM::MakeFolder(YearFolder(basicPath, monthText));
     QByteArray bytes;
     ReadBooksFile(CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName),
                   bytes);
@@ -223,7 +222,6 @@ void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 c
 int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName,
                 int divisionIndex, TextTable& records) {
     records.setUsedRows(0);
-    FunctionM::MakeFolder(YearFolder(basicPath, monthText));
     QByteArray bytes;
     if (ReadBooksFile(SlipFilePath(basicPath, monthText), bytes) != FileState::Read)
         return 0;

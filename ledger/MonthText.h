@@ -8,7 +8,7 @@ namespace ledger {
 
 // "2014年04月現在" -> "2014-04" (the command line's and the CSV's form).
 QString MonthArgument(const QString& monthText);
-// "2014-04" -> "2014年04月現在"; empty when it is not YYYY-MM with a month 01-12.
+// "2014-04" -> "2014年04月現在"; empty when Month::Parse refuses it.
 QString MonthTextOfArgument(const QString& argument);
 // The month after ("2014年12月現在" -> "2015年01月現在").
 QString NextMonthText(const QString& monthText);

@@ -2,8 +2,7 @@
 
 #include "FunctionM.h"
 #include "LedgerCsv.h"
-
-#include <QRegularExpression>
+#include "Month.h"
 
 #include <cmath>
 
@@ -59,8 +58,8 @@ std::optional<Period> MakePeriod(int firstYear, int firstMonth, int lastYear, in
         return std::nullopt;
     };
     const QString from = argumentOf(firstYear, firstMonth), to = argumentOf(lastYear, lastMonth);
-    if (firstMonth < 1 || firstMonth > 12 || lastMonth < 1 || lastMonth > 12)
-        return refuse(QStringLiteral("月の指定が正しくありません (YYYY-MM): %1〜%2").arg(from, to));
+    if (!Month::InRange(firstYear, firstMonth) || !Month::InRange(lastYear, lastMonth))
+        return refuse(BadMonthMessage(from + QStringLiteral("〜") + to));
     if (lastYear * 12 + lastMonth < firstYear * 12 + firstMonth)
         return refuse(QStringLiteral("期間の終わり %1 が始まり %2 より前です").arg(to, from));
     // Balances run on only within a fiscal year: April starts again from 前期繰越.
@@ -73,18 +72,15 @@ std::optional<Period> MakePeriod(int firstYear, int firstMonth, int lastYear, in
 }
 
 std::optional<Period> PeriodFromArguments(const QString& from, const QString& to, QString* problem) {
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})$"));
-    for (const QString& month : {from, to}) {
-        const QRegularExpressionMatch m = form.match(month);
-        const int mm = m.hasMatch() ? m.captured(2).toInt() : 0;
-        if (mm < 1 || mm > 12) {
+    const std::optional<Month> first = Month::Parse(from), last = Month::Parse(to);
+    for (const auto& [month, text] : {std::pair{first, from}, std::pair{last, to}}) {
+        if (!month) {
             if (problem)
-                *problem = QStringLiteral("月の指定が正しくありません (YYYY-MM): %1").arg(month);
+                *problem = BadMonthMessage(text);
             return std::nullopt;
         }
     }
-    return MakePeriod(from.left(4).toInt(), from.mid(5, 2).toInt(), to.left(4).toInt(), to.mid(5, 2).toInt(),
-                      problem);
+    return MakePeriod(first->year, first->month, last->year, last->month, problem);
 }
 
 Period FiscalYearPeriod(int fiscalYear) {

@@ -43,7 +43,8 @@ struct Period {
 };
 
 // A period from its first and last month; refused (nothing, and the reason in
-// problem) when it runs backwards or does not lie within one fiscal year.
+// problem) when a month lies outside Month's range, when it runs backwards or
+// when it does not lie within one fiscal year.
 std::optional<Period> MakePeriod(int firstYear, int firstMonth, int lastYear, int lastMonth,
                                  QString* problem);
 // The same from "YYYY-MM" texts, as the command line takes them.

@@ -3,6 +3,7 @@
 #include "FunctionM.h"
 #include "LedgerCsv.h"
 #include "MacJapanese.h"
+#include "Month.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -329,12 +330,15 @@ QStringView SearchTextFolder::fold(BookText bytes) {
 }
 
 std::optional<QDate> ParseSearchDate(const QString& text, bool endOfRange) {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{4})-([0-9]{2})(?:-([0-9]{2}))?$"));
+    // Anchored on the whole text: "$" alone would let a final line break through.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})-([0-9]{2})(?:-([0-9]{2}))?")));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     const int year = m.captured(1).toInt(), month = m.captured(2).toInt();
-    if (year < 1 || month < 1 || month > 12)
+    // The months any ledger may be asked for, as for every other month given.
+    if (!Month::InRange(year, month))
         return std::nullopt;
     const QDate first(year, month, 1);
     if (!m.hasCaptured(3))
@@ -396,9 +400,9 @@ SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, con
             break;
         }
         const QString path = SlipFilePath(basicPath, months[i]);
-        // A month without a slip file is skipped without touching its folder.
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink()) {
+        // A month without a slip file is skipped without reading anything; a
+        // year folder that is no folder is no month without slips.
+        if (ProbeBooksFile(path) != FileState::Missing) {
             auto month =
                 options.load ? options.load(basicPath, months[i]) : ParsedMonth::Load(basicPath, months[i]);
             if (month && month->slipFileState() == FileState::Unreadable)

@@ -25,7 +25,8 @@
 namespace ledger {
 
 // "YYYY-MM" (the whole month: its first day, or its last day when endOfRange)
-// or "YYYY-MM-DD". Nothing when malformed or not a day of the calendar.
+// or "YYYY-MM-DD", in the months of Month (1920-01..2100-12). Nothing when
+// malformed, out of that range or not a day of the calendar.
 std::optional<QDate> ParseSearchDate(const QString& text, bool endOfRange);
 // A whole amount: "126600", "126,600" (thousands grouped), "-500". Nothing
 // when malformed.

@@ -271,8 +271,10 @@ QString IndexHeader() {
 QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear) {
     QStringList months;
     for (const QString& monthText : ledger::FiscalYearPeriod(fiscalYear).monthTexts())
-        if (QFileInfo::exists(ledger::SlipFilePath(basicPath, monthText)) ||
-            QFileInfo::exists(ledger::CarriedForwardFilePath(basicPath, monthText, QString())))
+        if (ledger::ProbeBooksFile(ledger::SlipFilePath(basicPath, monthText)) !=
+                ledger::FileState::Missing ||
+            ledger::ProbeBooksFile(ledger::CarriedForwardFilePath(basicPath, monthText, QString())) !=
+                ledger::FileState::Missing)
             months << monthText;
     return months;
 }

@@ -2,6 +2,7 @@
 
 #include "Grobal.h"
 #include "Ledger.h"
+#include "Month.h"
 #include "PeriodLedger.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText,
     const int year = ledger::MonthYear(monthText).toInt(), month = ledger::MonthMonth(monthText).toInt();
     YearBox = new QSpinBox(this);
     YearBox->setObjectName(QStringLiteral("YearBox"));
-    YearBox->setRange(1000, 9998);
+    YearBox->setRange(ledger::Month::kFirstFiscalYear, ledger::Month::kLastFiscalYear);
     YearBox->setValue(year > 0 && month >= 1 && month <= 12 ? ledger::FiscalYearOf(year, month) : 2014);
     YearBox->setSuffix(QStringLiteral(" 年度"));
 

@@ -3,6 +3,7 @@
 #include "AmountCells.h"
 #include "Canvas.h"
 #include "Grobal.h"
+#include "Month.h"
 #include "OutputFile.h"
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
@@ -184,13 +185,17 @@ void PeriodLedgerWindow::FillMonths(const QString& monthText) {
         years.insert(ledger::FiscalYearOf(year, month));
     for (const int fiscalYear : years)
         for (const QString& text : ledger::FiscalYearPeriod(fiscalYear).monthTexts()) {
-            const int key = monthKey(ledger::MonthYear(text).toInt(), ledger::MonthMonth(text).toInt());
+            const int y = ledger::MonthYear(text).toInt(), m = ledger::MonthMonth(text).toInt();
+            if (!ledger::Month::InRange(y, m))
+                continue; // 1919's April to December, before the first month of any ledger
+            const int key = monthKey(y, m);
             FirstMonth->addItem(text.left(8), key);
             LastMonth->addItem(text.left(8), key);
         }
     // From April of the window's fiscal year to the window's month.
     if (known) {
-        FirstMonth->setCurrentIndex(FirstMonth->findData(monthKey(ledger::FiscalYearOf(year, month), 4)));
+        FirstMonth->setCurrentIndex(FirstMonth->findData(std::max(
+            monthKey(ledger::FiscalYearOf(year, month), 4), monthKey(ledger::Month::kFirstYear, 1))));
         LastMonth->setCurrentIndex(LastMonth->findData(monthKey(year, month)));
     }
 }

@@ -4,6 +4,7 @@
 #include "Chart.h"
 #include "FunctionM.h"
 #include "Ledger.h"
+#include "Month.h"
 #include "OutputFile.h"
 #include "SlipWindow.h"
 #include "aList.h"
@@ -53,6 +54,8 @@ QDate monthStart(const QString& monthText) {
 QDateEdit* dateEdit(QWidget* parent, const QString& name, const QDate& date) {
     auto* edit = new QDateEdit(date, parent);
     edit->setObjectName(name);
+    // The months any ledger may be asked for, as on the command line.
+    edit->setDateRange(QDate(ledger::Month::kFirstYear, 1, 1), QDate(ledger::Month::kLastYear, 12, 31));
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
     return edit;

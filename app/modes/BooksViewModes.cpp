@@ -8,6 +8,7 @@
 #include "Canvas.h"
 #include "Chart.h"
 #include "CommandLineContext.h"
+#include "Month.h"
 #include "MonthReports.h"
 #include "MonthText.h"
 #include "PeriodLedger.h"
@@ -18,7 +19,6 @@
 #include "YearArchive.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <csignal>
@@ -134,16 +134,13 @@ int RunBooksCheckMode(CommandLineContext& cx) {
     if (cx.args.has(QStringLiteral("month"))) {
         months << cx.monthLabel();
     } else {
-        const QString first = cx.monthLabel(QStringLiteral("from"));
-        const QString last = cx.monthLabel(QStringLiteral("to"));
+        const ledger::Month first = cx.month(QStringLiteral("from"));
+        const ledger::Month last = cx.month(QStringLiteral("to"));
         if (first > last)
             refuse(QStringLiteral("--from の月が --to の月より後です: %1 %2")
                        .arg(value(cx, "from"), value(cx, "to")));
-        for (QString m = first;; m = ledger::NextMonthText(m)) {
-            months << m;
-            if (m == last)
-                break;
-        }
+        for (ledger::Month m = first; m <= last; m = m.next())
+            months << m.label();
     }
     ledger::MonthCache cache(4);
     const ledger::BooksCheckResult result =
@@ -208,12 +205,12 @@ int RunArchiveMode(CommandLineContext& cx) {
     const QString folder = value(cx, "archive");
     const QString year = value(cx, "year");
     cx.checkOutputTarget(folder);
-    static const QRegularExpression yearForm(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}")));
-    if (!yearForm.match(year).hasMatch())
-        refuse(QStringLiteral("--archive には --year YYYY (年度の始まる年) が必要です: %1").arg(year));
+    const std::optional<int> fiscalYear = ledger::ParseFiscalYear(year);
+    if (!fiscalYear)
+        refuse(ledger::BadFiscalYearMessage(year));
     YearArchive::Options options;
     options.basicPath = cx.dataFolder();
-    options.fiscalYear = year.toInt();
+    options.fiscalYear = *fiscalYear;
     options.folder = folder;
     options.force = cx.args.has(QStringLiteral("force"));
     if (const QString encoding = value(cx, "encoding"); !encoding.isEmpty()) {
@@ -260,7 +257,7 @@ int RunSearchMode(CommandLineContext& cx) {
     const std::optional<QDate> to = ledger::ParseSearchDate(toText, true);
     for (const auto& [date, text] : {std::pair{from, fromText}, std::pair{to, toText}})
         if (!date)
-            refuse(QStringLiteral("日付の指定が正しくありません (YYYY-MM または YYYY-MM-DD): %1").arg(text));
+            refuse(ledger::BadDateMessage(text));
     if (*from > *to)
         refuse(QStringLiteral("--from の日付が --to の日付より後です: %1 〜 %2").arg(fromText, toText));
     ledger::SearchQuery query;

@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -193,6 +194,28 @@ TEST_F(CommandLineProcess, RefusedInvocationsSayWhyAndChangeNothing) {
         {"month 13",
          {"--data", "{books}", "--month", "2014-13", "--account", "現金", "--csv"},
          "月の指定が正しくありません"},
+        // One range and one message for every month, year and date a mode takes.
+        {"a books check before 1920",
+         {"--data", "{books}", "--check", "--from", "1919-12", "--to", "2014-05"},
+         "月の指定が正しくありません (YYYY-MM、1920-01 から 2100-12 まで): 1919-12"},
+        {"a period ledger before 1920",
+         {"--data", "{books}", "--from", "1919-04", "--to", "1919-05", "--account", "現金", "--csv"},
+         "月の指定が正しくありません (YYYY-MM、1920-01 から 2100-12 まで): 1919-04"},
+        {"a period ledger after 2100",
+         {"--data", "{books}", "--from", "2101-04", "--to", "2101-05", "--account", "現金", "--csv"},
+         "月の指定が正しくありません (YYYY-MM、1920-01 から 2100-12 まで): 2101-04"},
+        {"a search from before 1920",
+         {"--data", "{books}", "--search", "--from", "1919-12", "--to", "2014-05"},
+         "日付の指定が正しくありません (YYYY-MM または YYYY-MM-DD、1920-01 から 2100-12 まで): 1919-12"},
+        {"a search to a day after 2100",
+         {"--data", "{books}", "--search", "--from", "2014-05", "--to", "2101-01-01"},
+         "日付の指定が正しくありません (YYYY-MM または YYYY-MM-DD、1920-01 から 2100-12 まで): 2101-01-01"},
+        {"an archive of fiscal 1919",
+         {"--data", "{books}", "--archive", "{out}/a", "--year", "1919"},
+         "年度の指定が正しくありません (年度の始まる年 YYYY、1920 から 2099 まで): 1919"},
+        {"an archive of fiscal 2100, which ends in 2101",
+         {"--data", "{books}", "--archive", "{out}/a", "--year", "2100"},
+         "年度の指定が正しくありません (年度の始まる年 YYYY、1920 から 2099 まで): 2100"},
         {"an unknown account",
          {"--data", "{books}", "--month", "2014-06", "--account", "存在しない", "--csv"},
          "勘定科目「存在しない」が見つかりません"},
@@ -1061,4 +1084,82 @@ TEST_F(CommandLineProcess, AnOptionWithOneDashIsNamedWholeWithTheOneMeant) {
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("不明な引数です: -csv (--csv のことですか?)\n")))
         << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+// Reading never makes anything in the books: a month without books leaves no
+// year folder behind, whichever mode read it.
+TEST_F(CommandLineProcess, ReadingAMonthWithoutBooksMakesNothingInTheBooks) {
+    const struct {
+        QStringList arguments;
+        int status;
+    } modes[] = {
+        {{"--month", "2030-07", "--account", "現金", "--csv"}, 0},
+        {{"--month", "2030-07", "--pdf", outPath("a.pdf"), "--mode", "all"}, 0},
+        {{"--month", "2030-07", "--trial-balance"}, 0},
+        {{"--month", "2030-07", "--trial-balance", "--pdf", outPath("b.pdf")}, 0},
+        {{"--check", "--from", "2030-04", "--to", "2031-03"}, 0},
+        {{"--month", "2030-07", "--slip", "1"}, 2},
+        {{"--from", "2030-04", "--to", "2031-03", "--account", "現金", "--csv"}, 0},
+        {{"--search", "--from", "2030-04", "--to", "2031-03"}, 0},
+        {{"--month", "1920-01", "--account", "現金", "--csv"}, 0},
+        {{"--month", "2100-12", "--account", "現金", "--csv"}, 0},
+    };
+    const QStringList before = Snapshot(books());
+    for (const auto& mode : modes) {
+        const Result r = RunMototyou(QStringList{"--data", books()} + mode.arguments);
+        EXPECT_EQ(r.status, mode.status) << mode.arguments.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(Snapshot(books()), before) << mode.arguments.join(' ').toStdString();
+    }
+}
+
+// A year folder that is there but is no folder hides January to March of the
+// fiscal year: every mode names the files and fails, never shows them empty.
+TEST_F(CommandLineProcess, AYearFolderThatIsNoFolderFailsEveryMode) {
+    const QString year = basic() + QStringLiteral("振替伝票データ/2015");
+    const QString january = ledger::SlipFilePath(basic(), QStringLiteral("2015年01月現在"));
+    const QStringList modes[] = {
+        {"--month", "2015-01", "--account", "現金", "--csv"},
+        {"--month", "2015-01", "--pdf", outPath("a.pdf"), "--mode", "all"},
+        {"--month", "2015-01", "--trial-balance"},
+        {"--month", "2015-01", "--trial-balance", "--pdf", outPath("b.pdf")},
+        {"--check", "--from", "2014-04", "--to", "2015-03"},
+        {"--month", "2015-01", "--slip", "1"},
+        {"--from", "2015-01", "--to", "2015-03", "--account", "現金", "--csv"},
+        {"--search", "--from", "2014-04", "--to", "2015-03"},
+        {"--archive", outPath("archive"), "--year", "2014"},
+    };
+    const std::pair<const char*, std::function<bool()>> kinds[] = {
+        {"a plain file", [&] { return books::WriteFile(year, "not a folder"); }},
+        {"a link to itself", [&] { return QFile::link(year, year); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        ASSERT_TRUE(make()) << kind;
+        for (const QStringList& mode : modes) {
+            SCOPED_TRACE(std::string(kind) + ": " + mode.join(' ').toStdString());
+            const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+            EXPECT_EQ(r.status, 1) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(january)) << r.err.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(outPath("archive")));
+        ASSERT_TRUE(QFile::remove(year));
+    }
+}
+
+// --check on a month whose slips cannot be read names the file and reports
+// nothing that would compare an empty month with its neighbours.
+TEST_F(CommandLineProcess, TheBooksCheckStopsAtAnUnreadableMonth) {
+    ASSERT_TRUE(books::WriteCarriedForward(
+        basic(), "2014", "06", {{"現金", "1500", "200"}, {"売上", "0", "500"}, {"仕入", "200", "0"}}));
+    const QStringList check{"--data", books(), "--check", "--from", "2014-04", "--to", "2014-06"};
+    const Result clean = RunMototyou(check);
+    ASSERT_EQ(clean.status, 0) << clean.out.toStdString();
+
+    const QString slips = ledger::SlipFilePath(basic(), QStringLiteral("2014年05月現在"));
+    ASSERT_TRUE(QFile::remove(slips));
+    ASSERT_TRUE(QDir().mkpath(slips));
+    const Result r = RunMototyou(check);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.toStdString(), "種類,年月,伝票,行,科目,借方,貸方,内容\n");
+    EXPECT_EQ(r.err.toStdString(),
+              QStringLiteral("帳簿のファイルを読めませんでした: %1\n").arg(slips).toStdString());
 }

@@ -190,7 +190,7 @@ TEST(CommandLineRules, MonthsOnlyInThePickersRangeAndWholeTextOnly) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        const std::optional<LedgerMonth> month = ParseLedgerMonth(c.text);
+        const std::optional<ledger::Month> month = ledger::Month::Parse(c.text);
         EXPECT_EQ(month ? month->label() : QString(), c.label) << Shown(c.text).toStdString();
     }
 }

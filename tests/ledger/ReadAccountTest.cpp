@@ -2,6 +2,8 @@
 #include "BooksWriter.h"
 #include "Ledger.h"
 
+#include <QDir>
+
 using books::SlipLine;
 
 namespace {
@@ -116,7 +118,7 @@ TEST_F(ReadAccountTest, DamagedSlipFilesNeverCrash) {
     const QByteArray whole = books::SlipBytes({line("2014/05/01", "10", "現金", "一", "売上", "10"),
                                                line("2014/05/02", "20", "現金", "二", "売上", "20")});
     const QString path = ledger::SlipFilePath(basic(), kMay);
-    read(QStringLiteral("現金")); // makes the folders
+    ASSERT_TRUE(QDir().mkpath(ledger::YearFolder(basic(), kMay)));
     for (int cut = 0; cut <= whole.size(); ++cut) {
         books::WriteFile(path, whole.left(cut));
         const QStringList got = read(QStringLiteral("現金"));

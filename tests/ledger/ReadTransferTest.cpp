@@ -4,6 +4,7 @@
 #include "Ledger.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using books::CarriedForward;
 
@@ -58,7 +59,8 @@ TEST_F(ReadTransferTest, LabelIsWrittenEvenWithoutAFileAndAprilOpensThePeriod) {
     EXPECT_EQ(cell(4), QStringLiteral("前　期　繰　越"));
     EXPECT_TRUE(cell(6).isEmpty());
     EXPECT_TRUE(cell(8).isEmpty());
-    EXPECT_TRUE(QDir(basic() + QStringLiteral("振替伝票データ/2015")).exists());
+    // Reading makes nothing in the books, not even the year's folder.
+    EXPECT_FALSE(QFileInfo::exists(basic() + QStringLiteral("振替伝票データ/2015")));
     read(QStringLiteral("2015年01月現在"), QStringLiteral("現金"), 1);
     EXPECT_EQ(cell(4), QStringLiteral("前　月　繰　越"));
 }
