@@ -16,8 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -164,15 +162,9 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
     connect(PeriodListScrollBar, &QScrollBar::valueChanged, this,
             &PeriodLedgerWindow::PeriodListScrollBar_ValueChanged);
 
-    choosePrinter = [this](QPrinter& printer) {
-        QPrintDialog dialog(&printer, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    choosePrinter = [this](QPrinter& printer) { return AskPrinter(this, printer); };
     chooseCsvFile = [this](const QString& suggested) { return AskCsvTarget(this, suggested); };
-    reportError = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-        box.exec();
-    };
+    reportError = [this](const QString& message) { ShowProblem(this, message); };
     Rebuild();
 }
 

@@ -5,7 +5,7 @@
 // month choose the period (within one fiscal year). 印刷... prints it through
 // the month ledgers' print path, CSV保存... writes its CSV.
 
-#include "CsvSave.h"
+#include "OutputDialogs.h"
 #include "PeriodLedger.h"
 
 #include <QWidget>

@@ -11,8 +11,6 @@
 #include "ScreenFit.h"
 #include "ViewList.h"
 
-#include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -126,15 +124,9 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& title, cons
         });
     }
 
-    choosePrinter = [this](QPrinter& printer) {
-        QPrintDialog dialog(&printer, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    choosePrinter = [this](QPrinter& printer) { return AskPrinter(this, printer); };
     chooseCsvFile = [this](const QString& suggested) { return AskCsvTarget(this, suggested); };
-    reportError = [this](const QString& message) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-        box.exec();
-    };
+    reportError = [this](const QString& message) { ShowProblem(this, message); };
 }
 
 void ReportWindow::AddGrid(const QString& name, const QRect& geometry, ReportTotals totals) {

@@ -7,7 +7,7 @@
 // that asked for it. A view is a report window that places its own labels
 // around the grid and says where a row leads.
 
-#include "CsvSave.h"
+#include "OutputDialogs.h"
 #include "Report.h"
 #include "ViewWindow.h"
 

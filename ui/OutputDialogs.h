@@ -1,6 +1,7 @@
 #pragma once
-// CSV保存... of every window: the save dialog with one filter per encoding,
-// and the text written in the chosen encoding, the file replaced whole.
+// What the windows' 印刷... and CSV保存... share: the print dialog, the save
+// dialog with one filter per encoding, the CSV text written in the chosen
+// encoding (the file replaced whole), and a problem told in a box.
 
 #include "CsvEncoding.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // The file and its encoding.
@@ -25,3 +27,9 @@ std::optional<CsvTarget> AskCsvTarget(QWidget* parent, const QString& suggestedN
 // program's words and nothing (or the old file) is left. False then.
 bool SaveCsv(const QString& text, const CsvTarget& target,
              const std::function<void(const QString&)>& reportError);
+
+// The print dialog over parent; true when the user chose to print.
+bool AskPrinter(QWidget* parent, QPrinter& printer);
+
+// A problem told in a warning box titled as the parent window.
+void ShowProblem(QWidget* parent, const QString& message);

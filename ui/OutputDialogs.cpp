@@ -1,9 +1,12 @@
-#include "CsvSave.h"
+#include "OutputDialogs.h"
 
 #include "OutputFile.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -41,4 +44,15 @@ bool SaveCsv(const QString& text, const CsvTarget& target,
         return false;
     }
     return true;
+}
+
+bool AskPrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void ShowProblem(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, parent ? parent->windowTitle() : QString(), message,
+                    QMessageBox::Ok, parent);
+    box.exec();
 }
