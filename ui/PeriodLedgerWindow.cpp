@@ -314,10 +314,17 @@ void PeriodLedgerWindow::CsvButton_Pressed() {
             reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target->path).fileName()));
         return;
     }
+    const QString refusal = OutputFile::RefusalInBooks(target->path, m_basicPath);
+    if (!refusal.isEmpty()) {
+        if (reportError)
+            reportError(refusal);
+        return;
+    }
     OutputFile file(target->path);
     if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
         if (reportError)
-            reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target->path));
+            reportError(
+                QStringLiteral("「%1」を書き出せませんでした (%2)").arg(target->path, file.errorString()));
     }
 }
 
