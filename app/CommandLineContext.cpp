@@ -110,13 +110,9 @@ QString CommandLineContext::pageSetup() {
 void CommandLineContext::checkOutputTarget(const QString& path) {
     if (path.isEmpty() || path == QLatin1String("-"))
         return;
-    const QString target = OutputFile::ResolvedTarget(path);
-    for (const QString& folder : {QStringLiteral("設定"), QStringLiteral("振替伝票データ")}) {
-        if (OutputFile::IsInside(target, OutputFile::ResolvedTarget(dataFolder() + folder)))
-            throw CommandLineError{
-                kExitUsage,
-                QStringLiteral("帳簿のフォルダ (%1) の中には書き出しません: %2").arg(folder, path)};
-    }
+    const QString refusal = OutputFile::RefusalInBooks(path, dataFolder());
+    if (!refusal.isEmpty())
+        throw CommandLineError{kExitUsage, refusal};
 }
 
 TextOutput::TextOutput(CommandLineContext& cx, const QString& path) : m_out(path) {

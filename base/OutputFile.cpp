@@ -114,6 +114,17 @@ bool OutputFile::IsInside(const QString& target, const QString& folder) {
     return target == folder || target.startsWith(prefix);
 }
 
+QString OutputFile::RefusalInBooks(const QString& path, const QString& basicPath) {
+    if (path.isEmpty() || path == QLatin1String("-") || basicPath.isEmpty())
+        return {};
+    const QString target = ResolvedTarget(path);
+    const QString base = basicPath.endsWith(QLatin1Char('/')) ? basicPath : basicPath + QLatin1Char('/');
+    for (const QString& folder : {QStringLiteral("設定"), QStringLiteral("振替伝票データ")})
+        if (IsInside(target, ResolvedTarget(base + folder)))
+            return QStringLiteral("帳簿のフォルダ (%1) の中には書き出しません: %2").arg(folder, path);
+    return {};
+}
+
 QString OutputFile::ReasonText(int errorNumber) {
     switch (errorNumber) {
     case ENOSPC:

@@ -36,6 +36,11 @@ class OutputFile {
     static QString ResolvedTarget(const QString& path);
     // True when target (resolved) is folder (resolved) or lies inside it.
     static bool IsInside(const QString& target, const QString& folder);
+    // Why path may not be written: it lands in the books (設定 or
+    // 振替伝票データ of the data folder basicPath, links and ".." followed).
+    // Empty when it lands outside them. Every output a user names is checked
+    // with it: the books are never overwritten.
+    static QString RefusalInBooks(const QString& path, const QString& basicPath);
     // The cause of a failed write or open in plain Japanese, for a system
     // error number (errno): ENOSPC "ディスクの空きがありません", EPIPE
     // "出力先が閉じられました", ...; a number without words of its own is given

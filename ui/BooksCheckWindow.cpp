@@ -34,6 +34,7 @@ BooksCheckWindow::BooksCheckWindow(const QString& basicPath, const QString& mont
     : ReportWindow(QStringLiteral("BooksCheckWindow"), QStringLiteral("帳簿チェック"), QSize(1000, 600),
                    parent),
       m_basicPath(basicPath), m_monthText(monthText) {
+    SetBooksFolder(basicPath);
     m_result = ledger::CheckBooks(basicPath, ledger::Chart(basicPath), {monthText}, m_months);
     const ledger::Report report = ledger::FindingsReport(m_result.findings, monthText);
 

@@ -29,20 +29,22 @@ std::optional<CsvTarget> AskCsvTarget(QWidget* parent, const QString& suggestedN
     return CsvTarget{path, kCsvEncodings[i]};
 }
 
-bool SaveCsv(const QString& text, const CsvTarget& target,
+bool SaveCsv(const QString& text, const CsvTarget& target, const QString& basicPath,
              const std::function<void(const QString&)>& reportError) {
+    const auto refuse = [&reportError](const QString& message) {
+        if (reportError)
+            reportError(message);
+        return false;
+    };
     const ledger::EncodedCsv encoded = ledger::EncodeCsv(text, target.encoding);
-    if (!encoded.ok()) {
-        if (reportError)
-            reportError(ledger::CsvEncodingProblem(encoded, QFileInfo(target.path).fileName()));
-        return false;
-    }
+    if (!encoded.ok())
+        return refuse(ledger::CsvEncodingProblem(encoded, QFileInfo(target.path).fileName()));
+    if (const QString refusal = OutputFile::RefusalInBooks(target.path, basicPath); !refusal.isEmpty())
+        return refuse(refusal);
     OutputFile file(target.path);
-    if (!file.open() || !file.write(encoded.bytes) || !file.commit()) {
-        if (reportError)
-            reportError(QStringLiteral("「%1」を書き出せませんでした").arg(target.path));
-        return false;
-    }
+    if (!file.open() || !file.write(encoded.bytes) || !file.commit())
+        return refuse(
+            QStringLiteral("「%1」を書き出せませんでした (%2)").arg(target.path, file.errorString()));
     return true;
 }
 

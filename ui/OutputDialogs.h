@@ -23,9 +23,11 @@ struct CsvTarget {
 std::optional<CsvTarget> AskCsvTarget(QWidget* parent, const QString& suggestedName);
 
 // Writes the CSV text into the target. A character the encoding has no form
-// for, or a file that cannot be written, is told to reportError in the
-// program's words and nothing (or the old file) is left. False then.
-bool SaveCsv(const QString& text, const CsvTarget& target,
+// for, a target in the books of the data folder basicPath (never
+// overwritten), or a file that cannot be written (and why) is told to
+// reportError in the program's words, and nothing (or the old file) is left.
+// False then.
+bool SaveCsv(const QString& text, const CsvTarget& target, const QString& basicPath,
              const std::function<void(const QString&)>& reportError);
 
 // The print dialog over parent; true when the user chose to print.

@@ -285,7 +285,7 @@ void PeriodLedgerWindow::CsvButton_Pressed() {
     const std::optional<CsvTarget> target = chooseCsvFile(suggested);
     if (!target)
         return;
-    SaveCsv(ledger::PeriodLedgerCsv(m_ledger), *target, reportError);
+    SaveCsv(ledger::PeriodLedgerCsv(m_ledger), *target, m_basicPath, reportError);
 }
 
 PeriodLedgerWindow* OpenPeriodLedgerWindow(QWidget* parent, const QString& basicPath,

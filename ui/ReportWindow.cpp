@@ -218,7 +218,7 @@ void ReportWindow::CsvButton_Pressed() {
     const std::optional<CsvTarget> target = chooseCsvFile(SuggestedCsvName());
     if (!target)
         return;
-    SaveCsv(ledger::ReportCsv(m_report), *target, reportError);
+    SaveCsv(ledger::ReportCsv(m_report), *target, m_basicPath, reportError);
 }
 
 double ReportWindow::FitInto(const QRect& available, const QRect& screen) {

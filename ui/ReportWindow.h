@@ -86,9 +86,12 @@ class ReportWindow : public ViewWindow {
     void ShowReport(ledger::Report report);
     // The file name CSV保存... offers ("合計残高試算表_2014-05.csv").
     virtual QString SuggestedCsvName() const;
+    // The data folder whose books CSV保存... never writes into.
+    void SetBooksFolder(const QString& basicPath) { m_basicPath = basicPath; }
 
   private:
     ledger::Report m_report;
+    QString m_basicPath;
     ReportTotals m_totals = ReportTotals::InBand;
     std::vector<size_t> m_gridRows;
     ScreenFit* m_fit = nullptr;

@@ -202,7 +202,7 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
                                                           m_basicPath + QStringLiteral("仕訳検索.csv"),
                                                           QStringLiteral("CSV (*.csv)"));
         if (!path.isEmpty() && !SaveCsv(path))
-            Message->setText(QStringLiteral("CSV を書き出せませんでした: %1").arg(path));
+            Message->setText(SaveCsvProblem());
     });
 }
 
@@ -415,9 +415,17 @@ bool SearchWindow::ShowHitInLedger(int hit) {
 }
 
 bool SearchWindow::SaveCsv(const QString& path) const {
-    OutputFile file(path);
-    if (!file.open())
+    m_saveProblem.clear();
+    m_saveProblem = OutputFile::RefusalInBooks(path, m_basicPath);
+    if (!m_saveProblem.isEmpty())
         return false;
+    OutputFile file(path);
+    const auto failed = [&] {
+        m_saveProblem = QStringLiteral("CSV を書き出せませんでした: %1 (%2)").arg(path, file.errorString());
+        return false;
+    };
+    if (!file.open())
+        return failed();
     QByteArray buffer("\xEF\xBB\xBF");
     ledger::SearchCsvLines(*m_result, [&](const QString& line) {
         buffer += line.toUtf8();
@@ -426,5 +434,7 @@ bool SearchWindow::SaveCsv(const QString& path) const {
             buffer.resize(0);
         }
     });
-    return file.write(buffer) && file.commit();
+    if (!file.write(buffer) || !file.commit())
+        return failed();
+    return true;
 }

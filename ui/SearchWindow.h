@@ -85,6 +85,8 @@ class SearchWindow : public QWidget {
     bool ShowHitInLedger(int hit);
     // Writes the hits as CSV (UTF-8 with a byte-order mark, for spreadsheets).
     bool SaveCsv(const QString& path) const;
+    // Why the last SaveCsv failed, in the program's words.
+    QString SaveCsvProblem() const { return m_saveProblem; }
 
   signals:
     void searchFinished();
@@ -99,6 +101,7 @@ class SearchWindow : public QWidget {
     void showSums();
 
     QString m_basicPath;
+    mutable QString m_saveProblem;
     std::shared_ptr<ledger::MonthCache> m_cache; // used by the search thread only, one search at a time
     std::shared_ptr<const ledger::SearchResult> m_result;
     std::shared_ptr<const ledger::SearchResult> m_pending; // handed over by the search thread

@@ -13,6 +13,7 @@ TrialBalanceWindow::TrialBalanceWindow(std::shared_ptr<const ledger::ParsedMonth
     : ReportWindow(QStringLiteral("TrialBalanceWindow"), ledger::TrialBalanceTitle(), QSize(1200, 680),
                    parent),
       m_monthText(month->monthText()), m_balance(ledger::BuildTrialBalance(*month, chart)) {
+    SetBooksFolder(month->basicPath());
     AddLabel(QStringLiteral("Title"), ledger::TrialBalanceTitle(), {20, 16, 300, 34}, 24);
     AddBox(QStringLiteral("DateBox"), {425, 14, 265, 32}, QColor(242, 242, 242));
     DateField = AddLabel(QStringLiteral("DateField"), m_monthText, {431, 16, 250, 26}, 24);

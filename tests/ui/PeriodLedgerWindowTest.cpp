@@ -174,6 +174,32 @@ TEST_F(PeriodLedgerWindowTest, CsvSaveWritesTheLedgerInTheChosenEncoding) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// CSV保存 never lands in the books: the chart (or a link to it, or a path
+// through "..") is refused by name and stays as it was.
+TEST_F(PeriodLedgerWindowTest, CsvSaveIntoTheBooksIsRefusedAndTheChartStays) {
+    auto w = open();
+    const QString chart = basic() + QStringLiteral("設定/勘定科目");
+    QFile original(chart);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    const QString link = dir.path() + QStringLiteral("/link.csv");
+    ASSERT_TRUE(QFile::link(chart, link));
+    for (const QString& target : {chart, link, basic() + QStringLiteral("振替伝票データ/../設定/勘定科目"),
+                                  basic() + QStringLiteral("振替伝票データ/2014/new.csv")}) {
+        errors.clear();
+        w->chooseCsvFile = [&](const QString&) {
+            return std::optional<PeriodLedgerWindow::CsvTarget>({target, ledger::CsvEncoding::Utf8Bom});
+        };
+        w->CsvButton->click();
+        ASSERT_EQ(errors.size(), 1) << target.toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("帳簿のフォルダ"))) << errors[0].toStdString();
+    }
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
+    EXPECT_FALSE(QFile::exists(basic() + QStringLiteral("振替伝票データ/2014/new.csv")));
+}
+
 TEST_F(PeriodLedgerWindowTest, PrintGoesThroughTheLedgerPrintWithThePeriod) {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())

@@ -243,6 +243,18 @@ TEST_F(ReportAgreementTest, FindingsAgreeOnScreenAndInCsvAndCsvSaveWritesTheSame
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") + csv.toUtf8());
+
+    // Never into the books: the refusal is told and nothing is written there.
+    const QString inBooks = basic() + QStringLiteral("振替伝票データ/2014/check.csv");
+    QStringList problems;
+    check.reportError = [&problems](const QString& message) { problems << message; };
+    check.chooseCsvFile = [&](const QString&) {
+        return std::optional<ReportWindow::CsvTarget>({inBooks, ledger::CsvEncoding::Utf8});
+    };
+    check.CsvButton->click();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_FALSE(problems.front().isEmpty());
+    EXPECT_FALSE(QFile::exists(inBooks));
 }
 
 TEST_F(ReportAgreementTest, KeyboardLeadsTheMarkedRowToItsSourceAndCtrlWCloses) {

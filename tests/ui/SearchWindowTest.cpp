@@ -225,6 +225,22 @@ TEST_F(SearchWindowTest, CsvIsTheCommandLinesCsvWithAByteOrderMark) {
                 .toUtf8());
 }
 
+TEST_F(SearchWindowTest, CsvIntoTheBooksIsRefusedAndTheChartStays) {
+    auto w = OpenLedgerWindow(basic());
+    SearchWindow* s = openSearch(*w);
+    run(*s);
+    const QString chart = basic() + QStringLiteral("設定/勘定科目");
+    QFile file(chart);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    EXPECT_FALSE(s->SaveCsv(chart));
+    EXPECT_TRUE(s->SaveCsvProblem().contains(QStringLiteral("帳簿のフォルダ (設定)")))
+        << s->SaveCsvProblem().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(SearchWindowTest, ProgressAndCancelWhileASearchRuns) {
     auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
