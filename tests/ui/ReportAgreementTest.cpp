@@ -169,11 +169,12 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
                     << "grid column " << k + 1;
             ++g;
         }
-        if (p < paper.size())
+        if (p < paper.size()) {
             for (size_t k = 0; k < onPaper.size(); ++k)
                 EXPECT_EQ(paper[p][static_cast<qsizetype>(k)],
                           plain(csvRow[static_cast<qsizetype>(onPaper[k])]))
                     << "printed column " << k + 1;
+        }
         ++p;
     }
     EXPECT_EQ(g, grid.size());
