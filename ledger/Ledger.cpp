@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -54,40 +55,75 @@ QString padAmount(const Amount& value) {
     return PadAmountText(FormatYen(value.rounded()));
 }
 
-// Row 1 of the grid from the carried-forward records: the first record with
-// the account's name gives the debit, the credit and the balance.
-void fillCarriedForward(const std::vector<CarriedForwardRecord>& carried, const QString& monthText,
-                        const QString& accountName, qint64 colorCode, TextTable& Cell) {
+// What an amount written into a cell in the "-,#" form reads back as: the
+// rounded amount (whether it ran beyond 64 bits is kept).
+Amount readBack(const Amount& value) {
+    Amount whole = Amount::Whole(value.rounded());
+    whole.fits = value.fits;
+    return whole;
+}
+
+// The ledger's day of a date as shown: its last two characters read as a
+// number. A date that gives no day 1-31 is placed after day 31, in file order.
+constexpr int kLateDay = 32;
+int dayOfDate(const QString& date) {
+    const qint64 day = FunctionM::Trunc(
+        FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
+    return day >= 1 && day <= 31 ? static_cast<int>(day) : kLateDay;
+}
+
+QString carriedLabelOf(const QString& monthText) {
+    return MonthMonth(monthText) == QLatin1String("04") ? QStringLiteral("前　期　繰　越")
+                                                        : QStringLiteral("前　月　繰　越");
+}
+
+// The carried-forward row as its cells read: the first record with the
+// account's name gives the debit and the credit (read without dropping
+// commas); the balance is what those two cells give on the account's side.
+struct CarriedAmounts {
+    Amount debit, credit, balance;
+};
+CarriedRow carriedRowOf(const std::vector<CarriedForwardRecord>& carried, const QString& accountName,
+                        qint64 colorCode, CarriedAmounts* amounts = nullptr) {
+    CarriedRow row;
     const AccountMatcher account(accountName);
     for (const CarriedForwardRecord& record : carried) {
         if (!account.matches(record.name))
             continue;
-        // The carried-forward amounts are read without dropping commas.
-        Cell(1, 6) = padAmount(PlainAmountValue(record.debit));
-        Cell(1, 7) = padAmount(PlainAmountValue(record.credit));
-        const Amount d = CellAmountValue(Cell(1, 6));
-        const Amount c = CellAmountValue(Cell(1, 7));
+        const Amount d = readBack(PlainAmountValue(record.debit));
+        const Amount c = readBack(PlainAmountValue(record.credit));
         // 貸方残 accounts carry credit minus debit; a debit-side balance shows "-".
-        Cell(1, 8) = padAmount(IsCreditBalance(colorCode) ? c - d : d - c);
+        const Amount balance = readBack(IsCreditBalance(colorCode) ? c - d : d - c);
+        row.present = true;
+        row.debit = d.rounded();
+        row.credit = c.rounded();
+        row.balance = balance.rounded();
+        row.fits = d.fits && c.fits && balance.fits;
+        if (amounts)
+            *amounts = {d, c, balance};
         break;
     }
-    Cell(1, 4) = MonthMonth(monthText) == QLatin1String("04") ? QStringLiteral("前　期　繰　越")
-                                                              : QStringLiteral("前　月　繰　越");
+    return row;
+}
+
+void fillCarried(const QString& label, const CarriedRow& carried, TextTable& Cell) {
+    if (carried.present) {
+        Cell(1, 6) = padAmount(Amount::Whole(carried.debit));
+        Cell(1, 7) = padAmount(Amount::Whole(carried.credit));
+        Cell(1, 8) = padAmount(Amount::Whole(carried.balance));
+    }
+    Cell(1, 4) = label;
     Cell.setUsedRows(std::max(Cell.usedRows(), 1));
 }
 
-// The account's rows from the slips, in file order. candidates: the slips to
+// The account's lines from the slips, in file order. candidates: the slips to
 // look at (all when null).
-int collectRows(const SlipFile& file, const std::vector<int>* candidates, const QString& accountName,
-                TextCache& text, TextCache& amount, TextTable& records, std::vector<SlipRef>* sources) {
-    records.setUsedRows(0);
-    if (sources)
-        sources->assign(1, SlipRef{});
+std::vector<LedgerLine> collectLines(const SlipFile& file, const std::vector<int>* candidates,
+                                     const QString& accountName, TextCache& text, TextCache& amount) {
+    std::vector<LedgerLine> out;
     const AccountMatcher account(accountName);
     const size_t slipCount = candidates ? candidates->size() : file.slips.size();
-    records.reserveRows(
-        static_cast<int>(std::min<size_t>(candidates ? slipCount * 2 : file.lines.size(), 1 << 22)), 1, 7);
-    int r = 0;
+    out.reserve(std::min<size_t>(candidates ? slipCount * 2 : 64, 1 << 22));
     for (size_t i = 0; i < slipCount; ++i) {
         const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
         // A slip ended by a line of another division is discarded.
@@ -117,35 +153,78 @@ int collectRows(const SlipFile& file, const std::vector<int>* candidates, const 
         QString date = text(lines.front().date);
         if (date.size() > 5)
             date = date.right(5);
+        const int day = dayOfDate(date);
 
-        auto addRow = [&](const SlipLineRecord& l, const QString& contra, const QString& debit,
-                          const QString& credit) {
-            ++r;
-            records(r, 1) = date;
-            records(r, 2) = contra;
-            records(r, 3) = text(l.division);
-            records(r, 4) = text(l.description);
-            records(r, 5) = text(l.text2);
-            records(r, 6) = debit;
-            records(r, 7) = credit;
-            if (sources)
-                sources->push_back({slip.number, l.number});
-        };
-        // The side that does not apply shows "0".
+        // The side that does not apply shows "0" and counts nothing.
         const QString& zero = amount("0");
+        auto addLine = [&](const SlipLineRecord& l, bool debitSide) {
+            LedgerLine& line = out.emplace_back();
+            line.day = day;
+            line.fileOrder = static_cast<int>(out.size());
+            const BookText shown = debitSide ? l.debitAmount : l.creditAmount;
+            line.date = date;
+            line.contra = debitSide ? contraOfDebit : contraOfCredit;
+            line.division = text(l.division);
+            line.description = text(l.description);
+            line.text2 = text(l.text2);
+            line.debitText = debitSide ? amount(shown) : zero;
+            line.creditText = debitSide ? zero : amount(shown);
+            (debitSide ? line.debit : line.credit) = debitSide ? l.debitValue : l.creditValue;
+            line.odd = !IsPlainAmount(shown);
+            line.source = {slip.number, l.number};
+        };
         for (const SlipLineRecord& l : lines) {
             if (account.matches(l.debitAccount))
-                addRow(l, contraOfDebit, amount(l.debitAmount), zero);
+                addLine(l, true);
             if (account.matches(l.creditAccount))
-                addRow(l, contraOfCredit, zero, amount(l.creditAmount));
+                addLine(l, false);
         }
     }
-    records.setUsedRows(r);
-    return r;
+    return out;
 }
 
-void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
-               const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources);
+// Puts the lines (in file order) into ledger order, by day, keeping file
+// order within a day.
+std::vector<LedgerLine> inLedgerOrder(std::vector<LedgerLine>&& lines) {
+    // Slips are mostly written day after day: then the file order is the ledger order.
+    if (std::is_sorted(lines.begin(), lines.end(),
+                       [](const LedgerLine& a, const LedgerLine& b) { return a.day < b.day; }))
+        return std::move(lines);
+    std::array<int, kLateDay + 2> start{};
+    for (const LedgerLine& l : lines)
+        ++start[static_cast<size_t>(l.day) + 1];
+    for (int d = 1; d <= kLateDay + 1; ++d)
+        start[static_cast<size_t>(d)] += start[static_cast<size_t>(d) - 1];
+    std::vector<LedgerLine> ordered(lines.size());
+    for (LedgerLine& l : lines)
+        ordered[static_cast<size_t>(start[static_cast<size_t>(l.day)]++)] = std::move(l);
+    return ordered;
+}
+
+// The running balances and the totals. The balance is carried with its sign;
+// for 貸方残 accounts a balance on the debit side shows as negative. Each
+// balance counts as its shown text reads back (whole yen); the sums keep a
+// fraction until they are shown.
+void settle(AccountLedger& ledger, qint64 colorCode, const CarriedAmounts& carried, bool carriedFits) {
+    const bool credit = IsCreditBalance(colorCode);
+    Amount debitSum, creditSum, previous = carried.balance;
+    bool fits = carriedFits;
+    for (LedgerLine& l : ledger.lines) {
+        debitSum += l.debit;
+        creditSum += l.credit;
+        const Amount balance = credit ? previous + l.credit - l.debit : l.debit + previous - l.credit;
+        l.balance = balance.rounded();
+        previous = readBack(balance);
+        fits = fits && previous.fits;
+    }
+    ledger.balance = previous.rounded();
+    const Amount cumulativeDebit = carried.debit + debitSum, cumulativeCredit = carried.credit + creditSum;
+    ledger.debitTotal = debitSum.rounded();
+    ledger.creditTotal = creditSum.rounded();
+    ledger.cumulativeDebit = cumulativeDebit.rounded();
+    ledger.cumulativeCredit = cumulativeCredit.rounded();
+    ledger.fits = fits && cumulativeDebit.fits && cumulativeCredit.fits;
+}
 
 } // namespace
 
@@ -212,11 +291,13 @@ void ReadTransfer(const QString& basicPath, const QString& monthText, const QStr
     QByteArray bytes;
     ReadBooksFile(CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName),
                   bytes);
-    fillCarriedForward(ParseCarriedForward(bytes), monthText, accountName, colorCode, Cell);
+    fillCarried(carriedLabelOf(monthText), carriedRowOf(ParseCarriedForward(bytes), accountName, colorCode),
+                Cell);
 }
 
 void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell) {
-    fillCarriedForward(month.carriedForward(), month.monthText(), accountName, colorCode, Cell);
+    fillCarried(carriedLabelOf(month.monthText()),
+                carriedRowOf(month.carriedForward(), accountName, colorCode), Cell);
 }
 
 int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName,
@@ -226,19 +307,123 @@ int ReadAccount(const QString& basicPath, const QString& monthText, const QStrin
     if (ReadBooksFile(SlipFilePath(basicPath, monthText), bytes) != FileState::Read)
         return 0;
     TextCache text, amount(kAmountWidth);
-    return collectRows(ParseSlips(bytes, divisionIndex), nullptr, accountName, text, amount, records,
-                       nullptr);
+    AccountLedger ledger;
+    ledger.lines = collectLines(ParseSlips(bytes, divisionIndex), nullptr, accountName, text, amount);
+    FillRecords(ledger, records);
+    return ledger.lineCount();
 }
 
-int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
-                std::vector<SlipRef>* sources) {
+namespace {
+std::vector<LedgerLine> linesOfMonth(const ParsedMonth& month, const QString& accountName) {
     const AccountMatcher account(accountName);
     // Names that compare as bytes are looked up in the month's index.
     const std::vector<int>* candidates = account.byBytes() ? &month.slipsNaming(account.bytes()) : nullptr;
     const auto lock = month.lockTexts();
-    return collectRows(month.slips(), candidates, accountName, month.texts().text, month.texts().amount,
-                       records, sources);
+    return collectLines(month.slips(), candidates, accountName, month.texts().text, month.texts().amount);
 }
+} // namespace
+
+int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
+                std::vector<SlipRef>* sources) {
+    AccountLedger ledger;
+    ledger.lines = linesOfMonth(month, accountName);
+    FillRecords(ledger, records, sources);
+    return ledger.lineCount();
+}
+
+AccountLedger BuildAccountLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode) {
+    AccountLedger ledger;
+    ledger.carriedLabel = carriedLabelOf(month.monthText());
+    CarriedAmounts carried;
+    ledger.carried = carriedRowOf(month.carriedForward(), accountName, colorCode, &carried);
+    ledger.lines = inLedgerOrder(linesOfMonth(month, accountName));
+    settle(ledger, colorCode, carried, ledger.carried.fits);
+    return ledger;
+}
+
+void FillCarriedRow(const AccountLedger& ledger, TextTable& Cell) {
+    fillCarried(ledger.carriedLabel, ledger.carried, Cell);
+}
+
+void FillRecords(const AccountLedger& ledger, TextTable& records, std::vector<SlipRef>* sources) {
+    const int n = ledger.lineCount();
+    records.reserveRows(std::min(n, 1 << 22), 1, 7);
+    if (sources)
+        sources->assign(static_cast<size_t>(n) + 1, SlipRef{});
+    for (const LedgerLine& l : ledger.lines) {
+        const int r = l.fileOrder;
+        records(r, 1) = l.date;
+        records(r, 2) = l.contra;
+        records(r, 3) = l.division;
+        records(r, 4) = l.description;
+        records(r, 5) = l.text2;
+        records(r, 6) = l.debitText;
+        records(r, 7) = l.creditText;
+        if (sources)
+            (*sources)[static_cast<size_t>(r)] = l.source;
+    }
+    records.setUsedRows(n);
+}
+
+void FillLedgerRows(const AccountLedger& ledger, TextTable& Cell, LedgerTotals& totals,
+                    std::vector<SlipRef>* cellSources) {
+    const int n = ledger.lineCount();
+    Cell.reserveRows(n + 1, 1, 8);
+    if (cellSources)
+        cellSources->assign(static_cast<size_t>(n) + 2, SlipRef{});
+    int row = 1;
+    for (const LedgerLine& l : ledger.lines) {
+        ++row;
+        Cell(row, 1) = l.date;
+        Cell(row, 2) = l.contra;
+        Cell(row, 3) = l.division;
+        Cell(row, 4) = l.description;
+        Cell(row, 5) = l.text2;
+        Cell(row, 6) = l.debitText;
+        Cell(row, 7) = l.creditText;
+        Cell(row, 8) = padAmount(Amount::Whole(l.balance));
+        if (cellSources)
+            (*cellSources)[static_cast<size_t>(row)] = l.source;
+    }
+    totals.KariTotal = FormatYen(ledger.debitTotal);
+    totals.KasiTotal = FormatYen(ledger.creditTotal);
+    totals.AllKariTotal = FormatYen(ledger.cumulativeDebit);
+    totals.AllKasiTotal = FormatYen(ledger.cumulativeCredit);
+    Cell.setUsedRows(n + 1);
+}
+
+namespace {
+// DataSort from a rows table as ReadAccount left it (or as a caller wrote
+// it): the texts are all there is, so each amount counts as its text reads,
+// and the carried-forward row as grid row 1 reads.
+void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
+               const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources) {
+    const int n = records.usedRows();
+    AccountLedger ledger;
+    ledger.lines.resize(static_cast<size_t>(n));
+    for (int j = 1; j <= n; ++j) {
+        LedgerLine& l = ledger.lines[static_cast<size_t>(j) - 1];
+        l.fileOrder = j;
+        l.date = records.at(j, 1);
+        l.day = dayOfDate(l.date);
+        l.contra = records.at(j, 2);
+        l.division = records.at(j, 3);
+        l.description = records.at(j, 4);
+        l.text2 = records.at(j, 5);
+        l.debitText = records.at(j, 6);
+        l.creditText = records.at(j, 7);
+        l.debit = CellAmountValue(l.debitText);
+        l.credit = CellAmountValue(l.creditText);
+        if (recordSources && static_cast<size_t>(j) < recordSources->size())
+            l.source = (*recordSources)[static_cast<size_t>(j)];
+    }
+    ledger.lines = inLedgerOrder(std::move(ledger.lines));
+    const CarriedAmounts carried{CellAmountValue(Cell.at(1, 6)), CellAmountValue(Cell.at(1, 7)),
+                                 CellAmountValue(Cell.at(1, 8))};
+    settle(ledger, colorCode, carried, true);
+    FillLedgerRows(ledger, Cell, totals, cellSources);
+}
+} // namespace
 
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals) {
     placeRows(colorCode, records, Cell, totals, nullptr, nullptr);
@@ -263,81 +448,15 @@ void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 co
                  TextTable& records, LedgerTotals& totals, std::vector<SlipRef>* cellSources) {
     ClearLedgerTables(Cell, records);
     totals = LedgerTotals{};
-    ReadTransfer(month, accountName, colorCode, Cell);
-    std::vector<SlipRef> recordSources;
-    ReadAccount(month, accountName, records, cellSources ? &recordSources : nullptr);
-    placeRows(colorCode, records, Cell, totals, cellSources ? &recordSources : nullptr, cellSources);
+    const AccountLedger ledger = BuildAccountLedger(month, accountName, colorCode);
+    FillCarriedRow(ledger, Cell);
+    FillRecords(ledger, records);
+    FillLedgerRows(ledger, Cell, totals, cellSources);
 }
 
 namespace {
 
-void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
-               const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources) {
-    const int n = records.usedRows();
-    // Day of a row: the last two characters of its date. A date that gives no
-    // day 1-31 is placed after day 31, in file order.
-    constexpr int kLateDay = 32;
-    std::vector<unsigned char> dayOf(static_cast<size_t>(n) + 1);
-    std::array<int, kLateDay + 1> count{};
-    for (int j = 1; j <= n; ++j) {
-        const QString& date = records.at(j, 1);
-        const qint64 day = FunctionM::Trunc(
-            FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
-        dayOf[j] = static_cast<unsigned char>(day >= 1 && day <= 31 ? day : kLateDay);
-        ++count[dayOf[j]];
-    }
-    std::array<int, kLateDay + 1> start{};
-    int next = 1;
-    for (int d = 1; d <= kLateDay; ++d) {
-        start[d] = next;
-        next += count[d];
-    }
-    Cell.reserveRows(n + 1, 1, 8);
-    if (cellSources)
-        cellSources->assign(static_cast<size_t>(n) + 2, SlipRef{});
-    for (int j = 1; j <= n; ++j) {
-        const int row = ++start[dayOf[j]];
-        for (int f = 1; f <= 7; ++f)
-            Cell(row, f) = records.at(j, f);
-        if (cellSources && recordSources && static_cast<size_t>(j) < recordSources->size())
-            (*cellSources)[static_cast<size_t>(row)] = (*recordSources)[static_cast<size_t>(j)];
-    }
-
-    const bool credit = IsCreditBalance(colorCode);
-    // Whole yen are summed exactly; a fraction is kept until the figure is shown.
-    Amount debitSum, creditSum;
-    Amount previous = CellAmountValue(Cell.at(1, 8));
-    for (int j = 2; j <= n + 1; ++j) {
-        const Amount d = CellAmountValue(Cell.at(j, 6));
-        const Amount c = CellAmountValue(Cell.at(j, 7));
-        debitSum += d;
-        creditSum += c;
-        // The balance is carried with its sign; for 貸方残 accounts a balance
-        // on the debit side shows as negative.
-        const Amount balance = credit ? previous + c - d : d + previous - c;
-        Cell(j, 8) = padAmount(balance);
-        previous = CellAmountValue(Cell.at(j, 8));
-    }
-    totals.KariTotal = FormatYen(debitSum.rounded());
-    totals.KasiTotal = FormatYen(creditSum.rounded());
-    totals.AllKariTotal = FormatYen((CellAmountValue(Cell.at(1, 6)) + debitSum).rounded());
-    totals.AllKasiTotal = FormatYen((CellAmountValue(Cell.at(1, 7)) + creditSum).rounded());
-    Cell.setUsedRows(n + 1);
-}
-
-} // namespace
-
-namespace {
-
-// What an amount written into a cell in the "-,#" form reads back as: the
-// rounded amount (the cell keeps the whole text).
-Amount readBack(const Amount& value) {
-    Amount whole = Amount::Whole(value.rounded());
-    whole.fits = value.fits;
-    return whole;
-}
-
-// The ledger's day of a slip (see placeRows): 1-31, or 32 for any other date.
+// The ledger's day of a slip (see dayOfDate): 1-31, or 32 for any other date.
 int dayOfSlip(BookText dateBytes) {
     bool ascii = true;
     for (char ch : dateBytes)

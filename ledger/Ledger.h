@@ -97,6 +97,62 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
 void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,
                  TextTable& records, LedgerTotals& totals, std::vector<SlipRef>* cellSources = nullptr);
 
+// ---- The typed ledger ---------------------------------------------------------
+
+// The carried-forward row: the first carried-forward record of the account.
+// Its amounts are what the row's cells show (whole yen); a month without a
+// record for the account shows the row's label only.
+struct CarriedRow {
+    bool present = false;
+    qint64 debit = 0, credit = 0; // cumulative from the start of the fiscal year
+    qint64 balance = 0;           // on the account's side (貸方残: credit minus debit)
+    bool fits = true;             // the amounts and the balance within 64 bits
+};
+
+// One ledger line: one side of a slip line that names the account.
+struct LedgerLine {
+    int day = 32;      // 1-31 from the date's last two characters; 32 for any other date
+    int fileOrder = 0; // place among the account's lines in slip-file order, from 1
+    QString date;      // as shown: the slip's first line's date, its last five characters
+    QString contra;    // the account on the other side, or 諸口
+    QString division, description, text2;
+    QString debitText,
+        creditText;       // the slip's own amount texts as the grid shows them ("0" on the other side)
+    Amount debit, credit; // what the ledger counts
+    qint64 balance = 0;   // the running balance as shown
+    bool odd = false;     // the amount text is not a plain amount (it counts as something else)
+    SlipRef source;
+};
+
+// One account's month ledger, built once; the grid, the totals labels, the
+// CSV and the trial balance are all filled from it.
+struct AccountLedger {
+    QString carriedLabel; // 前期繰越 in April, 前月繰越 otherwise
+    CarriedRow carried;
+    std::vector<LedgerLine> lines;                    // ledger order: by day, then file order
+    qint64 debitTotal = 0, creditTotal = 0;           // 当月合計
+    qint64 cumulativeDebit = 0, cumulativeCredit = 0; // 累計
+    qint64 balance = 0; // the last running balance (the carried balance without lines)
+    bool fits = true;   // every figure and running balance within 64 bits
+    int lineCount() const { return static_cast<int>(lines.size()); }
+};
+
+// The account's ledger of the parsed month.
+AccountLedger BuildAccountLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode);
+
+// The grid and the tables of the ledger window from a typed ledger:
+// row 1 (the label; the amounts when the month carries a record), the rows
+// table in slip-file order (sources, when given, index = row), and grid rows
+// 2.. with the totals labels (cellSources, when given, index = grid row).
+void FillCarriedRow(const AccountLedger& ledger, TextTable& Cell);
+void FillRecords(const AccountLedger& ledger, TextTable& records, std::vector<SlipRef>* sources = nullptr);
+void FillLedgerRows(const AccountLedger& ledger, TextTable& Cell, LedgerTotals& totals,
+                    std::vector<SlipRef>* cellSources = nullptr);
+
+// The figures alone, without the lines' texts, for the views that sum every
+// account (the trial balance, the archive index): equal to the typed ledger's
+// figures, and kept beside it because building every account's lines costs
+// the trial balance half as much again.
 // The figures of one account's month ledger, computed from the parsed month
 // without building its rows: equal to what BuildLedger's grid and labels read
 // back as (the carried-forward row, the last balance and the four totals).

@@ -75,6 +75,48 @@ void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals,
              .arg(CsvAmount(totals.AllKariTotal), CsvAmount(totals.AllKasiTotal)));
 }
 
+namespace {
+// A line's amount as the CSV gives it: the figure the ledger counts; an empty
+// text stays empty, and an amount beyond 64 bits prints every digit it has.
+QString lineAmount(const QString& text, const Amount& value) {
+    if (!value.fits)
+        return CsvAmount(text);
+    if (FunctionM::TrimSpaces(text).isEmpty())
+        return QString();
+    return QString::number(value.rounded());
+}
+} // namespace
+
+void LedgerCsvLines(const AccountLedger& ledger, const std::function<void(const QString&)>& line) {
+    line(QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高\n"));
+    const CarriedRow& carried = ledger.carried;
+    const QString none;
+    line(QStringLiteral(",,,%1,,%2,%3,%4\n")
+             .arg(CsvField(FunctionM::TrimSpaces(ledger.carriedLabel)),
+                  carried.present ? QString::number(carried.debit) : none,
+                  carried.present ? QString::number(carried.credit) : none,
+                  carried.present ? QString::number(carried.balance) : none));
+    QString text;
+    for (const LedgerLine& l : ledger.lines) {
+        text.clear();
+        for (const QString* field : {&l.date, &l.contra, &l.division, &l.description, &l.text2})
+            text += CsvField(FunctionM::TrimSpaces(*field)) + QLatin1Char(',');
+        text += lineAmount(l.debitText, l.debit) + QLatin1Char(',') + lineAmount(l.creditText, l.credit) +
+                QLatin1Char(',') + QString::number(l.balance) + QLatin1Char('\n');
+        line(text);
+    }
+    line(QStringLiteral(",,,当月合計,,%1,%2,\n")
+             .arg(QString::number(ledger.debitTotal), QString::number(ledger.creditTotal)));
+    line(QStringLiteral(",,,累計,,%1,%2,\n")
+             .arg(QString::number(ledger.cumulativeDebit), QString::number(ledger.cumulativeCredit)));
+}
+
+QString LedgerCsv(const AccountLedger& ledger) {
+    QString out;
+    LedgerCsvLines(ledger, [&out](const QString& line) { out += line; });
+    return out;
+}
+
 QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals) {
     QString out;
     LedgerCsvLines(Cell, totals, [&out](const QString& line) { out += line; });

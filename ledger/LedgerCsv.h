@@ -14,6 +14,10 @@ QString LedgerCsv(const TextTable& Cell, const LedgerTotals& totals);
 void LedgerCsvLines(const TextTable& Cell, const LedgerTotals& totals,
                     const std::function<void(const QString&)>& line);
 
+// The same from the typed ledger: its figures as counted, no cell read back.
+QString LedgerCsv(const AccountLedger& ledger);
+void LedgerCsvLines(const AccountLedger& ledger, const std::function<void(const QString&)>& line);
+
 // One text cell (a name, 摘要, 部門, a date text) as a CSV field, quoted when
 // it holds a comma, a quote or a line break. A text that a spreadsheet would
 // open as a formula (starting with = + - @, a tab or a carriage return) gets

@@ -606,14 +606,29 @@ std::shared_ptr<const ledger::ParsedMonth> Mototyou::monthOf(const QString& mont
     return month;
 }
 
+void Mototyou::buildLedger(const LedgerKey& key) {
+    if (key == m_ledgerKey)
+        return;
+    m_ledger = ledger::BuildAccountLedger(*key.month, key.accountName, key.colorCode);
+    m_ledgerKey = key;
+}
+
 void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode,
                             int division) {
-    ledger::ReadTransfer(*monthOf(monthText, division), accountName, colorCode, MainList->Cell);
+    // The ledger is built once, here; the month is the cache's, so a changed
+    // file gives a new month and a new ledger.
+    m_ledgerKey = {};
+    buildLedger({monthOf(monthText, division), accountName, colorCode});
+    ledger::FillCarriedRow(m_ledger, MainList->Cell);
 }
 
 void Mototyou::ReadAccount(const QString& accountName, int division) {
-    ledger::ReadAccount(*monthOf(DateField->text(), division), accountName, Grobal::gFileReadRecord,
-                        &m_recordSources);
+    // The rows do not depend on the account's side: a ledger of the same
+    // month and account serves whatever side it was built for.
+    const auto month = monthOf(DateField->text(), division);
+    if (m_ledgerKey.month != month || m_ledgerKey.accountName != accountName)
+        buildLedger({month, accountName, m_ledgerKey.colorCode});
+    ledger::FillRecords(m_ledger, Grobal::gFileReadRecord, &m_recordSources);
 }
 
 void Mototyou::ReadKamoku() {
@@ -625,8 +640,9 @@ void Mototyou::ReadKamoku() {
 
 void Mototyou::DataSort(qint64 colorCode) {
     ledger::LedgerTotals totals;
-    ledger::DataSort(colorCode, Grobal::gFileReadRecord, MainList->Cell, totals, m_recordSources,
-                     m_rowSources);
+    if (m_ledgerKey.month)
+        buildLedger({m_ledgerKey.month, m_ledgerKey.accountName, colorCode});
+    ledger::FillLedgerRows(m_ledger, MainList->Cell, totals, &m_rowSources);
     KariTotal->setText(totals.KariTotal);
     KasiTotal->setText(totals.KasiTotal);
     AllKariTotal->setText(totals.AllKariTotal);

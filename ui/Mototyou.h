@@ -164,6 +164,16 @@ class Mototyou : public QMainWindow, public CalendarHost {
     QString m_dataFolder;
     mutable ledger::MonthCache m_books;
     std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
+    // The shown account's typed ledger: ReadTransfer builds it, ReadAccount and
+    // DataSort fill the rows table and the grid from it.
+    ledger::AccountLedger m_ledger;
+    struct LedgerKey {
+        std::shared_ptr<const ledger::ParsedMonth> month;
+        QString accountName;
+        qint64 colorCode = 0;
+        bool operator==(const LedgerKey&) const = default;
+    } m_ledgerKey;
+    void buildLedger(const LedgerKey& key);
     mutable QSet<QString> m_reportedFiles; // unreadable files already reported
     QPointer<SearchWindow> m_searchWindow;
     DataFolder::Choice m_openingChoice;

@@ -1,7 +1,6 @@
 #include "Modes.h"
 
 #include "CommandLineContext.h"
-#include "Grobal.h"
 #include "Ledger.h"
 #include "LedgerCsv.h"
 
@@ -11,14 +10,11 @@ int RunLedgerCsvMode(CommandLineContext& cx) {
     const QString account = cx.args.value(QStringLiteral("account"));
     const qint64 color = cx.accountColor(account);
 
-    TextTable cell(ledger::kGridRows, ledger::kGridColumns);
-    TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
-    ledger::LedgerTotals totals;
     const auto books = ledger::ParsedMonth::Load(cx.dataFolder(), month);
-    ledger::BuildLedger(*books, account, color, cell, records, totals);
+    const ledger::AccountLedger ledger = ledger::BuildAccountLedger(*books, account, color);
 
     TextOutput out(cx);
-    ledger::LedgerCsvLines(cell, totals, [&out](const QString& line) { out.write(line); });
+    ledger::LedgerCsvLines(ledger, [&out](const QString& line) { out.write(line); });
     out.finish();
     return ReportUnreadable(*books);
 }

@@ -7,6 +7,7 @@
 #include "DemoBooks.h"
 #include "FunctionM.h"
 #include "Ledger.h"
+#include "LedgerCsv.h"
 
 #include <QFile>
 #include <QThread>
@@ -55,6 +56,53 @@ void expectFiguresOf(const ledger::ParsedMonth& month, const QString& account, q
     EXPECT_EQ(f.lines, cell.usedRows() - 1) << what;
 }
 
+// The typed ledger must be the grid it fills: every text as the cell shows
+// it, every figure as the cell reads back, and the CSV written from its
+// values equal to the one read from the cells.
+void expectTypedLedgerIs(const ledger::ParsedMonth& month, const QString& account, qint64 color,
+                         const TextTable& cell, const ledger::LedgerTotals& totals,
+                         const std::vector<ledger::SlipRef>& sources) {
+    const ledger::AccountLedger typed = ledger::BuildAccountLedger(month, account, color);
+    const std::string what = account.toStdString();
+    const auto shown = [](qint64 value) { return ledger::PadAmountText(ledger::FormatYen(value)); };
+    EXPECT_EQ(typed.carriedLabel, cell.at(1, 4)) << what;
+    EXPECT_EQ(typed.carried.present, !cell.at(1, 6).isEmpty()) << what;
+    if (typed.carried.present) {
+        EXPECT_EQ(shown(typed.carried.debit), cell.at(1, 6)) << what;
+        EXPECT_EQ(shown(typed.carried.credit), cell.at(1, 7)) << what;
+        EXPECT_EQ(shown(typed.carried.balance), cell.at(1, 8)) << what;
+    }
+    ASSERT_EQ(typed.lineCount(), cell.usedRows() - 1) << what;
+    for (int r = 2; r <= cell.usedRows(); ++r) {
+        const ledger::LedgerLine& l = typed.lines[static_cast<size_t>(r - 2)];
+        const QString texts[] = {l.date,  l.contra,    l.division,  l.description,
+                                 l.text2, l.debitText, l.creditText};
+        for (int c = 1; c <= 7; ++c)
+            ASSERT_EQ(texts[c - 1], cell.at(r, c)) << what << " row " << r << " col " << c;
+        EXPECT_EQ(l.debit, ledger::CellAmountValue(cell.at(r, 6))) << what << " row " << r;
+        EXPECT_EQ(l.credit, ledger::CellAmountValue(cell.at(r, 7))) << what << " row " << r;
+        EXPECT_EQ(shown(l.balance), cell.at(r, 8)) << what << " row " << r;
+        // The mark is the window's: the booked side is not a plain amount (the other side shows "0").
+        EXPECT_EQ(l.odd, !ledger::IsPlainAmount(cell.at(r, 6)) || !ledger::IsPlainAmount(cell.at(r, 7)))
+            << what << " row " << r;
+        EXPECT_EQ(l.source, sources[static_cast<size_t>(r)]) << what << " row " << r;
+    }
+    EXPECT_EQ(shown(typed.balance), cell.at(cell.usedRows(), 8)) << what;
+    EXPECT_EQ(ledger::FormatYen(typed.debitTotal), totals.KariTotal) << what;
+    EXPECT_EQ(ledger::FormatYen(typed.creditTotal), totals.KasiTotal) << what;
+    EXPECT_EQ(ledger::FormatYen(typed.cumulativeDebit), totals.AllKariTotal) << what;
+    EXPECT_EQ(ledger::FormatYen(typed.cumulativeCredit), totals.AllKasiTotal) << what;
+    EXPECT_EQ(ledger::LedgerCsv(typed), ledger::LedgerCsv(cell, totals)) << what;
+
+    // The figures builder kept for the trial balance agrees with the typed ledger.
+    const ledger::LedgerFigures f = ledger::ComputeLedgerFigures(month, account, color);
+    EXPECT_EQ(f.carriedBalance, typed.carried.balance) << what;
+    EXPECT_EQ(f.balance, typed.balance) << what;
+    EXPECT_EQ(f.cumulativeDebit, typed.cumulativeDebit) << what;
+    EXPECT_EQ(f.cumulativeCredit, typed.cumulativeCredit) << what;
+    EXPECT_EQ(f.fits, typed.fits) << what;
+}
+
 } // namespace
 
 class BooksEngineTest : public BooksFixture {
@@ -73,6 +121,7 @@ class BooksEngineTest : public BooksFixture {
             const auto fromFiles = build(monthText, a.name, a.colorCode);
             expectSameLedger({fromFiles.Cell, fromFiles.totals}, cell, totals, monthText + a.name);
             expectFiguresOf(*month, a.name, a.colorCode, cell, totals);
+            expectTypedLedgerIs(*month, a.name, a.colorCode, cell, totals, sources);
             // Each line knows its slip and line, and that slip line names the account.
             ASSERT_EQ(sources.size(), static_cast<size_t>(cell.usedRows()) + 1);
             for (int r = 2; r <= cell.usedRows(); ++r) {
@@ -114,6 +163,48 @@ TEST_F(BooksEngineTest, ParsedMonthAgreesOnAwkwardBooks) {
                        line("2014/05/31", "0.5", "現金", "売上高", "0.5"),
                        line("2014/05/31", "0.5", "現金", "売上高", "0.5")});
     checkEveryAccount(QStringLiteral("2014年05月現在"));
+}
+
+// Amount texts the ledger reads as something else than they show: a unit
+// after the figure, full-width digits (0), separators, a figure beyond 64
+// bits (it stops at the end of the range), an empty amount.
+TEST_F(BooksEngineTest, TypedLedgerCountsOddAmountTextsAsTheGridReadsThem) {
+    books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                {QStringLiteral("売上高"), QStringLiteral("4")},
+                                {QStringLiteral("借入金"), QStringLiteral("2")}});
+    books::WriteCarriedForward(basic(), "2014", "06",
+                               {{QStringLiteral("現金"), QStringLiteral("2,000"), QStringLiteral("12.5")}});
+    books::WriteSlips(
+        basic(), "2014", "06",
+        {line("2014/06/10", "5000円", "現金", "売上高", "5000円"),
+         line("2014/06/02", "１２３", "現金", "売上高", "１２３"),
+         line("2014/06/02", "-1,500", "借入金", "現金", "-1,500"),
+         line("2014/06/30", "99999999999999999999999", "現金", "借入金", "99999999999999999999999"),
+         line("2014/06/15", "", "現金", "売上高", "")});
+    const QString june = QStringLiteral("2014年06月現在");
+    const auto month = ledger::ParsedMonth::Load(basic(), june);
+    TextTable cell(ledger::kGridRows, ledger::kGridColumns), records(2000, 8);
+    ledger::LedgerTotals totals;
+    std::vector<ledger::SlipRef> sources;
+    for (const ledger::ChartAccount& a : ledger::Chart(basic()).Accounts()) {
+        ledger::BuildLedger(*month, a.name, a.colorCode, cell, records, totals, &sources);
+        const auto fromFiles = build(june, a.name, a.colorCode);
+        expectSameLedger({fromFiles.Cell, fromFiles.totals}, cell, totals, june + a.name);
+        expectTypedLedgerIs(*month, a.name, a.colorCode, cell, totals, sources);
+    }
+    const ledger::AccountLedger cash = ledger::BuildAccountLedger(*month, QStringLiteral("現金"), 1);
+    ASSERT_EQ(cash.lineCount(), 5);
+    // By day: 02 (twice, in file order), 10, 15, 30.
+    EXPECT_EQ(cash.lines[0].day, 2);
+    EXPECT_TRUE(cash.lines[0].odd) << "１２３";
+    EXPECT_FALSE(cash.lines[1].odd) << "-1,500";
+    EXPECT_EQ(cash.lines[1].credit, ledger::Amount::Whole(-1500));
+    EXPECT_EQ(cash.lines[2].debit, ledger::Amount::Whole(5000));
+    EXPECT_TRUE(cash.lines[2].odd) << "5000円";
+    EXPECT_EQ(cash.lines[4].debit.yen, ledger::kAmountLimit);
+    EXPECT_FALSE(cash.fits);
+    // A carried-forward amount keeps its comma (reads as 2); 12.5 is shown, and counted, as 13.
+    EXPECT_EQ(cash.carried.balance, 2 - 13);
 }
 
 TEST_F(BooksEngineTest, SlipsAreNumberedAndEndedAsTheLedgerGroupsThem) {
