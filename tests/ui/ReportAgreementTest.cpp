@@ -303,6 +303,8 @@ TEST_F(ReportAgreementTest, OnASmallScreenTheWindowShrinksAndItsRowsStillLead) {
     EXPECT_EQ(tb.BalanceList->LayoutWidth(), 1144);
     EXPECT_LT(tb.BalanceList->width(), 1144 * 0.75);
     const double y = tb.BalanceList->LineTop(1) + tb.BalanceList->LinePitch() / 2.0;
+    tb.show(); // the clicks go through the window's platform handle
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tb));
     QTest::mouseDClick(tb.BalanceList, Qt::LeftButton, {}, QPoint(30, static_cast<int>(y * factor)));
     EXPECT_EQ(chosen, QList<QString>{QStringLiteral("売上")});
     // The band, shrunk too, is still no row.
