@@ -345,6 +345,19 @@ void FillCarriedRow(const AccountLedger& ledger, TextTable& Cell) {
     fillCarried(ledger.carriedLabel, ledger.carried, Cell);
 }
 
+namespace {
+// A ledger line's texts as the rows table and the grid hold them, fields 1-7.
+void putLineTexts(TextTable& table, int row, const LedgerLine& l) {
+    table(row, 1) = l.date;
+    table(row, 2) = l.contra;
+    table(row, 3) = l.division;
+    table(row, 4) = l.description;
+    table(row, 5) = l.text2;
+    table(row, 6) = l.debitText;
+    table(row, 7) = l.creditText;
+}
+} // namespace
+
 void FillRecords(const AccountLedger& ledger, TextTable& records, std::vector<SlipRef>* sources) {
     const int n = ledger.lineCount();
     records.reserveRows(std::min(n, 1 << 22), 1, 7);
@@ -352,13 +365,7 @@ void FillRecords(const AccountLedger& ledger, TextTable& records, std::vector<Sl
         sources->assign(static_cast<size_t>(n) + 1, SlipRef{});
     for (const LedgerLine& l : ledger.lines) {
         const int r = l.fileOrder;
-        records(r, 1) = l.date;
-        records(r, 2) = l.contra;
-        records(r, 3) = l.division;
-        records(r, 4) = l.description;
-        records(r, 5) = l.text2;
-        records(r, 6) = l.debitText;
-        records(r, 7) = l.creditText;
+        putLineTexts(records, r, l);
         if (sources)
             (*sources)[static_cast<size_t>(r)] = l.source;
     }
@@ -374,13 +381,7 @@ void FillLedgerRows(const AccountLedger& ledger, TextTable& Cell, LedgerTotals& 
     int row = 1;
     for (const LedgerLine& l : ledger.lines) {
         ++row;
-        Cell(row, 1) = l.date;
-        Cell(row, 2) = l.contra;
-        Cell(row, 3) = l.division;
-        Cell(row, 4) = l.description;
-        Cell(row, 5) = l.text2;
-        Cell(row, 6) = l.debitText;
-        Cell(row, 7) = l.creditText;
+        putLineTexts(Cell, row, l);
         Cell(row, 8) = padAmount(Amount::Whole(l.balance));
         if (cellSources)
             (*cellSources)[static_cast<size_t>(row)] = l.source;
