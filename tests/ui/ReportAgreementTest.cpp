@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -303,14 +304,22 @@ TEST_F(ReportAgreementTest, OnASmallScreenTheWindowShrinksAndItsRowsStillLead) {
     EXPECT_EQ(tb.BalanceList->LayoutWidth(), 1144);
     EXPECT_LT(tb.BalanceList->width(), 1144 * 0.75);
     const double y = tb.BalanceList->LineTop(1) + tb.BalanceList->LinePitch() / 2.0;
-    tb.show(); // the clicks go through the window's platform handle
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tb));
-    QTest::mouseDClick(tb.BalanceList, Qt::LeftButton, {}, QPoint(30, static_cast<int>(y * factor)));
+    // The window is never shown (that would fit it to the test's screen
+    // again), so the double-clicks go to the grid itself: QTest's clicks would
+    // need the window's platform handle where the QPA mouse path is compiled in.
+    const auto doubleClick = [&tb](QPoint at) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, tb.BalanceList->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+            QApplication::sendEvent(tb.BalanceList, &event);
+        }
+    };
+    doubleClick(QPoint(30, static_cast<int>(y * factor)));
     EXPECT_EQ(chosen, QList<QString>{QStringLiteral("売上")});
     // The band, shrunk too, is still no row.
     chosen.clear();
-    QTest::mouseDClick(tb.BalanceList, Qt::LeftButton, {},
-                       QPoint(30, static_cast<int>((tb.BalanceList->FooterTop() + 5) * factor)));
+    doubleClick(QPoint(30, static_cast<int>((tb.BalanceList->FooterTop() + 5) * factor)));
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_FALSE(tb.BalanceList->grab().isNull());
 }
