@@ -120,25 +120,6 @@ class CommandLineProcess : public BooksFixture {
             basic(), "2014", "05", {Slip("03", "現金", "売上", "500"), Slip("09", "仕入", "現金", "200")}));
     }
 
-    // Every path under the books with a digest of its bytes: a refused run changes none of it.
-    QStringList Snapshot(const QString& root) const {
-        QStringList entries;
-        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo info(path);
-            entries
-                << path + QLatin1Char(' ') +
-                       (info.isFile()
-                            ? QString::fromLatin1(
-                                  QCryptographicHash::hash(FileBytes(path), QCryptographicHash::Sha1).toHex())
-                            : QStringLiteral("folder"));
-        }
-        entries.sort();
-        return entries;
-    }
-
     void WritePageSetup(const QByteArray& text) {
         ASSERT_TRUE(books::WriteFile(basic() + QStringLiteral("設定/元帳プリンター設定"), text));
     }
@@ -248,7 +229,7 @@ TEST_F(CommandLineProcess, RefusedInvocationsSayWhyAndChangeNothing) {
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList booksBefore = Snapshot(books()), outBefore = Snapshot(out.path());
+        const QStringList booksBefore = FolderSnapshot(books()), outBefore = FolderSnapshot(out.path());
         QStringList arguments;
         for (QString a : c.arguments)
             arguments << a.replace("{books}", books()).replace("{out}", out.path());
@@ -259,8 +240,8 @@ TEST_F(CommandLineProcess, RefusedInvocationsSayWhyAndChangeNothing) {
         EXPECT_EQ(r.status, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_EQ(Snapshot(books()), booksBefore);
-        EXPECT_EQ(Snapshot(out.path()), outBefore);
+        EXPECT_EQ(FolderSnapshot(books()), booksBefore);
+        EXPECT_EQ(FolderSnapshot(out.path()), outBefore);
     }
 }
 
@@ -703,15 +684,15 @@ TEST_F(CommandLineProcess, ArchiveRefusalsLeaveEveryFileInPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList booksBefore = Snapshot(books()), outBefore = Snapshot(out.path());
+        const QStringList booksBefore = FolderSnapshot(books()), outBefore = FolderSnapshot(out.path());
         const auto p = StartMototyou(
             QStringList{"--data", books(), "--year", "2014", "--force"} + c.arguments, c.workingFolder);
         const Result r = Finish(*p);
         EXPECT_EQ(r.status, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_EQ(Snapshot(books()), booksBefore);
-        EXPECT_EQ(Snapshot(out.path()), outBefore);
+        EXPECT_EQ(FolderSnapshot(books()), booksBefore);
+        EXPECT_EQ(FolderSnapshot(out.path()), outBefore);
     }
 
     // An earlier archive is what --force replaces.
@@ -1069,12 +1050,12 @@ TEST_F(CommandLineProcess, EncodingRefusals) {
         for (QString a : c.arguments)
             arguments << a.replace("{out}", out.path());
         SCOPED_TRACE(arguments.join(' ').toStdString());
-        const QStringList before = Snapshot(out.path());
+        const QStringList before = FolderSnapshot(out.path());
         const Result r = RunMototyou(arguments);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_EQ(Snapshot(out.path()), before);
+        EXPECT_EQ(FolderSnapshot(out.path()), before);
     }
 }
 
@@ -1104,11 +1085,11 @@ TEST_F(CommandLineProcess, ReadingAMonthWithoutBooksMakesNothingInTheBooks) {
         {{"--month", "1920-01", "--account", "現金", "--csv"}, 0},
         {{"--month", "2100-12", "--account", "現金", "--csv"}, 0},
     };
-    const QStringList before = Snapshot(books());
+    const QStringList before = FolderSnapshot(books());
     for (const auto& mode : modes) {
         const Result r = RunMototyou(QStringList{"--data", books()} + mode.arguments);
         EXPECT_EQ(r.status, mode.status) << mode.arguments.join(' ').toStdString() << r.err.toStdString();
-        EXPECT_EQ(Snapshot(books()), before) << mode.arguments.join(' ').toStdString();
+        EXPECT_EQ(FolderSnapshot(books()), before) << mode.arguments.join(' ').toStdString();
     }
 }
 

@@ -39,26 +39,6 @@ QList<QStringList> csvRows(const QByteArray& bytes) {
     return rows;
 }
 
-// Every path under root with a digest of its bytes (links and folders by
-// kind): what a refused archive must leave exactly as it was.
-QStringList snapshot(const QString& root) {
-    QStringList entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        entries << path + QLatin1Char(' ') +
-                       (info.isSymLink() ? QStringLiteral("link ") + info.symLinkTarget()
-                        : info.isFile()
-                            ? QString::fromLatin1(
-                                  QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex())
-                            : QStringLiteral("folder"));
-    }
-    entries.sort();
-    return entries;
-}
-
 // Each page's words with their boxes, as pdftotext finds them.
 struct PageWord {
     double x, height;
@@ -417,7 +397,7 @@ TEST_F(ArchiveBesideBooks, FoldersOverlappingTheBooksAreRefusedAndTouchNothing) 
     const QString workingFolder = QDir::currentPath();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList books = snapshot(dir.path()), outside = snapshot(out.path());
+        const QStringList books = FolderSnapshot(dir.path()), outside = FolderSnapshot(out.path());
         YearArchive::Options o = options();
         o.folder = c.folder;
         if (c.fromBooks) {
@@ -427,8 +407,8 @@ TEST_F(ArchiveBesideBooks, FoldersOverlappingTheBooksAreRefusedAndTouchNothing) 
         QDir::setCurrent(workingFolder);
         EXPECT_EQ(r.status, YearArchive::Status::Refused);
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
-        EXPECT_EQ(snapshot(dir.path()), books);
-        EXPECT_EQ(snapshot(out.path()), outside);
+        EXPECT_EQ(FolderSnapshot(dir.path()), books);
+        EXPECT_EQ(FolderSnapshot(out.path()), outside);
     }
 }
 
@@ -469,12 +449,12 @@ TEST_F(ArchiveBesideBooks, ForceReplacesOnlyAnEarlierArchive) {
         SCOPED_TRACE(intruder.name);
         const QString path = target() + QLatin1Char('/') + intruder.entry;
         ASSERT_TRUE(intruder.make(path));
-        const QStringList archive = snapshot(target()), books = snapshot(dir.path());
+        const QStringList archive = FolderSnapshot(target()), books = FolderSnapshot(dir.path());
         const YearArchive::Result r = YearArchive::Write(options());
         EXPECT_EQ(r.status, YearArchive::Status::Refused);
         EXPECT_TRUE(r.message.contains(intruder.entry)) << r.message.toStdString();
-        EXPECT_EQ(snapshot(target()), archive);
-        EXPECT_EQ(snapshot(dir.path()), books);
+        EXPECT_EQ(FolderSnapshot(target()), archive);
+        EXPECT_EQ(FolderSnapshot(dir.path()), books);
         EXPECT_EQ(beside(), QStringList{"arch"});
         QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? QDir(path).removeRecursively()
                                                                 : QFile::remove(path);
@@ -482,11 +462,11 @@ TEST_F(ArchiveBesideBooks, ForceReplacesOnlyAnEarlierArchive) {
 
     // The archive's names without its SHA256SUMS are not known to be an archive.
     ASSERT_TRUE(QFile::remove(target() + QStringLiteral("/SHA256SUMS")));
-    const QStringList withoutSums = snapshot(target());
+    const QStringList withoutSums = FolderSnapshot(target());
     const YearArchive::Result unsure = YearArchive::Write(options());
     EXPECT_EQ(unsure.status, YearArchive::Status::Refused);
     EXPECT_TRUE(unsure.message.contains(QStringLiteral("SHA256SUMS"))) << unsure.message.toStdString();
-    EXPECT_EQ(snapshot(target()), withoutSums);
+    EXPECT_EQ(FolderSnapshot(target()), withoutSums);
 
     // An empty folder holds nothing to lose.
     ASSERT_TRUE(QDir(target()).removeRecursively() && QDir().mkpath(target()));
@@ -501,7 +481,7 @@ TEST_F(ArchiveBesideBooks, ForceReplacesOnlyAnEarlierArchive) {
 // a running process, and a link that only looks like work, are left alone.
 TEST_F(ArchiveBesideBooks, TheNextRunClearsWhatAKilledRunLeft) {
     ASSERT_EQ(YearArchive::Write(options(false)).status, YearArchive::Status::Written);
-    const QStringList archive = snapshot(target());
+    const QStringList archive = FolderSnapshot(target());
     QProcess gone;
     gone.start(QStringLiteral("true"));
     ASSERT_TRUE(gone.waitForStarted());
@@ -524,7 +504,7 @@ TEST_F(ArchiveBesideBooks, TheNextRunClearsWhatAKilledRunLeft) {
     const YearArchive::Result r = YearArchive::Write(options(false));
     EXPECT_EQ(r.status, YearArchive::Status::Refused);
     EXPECT_TRUE(r.message.contains(QStringLiteral("既にあります"))) << r.message.toStdString();
-    EXPECT_EQ(snapshot(target()), archive);
+    EXPECT_EQ(FolderSnapshot(target()), archive);
     QStringList left = beside();
     left.sort();
     EXPECT_EQ(left, (QStringList{".arch.part-1-0", QStringLiteral(".arch.part-%1-1").arg(dead), "arch"}));
