@@ -201,29 +201,45 @@ std::vector<LedgerLine> inLedgerOrder(std::vector<LedgerLine>&& lines) {
     return ordered;
 }
 
-// The running balances and the totals. The balance is carried with its sign;
-// for 貸方残 accounts a balance on the debit side shows as negative. Each
-// balance counts as its shown text reads back (whole yen); the sums keep a
-// fraction until they are shown.
-void settle(AccountLedger& ledger, qint64 colorCode, const CarriedAmounts& carried, bool carriedFits) {
+// The running balances and the totals over lines in ledger order (each with
+// debit and credit), the one balance rule of the ledger. The balance is
+// carried with its sign; for 貸方残 accounts a balance on the debit side shows
+// as negative. Each balance counts as its shown text reads back (whole yen);
+// the sums keep a fraction until they are shown. shown(line, balance) gets
+// each line's balance as shown.
+struct Settled {
+    qint64 debitTotal = 0, creditTotal = 0, cumulativeDebit = 0, cumulativeCredit = 0, balance = 0;
+    bool fits = true;
+};
+template <class Lines, class Shown>
+Settled settleLines(Lines& lines, qint64 colorCode, const CarriedAmounts& carried, bool carriedFits,
+                    Shown shown) {
     const bool credit = IsCreditBalance(colorCode);
     Amount debitSum, creditSum, previous = carried.balance;
     bool fits = carriedFits;
-    for (LedgerLine& l : ledger.lines) {
+    for (auto& l : lines) {
         debitSum += l.debit;
         creditSum += l.credit;
         const Amount balance = credit ? previous + l.credit - l.debit : l.debit + previous - l.credit;
-        l.balance = balance.rounded();
+        shown(l, balance.rounded());
         previous = readBack(balance);
         fits = fits && previous.fits;
     }
-    ledger.balance = previous.rounded();
     const Amount cumulativeDebit = carried.debit + debitSum, cumulativeCredit = carried.credit + creditSum;
-    ledger.debitTotal = debitSum.rounded();
-    ledger.creditTotal = creditSum.rounded();
-    ledger.cumulativeDebit = cumulativeDebit.rounded();
-    ledger.cumulativeCredit = cumulativeCredit.rounded();
-    ledger.fits = fits && cumulativeDebit.fits && cumulativeCredit.fits;
+    return {debitSum.rounded(),        creditSum.rounded(),
+            cumulativeDebit.rounded(), cumulativeCredit.rounded(),
+            previous.rounded(),        fits && cumulativeDebit.fits && cumulativeCredit.fits};
+}
+
+void settle(AccountLedger& ledger, qint64 colorCode, const CarriedAmounts& carried, bool carriedFits) {
+    const Settled s = settleLines(ledger.lines, colorCode, carried, carriedFits,
+                                  [](LedgerLine& l, qint64 balance) { l.balance = balance; });
+    ledger.balance = s.balance;
+    ledger.debitTotal = s.debitTotal;
+    ledger.creditTotal = s.creditTotal;
+    ledger.cumulativeDebit = s.cumulativeDebit;
+    ledger.cumulativeCredit = s.cumulativeCredit;
+    ledger.fits = s.fits;
 }
 
 } // namespace
@@ -480,26 +496,18 @@ int dayOfSlip(BookText dateBytes) {
 
 LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& accountName, qint64 colorCode) {
     LedgerFigures f;
-    const AccountMatcher account(accountName);
-    const bool credit = IsCreditBalance(colorCode);
-    Amount carriedDebit, carriedCredit, carriedBalance;
-    for (const CarriedForwardRecord& record : month.carriedForward()) {
-        if (!account.matches(record.name))
-            continue;
-        carriedDebit = readBack(PlainAmountValue(record.debit));
-        carriedCredit = readBack(PlainAmountValue(record.credit));
-        carriedBalance = readBack(credit ? carriedCredit - carriedDebit : carriedDebit - carriedCredit);
-        break;
-    }
-    f.carriedDebit = carriedDebit.rounded();
-    f.carriedCredit = carriedCredit.rounded();
-    f.carriedBalance = carriedBalance.rounded();
-    // The rows in ledger order: by day, then file order.
+    CarriedAmounts carried;
+    const CarriedRow carriedRow = carriedRowOf(month.carriedForward(), accountName, colorCode, &carried);
+    f.carriedDebit = carriedRow.debit;
+    f.carriedCredit = carriedRow.credit;
+    f.carriedBalance = carriedRow.balance;
+    // The amounts alone, in ledger order: by day, then file order.
     struct Row {
         int day;
         Amount debit, credit;
     };
     std::vector<Row> rows;
+    const AccountMatcher account(accountName);
     const SlipFile& file = month.slips();
     const std::vector<int>* candidates = account.byBytes() ? &month.slipsNaming(account.bytes()) : nullptr;
     const size_t slipCount = candidates ? candidates->size() : file.slips.size();
@@ -511,29 +519,20 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
         const int day = dayOfSlip(lines.front().date);
         for (const SlipLineRecord& l : lines) {
             if (account.matches(l.debitAccount))
-                rows.push_back({day, l.debitValue, {}}); // the cell holds the whole text: its value
+                rows.push_back({day, l.debitValue, {}});
             if (account.matches(l.creditAccount))
                 rows.push_back({day, {}, l.creditValue});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.day < b.day; });
-    Amount debitSum, creditSum, previous = carriedBalance;
-    bool fits = carriedDebit.fits && carriedCredit.fits && carriedBalance.fits;
-    for (const Row& r : rows) {
-        debitSum += r.debit;
-        creditSum += r.credit;
-        previous = readBack(credit ? previous + r.credit - r.debit : r.debit + previous - r.credit);
-        fits = fits && previous.fits;
-    }
-    f.balance = previous.rounded();
+    const Settled s = settleLines(rows, colorCode, carried, carriedRow.fits, [](const Row&, qint64) {});
+    f.balance = s.balance;
     f.lines = static_cast<int>(rows.size());
-    // The totals labels hold the "-,#" form of the rounded sums.
-    const Amount cumulativeDebit = carriedDebit + debitSum, cumulativeCredit = carriedCredit + creditSum;
-    f.debitTotal = debitSum.rounded();
-    f.creditTotal = creditSum.rounded();
-    f.cumulativeDebit = cumulativeDebit.rounded();
-    f.cumulativeCredit = cumulativeCredit.rounded();
-    f.fits = fits && cumulativeDebit.fits && cumulativeCredit.fits;
+    f.debitTotal = s.debitTotal;
+    f.creditTotal = s.creditTotal;
+    f.cumulativeDebit = s.cumulativeDebit;
+    f.cumulativeCredit = s.cumulativeCredit;
+    f.fits = s.fits;
     return f;
 }
 
