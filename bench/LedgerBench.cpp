@@ -28,8 +28,8 @@ void buildLedger(benchmark::State& state, const Books& books, const char* accoun
     ledger::LedgerTotals totals;
     const QString name = QString::fromUtf8(account);
     for (auto _ : state) {
-        ledger::BuildLedger(books.basic, QStringLiteral("2014年04月現在"), name, color, 0, QString(), cell,
-                            records, totals);
+        ledger::BuildLedger(*ledger::ParsedMonth::Load(books.basic, QStringLiteral("2014年04月現在")), name,
+                            color, cell, records, totals);
         benchmark::DoNotOptimize(cell.usedRows());
     }
     state.counters["lines"] = cell.usedRows() - 1;

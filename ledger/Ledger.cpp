@@ -302,31 +302,9 @@ void ClearLedgerTables(TextTable& Cell, TextTable& records) {
     records.setUsedRows(0);
 }
 
-void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName,
-                  qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell) {
-    QByteArray bytes;
-    ReadBooksFile(CarriedForwardFilePath(basicPath, monthText, divisionIndex == 0 ? QString() : divisionName),
-                  bytes);
-    fillCarried(carriedLabelOf(monthText), carriedRowOf(ParseCarriedForward(bytes), accountName, colorCode),
-                Cell);
-}
-
 void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell) {
     fillCarried(carriedLabelOf(month.monthText()),
                 carriedRowOf(month.carriedForward(), accountName, colorCode), Cell);
-}
-
-int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName,
-                int divisionIndex, TextTable& records) {
-    records.setUsedRows(0);
-    QByteArray bytes;
-    if (ReadBooksFile(SlipFilePath(basicPath, monthText), bytes) != FileState::Read)
-        return 0;
-    TextCache text, amount(kAmountWidth);
-    AccountLedger ledger;
-    ledger.lines = collectLines(ParseSlips(bytes, divisionIndex), nullptr, accountName, text, amount);
-    FillRecords(ledger, records);
-    return ledger.lineCount();
 }
 
 namespace {
@@ -449,16 +427,6 @@ void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, Ledge
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
               const std::vector<SlipRef>& recordSources, std::vector<SlipRef>& cellSources) {
     placeRows(colorCode, records, Cell, totals, &recordSources, &cellSources);
-}
-
-void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName,
-                 qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell,
-                 TextTable& records, LedgerTotals& totals) {
-    ClearLedgerTables(Cell, records);
-    totals = LedgerTotals{};
-    ReadTransfer(basicPath, monthText, accountName, colorCode, divisionIndex, divisionName, Cell);
-    ReadAccount(basicPath, monthText, accountName, divisionIndex, records);
-    DataSort(colorCode, records, Cell, totals);
 }
 
 void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,

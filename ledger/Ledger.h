@@ -62,33 +62,20 @@ int ReadKamoku(const QString& basicPath, int colCount, int rowCount, TextTable& 
 // Empties rows 1.. and columns 1-8 of the grid cells and the ledger rows table.
 void ClearLedgerTables(TextTable& Cell, TextTable& records);
 
-// Carried-forward row (grid row 1) of the account for the month.
-// divisionIndex 0 is all divisions; otherwise divisionName names the file.
-void ReadTransfer(const QString& basicPath, const QString& monthText, const QString& accountName,
-                  qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell);
+// The month's books are read once into a ParsedMonth (ParsedMonth::Load, with
+// the division whose carried-forward file counts); the ledger is built from it.
 
+// Carried-forward row (grid row 1) of the account from the month's
+// carried-forward records.
+void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell);
 // The account's ledger rows of the month, fields 1-7 from row 1, in slip-file
 // order; records.usedRows() is set to their number, which is also returned.
-int ReadAccount(const QString& basicPath, const QString& monthText, const QString& accountName,
-                int divisionIndex, TextTable& records);
-
+// sources (when given) receives the slip and line of each row, index = row.
+int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
+                std::vector<SlipRef>* sources = nullptr);
 // Orders the rows by day into grid rows 2.., computes the balances and the
 // totals. Cell.usedRows() becomes the number of present grid rows (1 + lines).
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals);
-
-// One account's whole ledger: clear, ReadTransfer, ReadAccount, DataSort.
-void BuildLedger(const QString& basicPath, const QString& monthText, const QString& accountName,
-                 qint64 colorCode, int divisionIndex, const QString& divisionName, TextTable& Cell,
-                 TextTable& records, LedgerTotals& totals);
-
-// ---- The same from a parsed month (no file is read) --------------------------
-
-// Carried-forward row of the account from the month's carried-forward records.
-void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell);
-// The account's ledger rows from the month's slips; sources (when given)
-// receives the slip and line of each row, index = row.
-int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
-                std::vector<SlipRef>* sources = nullptr);
 // DataSort that also carries each row's slip and line to its grid row.
 void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
               const std::vector<SlipRef>& recordSources, std::vector<SlipRef>& cellSources);

@@ -30,7 +30,7 @@ class ReadAccountTest : public BooksFixture {
     TextTable records{2000, 8};
     QStringList read(const QString& account, int division = 0) {
         records.clear(0, records.rowBound(), 0, 8);
-        ledger::ReadAccount(basic(), kMay, account, division, records);
+        ledger::ReadAccount(*ledger::ParsedMonth::Load(basic(), kMay, division), account, records);
         return rows(records);
     }
     void write(const QVector<SlipLine>& lines) { books::WriteSlips(basic(), "2014", "05", lines); }

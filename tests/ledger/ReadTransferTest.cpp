@@ -14,7 +14,8 @@ class ReadTransferTest : public BooksFixture {
     void read(const QString& month, const QString& account, qint64 color, int division = 0,
               const QString& divisionName = QString()) {
         Cell.clear(0, Cell.rowBound(), 0, 32);
-        ledger::ReadTransfer(basic(), month, account, color, division, divisionName, Cell);
+        ledger::ReadTransfer(*ledger::ParsedMonth::Load(basic(), month, division, divisionName), account,
+                             color, Cell);
     }
     QString cell(int col) const { return Cell.at(1, col); }
 };

@@ -28,8 +28,8 @@ void expectAgreesWithLedgers(const QString& basic, const QString& monthText) {
         SCOPED_TRACE((monthText + QLatin1Char(' ') + l.account.name).toStdString());
         TextTable cell(ledger::kGridRows, ledger::kGridColumns), records(2000, 8);
         ledger::LedgerTotals totals;
-        ledger::BuildLedger(basic, monthText, l.account.name, l.account.colorCode, 0, {}, cell, records,
-                            totals);
+        ledger::BuildLedger(*ledger::ParsedMonth::Load(basic, monthText), l.account.name, l.account.colorCode,
+                            cell, records, totals);
         EXPECT_EQ(l.carried, yen(cell.at(1, 8)));
         EXPECT_EQ(l.debit, yen(totals.KariTotal));
         EXPECT_EQ(l.credit, yen(totals.KasiTotal));

@@ -52,7 +52,8 @@ class BooksFixture : public ::testing::Test {
     };
     Built build(const QString& month, const QString& account, qint64 color = 1) const {
         Built b;
-        ledger::BuildLedger(basic(), month, account, color, 0, QString(), b.Cell, b.records, b.totals);
+        ledger::BuildLedger(*ledger::ParsedMonth::Load(basic(), month), account, color, b.Cell, b.records,
+                            b.totals);
         return b;
     }
 };

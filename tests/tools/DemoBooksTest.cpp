@@ -34,10 +34,10 @@ TEST(DemoBooks, CarriedForwardFilesFollowTheSlips) {
             };
             TextTable cell(2000, 32), records(2000, 8), next(2000, 32);
             ledger::LedgerTotals totals, nextTotals;
-            ledger::BuildLedger(basic, label(m), names.at(c, r), colors.at(c, r), 0, {}, cell, records,
-                                totals);
-            ledger::BuildLedger(basic, label(m + 1), names.at(c, r), colors.at(c, r), 0, {}, next, records,
-                                nextTotals);
+            ledger::BuildLedger(*ledger::ParsedMonth::Load(basic, label(m)), names.at(c, r), colors.at(c, r),
+                                cell, records, totals);
+            ledger::BuildLedger(*ledger::ParsedMonth::Load(basic, label(m + 1)), names.at(c, r),
+                                colors.at(c, r), next, records, nextTotals);
             moving += cell.usedRows() > 1;
             ASSERT_EQ(cell.at(cell.usedRows(), 8).trimmed(), next.at(1, 8).trimmed())
                 << names.at(c, r).toStdString() << " " << m;

@@ -33,8 +33,9 @@ TEST_F(KeyboardTest, NoTabStopDownOrSpaceChangesTheDivision) {
     auto w = openWithFocus();
     ASSERT_NE(booksCsv(QStringLiteral("現金"), 1), [&] {
         Built one = build(QStringLiteral("2014年05月現在"), QStringLiteral("現金"), 1);
-        ledger::BuildLedger(basic(), QStringLiteral("2014年05月現在"), QStringLiteral("現金"), 1, 1,
-                            QStringLiteral("彩陶舎"), one.Cell, one.records, one.totals);
+        ledger::BuildLedger(*ledger::ParsedMonth::Load(basic(), QStringLiteral("2014年05月現在"), 1,
+                                                       QStringLiteral("彩陶舎")),
+                            QStringLiteral("現金"), 1, one.Cell, one.records, one.totals);
         return ledger::LedgerCsv(one.Cell, one.totals);
     }()) << "the books must tell one division from all";
 
