@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_host(host) {
+CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent, std::optional<QDate> changeFrom)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          (changeFrom ? Qt::WindowCloseButtonHint : Qt::WindowType(0))),
+      m_host(host), m_mustPick(!changeFrom) {
     setWindowTitle(QStringLiteral("カレンダー"));
     setFixedSize(960, 300);
     setModal(true);
@@ -55,14 +57,18 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent)
     connect(Calendar, &MonthCalendarClass::MouseClick, this, &CalendarWindow::Calendar_MouseClick);
 
     // Opening: the month the ledger shows, and the window centred on the main
-    // screen. The calendar itself opens on today's month.
+    // screen. The calendar opens on today's month at start-up, and on the
+    // month shown when the picker changes it.
     DateBufferField->setText(m_host.DateFieldText());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move(static_cast<int>(FunctionM::Trunc(s.width() / 2.0 - width() / 2.0)),
              static_cast<int>(FunctionM::Trunc(s.height() / 2.0 - height() / 2.0)));
     }
-    Calendar->Opening();
+    if (changeFrom)
+        Calendar->OpenOn(*changeFrom);
+    else
+        Calendar->Opening();
     Calendar->setFocus(); // the keyboard starts on the months
 }
 
@@ -74,6 +80,11 @@ void CalendarWindow::keyPressEvent(QKeyEvent* event) {
     else
         return QDialog::keyPressEvent(event);
     event->accept();
+}
+
+void CalendarWindow::reject() {
+    if (!m_mustPick)
+        QDialog::reject();
 }
 
 void CalendarWindow::PushButton1_Pressed() {

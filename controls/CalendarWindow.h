@@ -1,12 +1,17 @@
 #pragma once
 // CalendarWindow: the modal month picker. Picking a month in the calendar
 // writes the ledger month ("2014年01月現在") into the host's month label,
-// empties the ledger list and closes; there is no other way out.
+// empties the ledger list and closes. At start-up a month must be picked:
+// there is no other way out. Opened to change the month shown, it opens on
+// that month, and Esc or its close button leave the month as it was.
 // Keyboard: ← → move the selected month, Return picks it, PageUp and
 // PageDown move the view as ◀ and ▶ do; ◀ and ▶ repeat while held.
 
+#include <QDate>
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class MonthCalendarClass;
 class QLabel;
@@ -28,7 +33,10 @@ class CalendarWindow : public QDialog {
     Q_OBJECT
 
   public:
-    explicit CalendarWindow(CalendarHost& host, QWidget* parent = nullptr);
+    // changeFrom: the month shown, when the picker changes it (it may be
+    // put away); none at start-up, where a month must be picked.
+    explicit CalendarWindow(CalendarHost& host, QWidget* parent = nullptr,
+                            std::optional<QDate> changeFrom = std::nullopt);
 
     MonthCalendarClass* Calendar = nullptr;
     QPushButton* PushButton1 = nullptr; // ◀ view one month back
@@ -42,9 +50,11 @@ class CalendarWindow : public QDialog {
     void Calendar_MouseClick();
     void PushButton3_Pressed();
 
-    // The picker cannot be dismissed without a month: Escape and the
-    // window's close request do nothing.
-    void reject() override {}
+    // At start-up the picker cannot be dismissed without a month: Escape and
+    // the window's close request do nothing. Changing a month, they close it
+    // with nothing changed.
+    void reject() override;
+    bool MustPick() const { return m_mustPick; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,4 +62,5 @@ class CalendarWindow : public QDialog {
   private:
     void ApplyMonthText();
     CalendarHost& m_host;
+    bool m_mustPick = true;
 };

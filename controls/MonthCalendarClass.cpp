@@ -113,8 +113,11 @@ void MonthCalendarClass::MakePictures() {
 }
 
 void MonthCalendarClass::Opening() {
+    OpenOn(today());
+}
+
+void MonthCalendarClass::OpenOn(QDate date) {
     MakePictures();
-    const QDate date = today();
     Year = CurrentYear = date.year();
     Month = CurrentMonth = date.month();
     Redraw();
@@ -143,7 +146,7 @@ void MonthCalendarClass::DrawCalendar(int index, qint64 year, qint64 month) {
 
     const double a = static_cast<double>(Trunc(Wp - 8));
     const double cw = a / 7;
-    const QStringList names = QStringLiteral("SUN MON TUE WED THU FRI SUT").split(QLatin1Char(' '));
+    const QStringList names = QStringLiteral("SUN MON TUE WED THU FRI SAT").split(QLatin1Char(' '));
     for (int i = 0; i <= 6; ++i) {
         g.setColor(WeekdayColor(i));
         g.drawText(4 + cw * i + cw / 2 - (th / 2) * 3 / 2, th + 4, names[i]);

@@ -45,6 +45,8 @@ class MonthCalendarClass : public ScalableControl {
     // Creates the pictures at the control's present size and opens on
     // today's month, selected. Runs by itself when the control is first shown.
     void Opening();
+    // The same on the month of date.
+    void OpenOn(QDate date);
     bool IsOpen() const { return !OffScrn.isNull(); }
 
     // One month back or forward, clamping the year into 1920..2100 afterwards.

@@ -12,6 +12,7 @@
 #include "Grobal.h"
 #include "LedgerScrollBarStyle.h"
 #include "Menu.h"
+#include "Month.h"
 #include "MonthCalendarClass.h"
 #include "MonthViews.h"
 #include "PeriodLedgerWindow.h"
@@ -284,7 +285,7 @@ void Mototyou::Event_Opening() {
     WatchShownMonth();
     // 13. The month comes first.
     if (pickMonthAtOpening)
-        ShowMonthPicker();
+        ShowMonthPicker(false);
 }
 
 bool Mototyou::ShowLedgerOf(const QString& monthText, const QString& accountName) {
@@ -301,8 +302,13 @@ bool Mototyou::ShowLedgerOf(const QString& monthText, const QString& accountName
     return false;
 }
 
-void Mototyou::ShowMonthPicker() {
-    CalendarWindow picker(*this);
+void Mototyou::ShowMonthPicker(bool change) {
+    std::optional<QDate> shown;
+    if (change) {
+        const std::optional<ledger::Month> month = ledger::Month::FromLabel(DateField->text());
+        shown = month ? QDate(month->year, month->month, 1) : MonthCalendarClass::today();
+    }
+    CalendarWindow picker(*this, nullptr, shown);
     // On the ledger window's screen, shrunk like it when the screen is small.
     ScreenFit fit(&picker, &picker);
     fit.FitToScreen(screen());
@@ -414,7 +420,7 @@ void Mototyou::WidenScrollRange() {
 }
 
 bool Mototyou::Rectangle10_MouseDown(int, int) {
-    ShowMonthPicker();
+    ShowMonthPicker(true);
     return false;
 }
 

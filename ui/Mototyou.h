@@ -148,7 +148,9 @@ class Mototyou : public QMainWindow, public CalendarHost {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void ShowMonthPicker();
+    // At start-up a month must be picked; changing it (変更), the picker
+    // opens on the month shown and may be put away.
+    void ShowMonthPicker(bool change);
     void WidenScrollRange();
     // Steps 1 to 6 of a click on an account button.
     void ShowAccount(qint64 col, qint64 row);

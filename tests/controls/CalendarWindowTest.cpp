@@ -35,9 +35,9 @@ struct Picker {
     FakeLedgerWindow ledger;
     std::unique_ptr<CalendarWindow> window;
 
-    explicit Picker(QDate today) {
+    explicit Picker(QDate today, std::optional<QDate> changeFrom = std::nullopt) {
         MonthCalendarClass::today = [today] { return today; };
-        window = std::make_unique<CalendarWindow>(ledger);
+        window = std::make_unique<CalendarWindow>(ledger, nullptr, changeFrom);
     }
     ~Picker() { MonthCalendarClass::today = keep; }
     void ClickThird(int third) {
@@ -114,4 +114,30 @@ TEST(CalendarWindowTest, CannotBeDismissedWithoutAMonth) {
     EXPECT_FALSE(p.window->close());
     EXPECT_TRUE(p.window->isVisible());
     EXPECT_TRUE(p.ledger.calls.isEmpty());
+}
+
+// Opened with 変更 the picker starts on the month shown, and Esc or its close
+// button put it away with the month and the ledger as they were; a month
+// picked there is applied as at start-up.
+TEST(CalendarWindowTest, ChangingTheMonthCanBeCancelled) {
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Esc" : "close button");
+        Picker p(QDate(2014, 1, 20), QDate(2013, 5, 1));
+        EXPECT_TRUE(p.window->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(p.window->Calendar->Year, 2013);
+        EXPECT_EQ(p.window->Calendar->Month, 5);
+        p.window->show();
+        if (byEscape)
+            QTest::keyClick(p.window.get(), Qt::Key_Escape);
+        else
+            EXPECT_TRUE(p.window->close());
+        EXPECT_FALSE(p.window->isVisible());
+        EXPECT_EQ(p.window->result(), QDialog::Rejected);
+        EXPECT_TRUE(p.ledger.calls.isEmpty());
+        EXPECT_EQ(p.ledger.dateField, QStringLiteral("2013年05月現在"));
+    }
+    Picker p(QDate(2014, 1, 20), QDate(2013, 5, 1));
+    p.ClickThird(3); // 2013-06, right of the month shown
+    EXPECT_EQ(p.ledger.dateField, QStringLiteral("2013年06月現在"));
+    EXPECT_EQ(p.window->result(), QDialog::Accepted);
 }

@@ -201,5 +201,6 @@ TEST_F(KeyboardTest, ChangeBoxOpensThePickerFromTheKeyboard) {
     ASSERT_TRUE(w->Rectangle10->hasFocus());
     const QStringList again = answeringModals([&] { key(w->Rectangle10, Qt::Key_Space); });
     EXPECT_EQ(again.value(0), QStringLiteral("カレンダー"));
-    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在")); // Return picked today's month
+    // The picker opened on the month shown, and Return picked it.
+    EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年06月現在"));
 }
