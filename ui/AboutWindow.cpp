@@ -1,6 +1,7 @@
 #include "AboutWindow.h"
 
 #include "Grobal.h"
+#include "ViewWindow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,8 @@ AboutWindow::AboutWindow(const QString& appTitle, QWidget* parent)
     VerText->setObjectName(QStringLiteral("VerText"));
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setFocus();
+    // Put away as every secondary window is, though it has no title bar.
+    AddClosingKeys(this);
 }
 
 void AboutWindow::PushButton1_Pressed() {

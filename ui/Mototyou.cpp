@@ -21,6 +21,7 @@
 #include "RectangleShape.h"
 #include "ScreenFit.h"
 #include "SearchWindow.h"
+#include "ViewWindow.h"
 #include "aList.h"
 
 #include <QAction>
@@ -434,6 +435,7 @@ void Mototyou::Event_MenuBarSelected() {
 
 bool Mototyou::_AppleU_Action() {
     auto* about = new AboutWindow(windowTitle());
+    PlaceWindowOver(about, this);
     about->show();
     return false;
 }

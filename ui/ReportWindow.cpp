@@ -114,8 +114,6 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
 ReportWindow::ReportWindow(const QString& objectName, const QString& title, const QSize& size,
                            QWidget* parent)
     : ViewWindow(objectName, title, size, parent) {
-    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* choose = new QShortcut(QKeySequence(key), this);
         connect(choose, &QShortcut::activated, this, [this] {

@@ -20,24 +20,33 @@ ViewWindow::ViewWindow(const QString& objectName, const QString& title, const QS
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    // A view is looked at and put away: Esc closes it.
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    AddClosingKeys(this);
+}
+
+void AddClosingKeys(QWidget* window) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(keys, window);
+        QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+    }
 }
 
 void ViewWindow::PlaceOver(const QWidget* anchor) {
+    PlaceWindowOver(this, anchor);
+}
+
+void PlaceWindowOver(QWidget* window, const QWidget* anchor) {
     if (!anchor)
         return;
+    const int width = window->width(), height = window->height();
     const QWidget* over = anchor->window();
-    QRect placed(QPoint(), size());
+    QRect placed(QPoint(), window->size());
     placed.moveCenter(over->frameGeometry().center());
     if (const QScreen* screen = over->screen()) {
         const QRect room = screen->availableGeometry();
-        placed.moveLeft(
-            std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - width())));
-        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - height())));
+        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - width)));
+        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - height)));
     }
-    move(placed.topLeft());
+    window->move(placed.topLeft());
 }
 
 void SetLabelColor(QLabel* label, const QColor& color) {

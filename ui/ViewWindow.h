@@ -27,6 +27,11 @@ class ViewWindow : public QWidget {
     QPushButton* AddButton(const QString& name, const QString& text, const QRect& geometry);
 };
 
+// A secondary window is looked at and put away: Esc and Ctrl+W close it.
+void AddClosingKeys(QWidget* window);
+// Moves the window centred over the anchor's window, inside the anchor's screen.
+void PlaceWindowOver(QWidget* window, const QWidget* anchor);
+
 // The red of a figure that does not agree.
 inline QColor AlarmColor() {
     return QColor(204, 0, 0);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,20 @@ TEST(AboutWindow, ShowsTheWindowTitleAndVersion) {
     EXPECT_FALSE(about.isVisible());
 }
 
+// Without a title bar the About box is still put away from the keyboard, as
+// every secondary window is.
+TEST(AboutWindow, EscAndCtrlWCloseIt) {
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        AboutWindow about(QStringLiteral("総勘定元帳"));
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        about.activateWindow();
+        QTest::keySequence(&about, keys);
+        EXPECT_FALSE(about.isVisible());
+    }
+}
+
 TEST(Menu, CommandsOpenTheAboutBoxAndThePrintDialog) {
     QTemporaryDir dir;
     Mototyou w(dir.path());
@@ -97,6 +112,8 @@ TEST(Menu, CommandsOpenTheAboutBoxAndThePrintDialog) {
             about = a;
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->AppNameText->text(), w.windowTitle());
+    // Over the ledger window, not wherever the platform puts a frameless box.
+    EXPECT_EQ(about->geometry().center(), w.frameGeometry().center());
     about->close();
 
     QString opened;
