@@ -37,6 +37,14 @@ State StateOf(const QString& basicPath) {
     return QFileInfo(ChartPath(basicPath)).isFile() ? State::Books : State::NoChart;
 }
 
+bool HoldsBooks(const QString& basicPath) {
+    if (basicPath.isEmpty())
+        return false;
+    const QFileInfo chart(ChartPath(basicPath));
+    return chart.exists() || chart.isSymLink() ||
+           QFileInfo(basicPath + QStringLiteral("振替伝票データ")).isDir();
+}
+
 QString ChartProblem(const QString& basicPath) {
     const QString chart = ChartPath(basicPath);
     const QFileInfo info(chart);

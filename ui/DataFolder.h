@@ -26,6 +26,10 @@ QString Normalised(const QString& folder);
 // The chart of accounts of a data folder (basicPath ends with "/").
 QString ChartPath(const QString& basicPath);
 State StateOf(const QString& basicPath);
+// A folder that holds books: a chart of accounts (readable or not) or the
+// slips' folder. Only such a folder gets a settings folder and is kept for
+// the next run; any other folder is left as it is.
+bool HoldsBooks(const QString& basicPath);
 // What stands in for the account buttons of an opened folder: empty when its
 // chart reads, "勘定科目のファイルがありません" when there is none, and a
 // message naming the file when it is there but cannot be read (no

@@ -234,9 +234,9 @@ void Mototyou::Event_Opening() {
     m_screenFit->FitToScreen();
     // 2. The data folder.
     SettleDataFolderAtOpening();
-    // 3. The settings folder, in a folder that exists only: a mistyped
-    // folder is never made.
-    if (QFileInfo(Grobal::gBasicPath).isDir())
+    // 3. The settings folder, in a folder of books only: a mistyped folder
+    // is never made, and a folder that holds no books is left as it is.
+    if (DataFolder::HoldsBooks(Grobal::gBasicPath))
         FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
     // 4. The saved page setup, when there is one; a file that cannot be one is said so.
     if (!Grobal::gBasicPath.isEmpty()) {
@@ -549,11 +549,15 @@ void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
         return;
     }
     Grobal::gBasicPath = basic;
-    FunctionM::MakeFolder(basic + QStringLiteral("設定"));
+    // Only a folder of books gets a settings folder and is kept for the next
+    // run: a folder picked by mistake is left untouched and forgotten.
+    const bool books = DataFolder::HoldsBooks(basic);
+    if (books)
+        FunctionM::MakeFolder(basic + QStringLiteral("設定"));
     // This folder's page setup, or the platform's when it has none.
     Grobal::gPrintSettings.clear();
     PrintSettings::Load(basic, Grobal::gPrintSettings);
-    if (remember)
+    if (remember && books)
         DataFolder::Save(basic);
 
     // A new chart: every button empty and up, then filled from the chart.

@@ -5,6 +5,7 @@
 #include "Mototyou.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 // The ledger window on the application that WindowApplication made. With
 // --month it opens on that month without the month picker, and with
@@ -16,11 +17,15 @@ int RunWindowMode(CommandLineContext& cx) {
         month = cx.monthLabel();
     else if (!account.isEmpty())
         throw CommandLineError{kExitUsage, QStringLiteral("--account には --month が必要です"), true};
-    if (!account.isEmpty())
+    // A --data folder that does not exist is said in the window, which asks
+    // for the folder (from a launcher a message on standard error is never
+    // seen); without --data the window chooses its folder itself.
+    const QString data = cx.args.value(QStringLiteral("data"));
+    const bool dataThere = !cx.args.has(QStringLiteral("data")) || QFileInfo(data).isDir();
+    if (!account.isEmpty() && dataThere)
         cx.accountColor(account); // an unknown account is refused before the window opens
 
-    // Without --data the window chooses its folder itself.
-    Mototyou window(cx.args.has(QStringLiteral("data")) ? cx.dataFolder() : QString());
+    Mototyou window(!cx.args.has(QStringLiteral("data")) ? QString() : dataThere ? cx.dataFolder() : data);
     window.pickMonthAtOpening = month.isEmpty();
     window.show();
     window.Event_Opening();

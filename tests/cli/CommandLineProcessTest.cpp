@@ -223,9 +223,6 @@ TEST_F(CommandLineProcess, RefusedInvocationsSayWhyAndChangeNothing) {
         {"a data folder that does not exist",
          {"--data", "{out}/mistyped", "--accounts"},
          "データフォルダが見つかりません"},
-        {"a window on a data folder that does not exist",
-         {"--data", "{out}/mistyped", "--month", "2014-05"},
-         "データフォルダが見つかりません"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);

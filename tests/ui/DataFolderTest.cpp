@@ -126,8 +126,8 @@ TEST_F(DataFolderTest, FolderWithoutAChartSaysSoWhereTheButtonsWouldBe) {
     EXPECT_TRUE(w->DataFolderNotice->isVisible());
     EXPECT_FALSE(w->MainButton->isVisible());
     EXPECT_EQ(w->DataFolderNotice->geometry(), QRect(20, 507, 1074, 408));
-    // An existing folder still gets its settings folder, as it always did.
-    EXPECT_TRUE(QFileInfo(otherBasic() + QStringLiteral("設定")).isDir());
+    // A folder that holds no books is left as it is.
+    EXPECT_FALSE(QFileInfo::exists(otherBasic() + QStringLiteral("設定")));
 }
 
 // A chart that is there but cannot be read is not taken for a missing one:
@@ -178,11 +178,14 @@ TEST_F(DataFolderTest, MenuEntryOpensAnotherFolderAndReloadsTheChart) {
     clickButton(*w, 1, 2);
     EXPECT_EQ(w->KamokuName->text(), QStringLiteral("買掛金"));
 
-    // A folder without a chart, then back to books: the notice comes and goes.
+    // A folder that holds no books, then back to books: the notice comes and
+    // goes, and the folder picked by mistake is neither changed nor kept.
     QTemporaryDir empty;
     a.answer = empty.path();
     entry->trigger();
     EXPECT_TRUE(w->DataFolderNotice->isVisible());
+    EXPECT_TRUE(QDir(empty.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(DataFolder::Saved(), otherBasic());
     a.answer = basic();
     entry->trigger();
     EXPECT_FALSE(w->DataFolderNotice->isVisible());
