@@ -248,6 +248,11 @@ TEST_F(CommandLineProcess, ModesThatReadTheChartNeedIt) {
         {"--accounts"},
         {"--month", "2014-05", "--account", "現金", "--csv"},
         {"--month", "2014-05", "--pdf", outPath("a.pdf")},
+        // Without a chart every account would be unregistered and every sum
+        // beside no account: the views say the one thing the ledger says.
+        {"--month", "2014-05", "--trial-balance"},
+        {"--check", "--month", "2014-05"},
+        {"--check", "--from", "2014-04", "--to", "2014-05"},
     };
     for (const QStringList& mode : modes) {
         const Result r = RunMototyou(QStringList{"--data", empty.path()} + mode);
