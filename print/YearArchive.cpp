@@ -255,6 +255,10 @@ QString LedgerCsvName(int fiscalYear) {
 QString TrialBalanceName(const QString& monthText) {
     return QStringLiteral("試算表_%1.csv").arg(monthArgument(monthText));
 }
+QString BooksCheckName(int fiscalYear) {
+    return QStringLiteral("帳簿チェック_%1.csv").arg(fiscalYear);
+}
+
 QString IndexName() {
     return QStringLiteral("索引.csv");
 }
@@ -281,7 +285,8 @@ QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear) {
 
 QString ForeignEntry(const QString& folder, bool* isArchive) {
     static const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QStringLiteral("総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|索引\\.csv|SHA256SUMS")));
+        QStringLiteral("総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|帳簿チェック_\\d{4}\\.csv|"
+                       "索引\\.csv|SHA256SUMS")));
     bool sums = false;
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(
@@ -367,16 +372,30 @@ Result Write(const Options& o, const Progress& progress) {
         return end(Status::Refused,
                    QStringLiteral("%1年度 (%1年04月〜%2年03月) の帳簿がありません").arg(year).arg(year + 1));
     const ledger::Chart chart(o.basicPath);
+    // The books checked first, on the months the archive then reads: an
+    // archive is kept as the year's record, and books that fail the check
+    // are archived only when asked, with the findings beside them.
+    ledger::MonthCache cache(static_cast<size_t>(monthTexts.size()) + 1);
+    ledger::BooksCheckResult check = ledger::CheckBooks(o.basicPath, chart, monthTexts, cache);
     std::vector<std::shared_ptr<const ledger::ParsedMonth>> months;
     QStringList unreadable;
     for (const QString& monthText : monthTexts) {
-        months.push_back(ledger::ParsedMonth::Load(o.basicPath, monthText));
+        months.push_back(cache.Month(o.basicPath, monthText));
         unreadable << months.back()->unreadableFiles();
     }
     if (!unreadable.isEmpty())
         return end(
             Status::Failed,
             QStringLiteral("読めないファイルがあります: %1").arg(unreadable.join(QStringLiteral(", "))));
+    result.findings = std::move(check.findings);
+    if (!result.findings.empty() && !o.forceCheck)
+        return end(Status::CheckFailed,
+                   QStringLiteral(
+                       "%1年度の帳簿に帳簿チェックで %2 件の問題があります。"
+                       "問題を直すか、問題の一覧 (%3) を含めて書き出すには --force-check を指定してください")
+                       .arg(year)
+                       .arg(result.findings.size())
+                       .arg(BooksCheckName(year)));
     const QString label =
         monthTexts.first().left(8) +
         (monthTexts.size() > 1 ? QStringLiteral("〜") + monthTexts.last().left(8) : QString());
@@ -411,6 +430,9 @@ Result Write(const Options& o, const Progress& progress) {
         return true;
     };
     if (!encode(LedgerCsvName(year), yearCsv))
+        return result;
+    if (!result.findings.empty() &&
+        !encode(BooksCheckName(year), ledger::ReportCsv(ledger::FindingsReport(result.findings, QString()))))
         return result;
     yearCsv.clear();
     for (const auto& month : months)

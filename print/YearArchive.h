@@ -8,6 +8,7 @@
 // touches the books: a folder that is the data folder, lies inside it or
 // contains it is refused, and --force replaces only an earlier archive.
 
+#include "BooksCheck.h"
 #include "CsvEncoding.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ QString PdfName(int fiscalYear);                    // 総勘定元帳_2014.pdf
 QString LedgerCsvName(int fiscalYear);              // 総勘定元帳_2014.csv
 QString TrialBalanceName(const QString& monthText); // 試算表_2014-04.csv
 QString IndexName();                                // 索引.csv
+QString BooksCheckName(int fiscalYear);             // 帳簿チェック_2014.csv
 QString ChecksumsName();                            // SHA256SUMS
 QString DocumentTitle(int fiscalYear);              // 総勘定元帳 2014年度
 QString IndexHeader(); // 科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高
@@ -35,6 +37,9 @@ struct Options {
     int fiscalYear = 0;
     QString folder;     // the archive folder to make
     bool force = false; // replace an earlier archive (or an empty folder)
+    // Archive books that fail the books check, with the findings kept in the
+    // archive (帳簿チェック_YYYY.csv); without it such books are not archived.
+    bool forceCheck = false;
     ledger::CsvEncoding encoding = ledger::CsvEncoding::Utf8Bom;
     QString printSettings; // the saved page setup (empty: A4 portrait)
     // Writes one finished CSV or checksum file; by default a plain file write.
@@ -49,10 +54,11 @@ struct Options {
 
 enum class Status {
     Written,
-    Refused, // nothing to do as asked: the folder exists or is not an archive, it overlaps
-             // the data folder, a text CP932 cannot hold, no books
-    Failed,  // a file could not be written
-    Stopped, // the progress callback asked to stop
+    Refused,     // nothing to do as asked: the folder exists or is not an archive, it overlaps
+                 // the data folder, a text CP932 cannot hold, no books
+    Failed,      // a file could not be written
+    Stopped,     // the progress callback asked to stop
+    CheckFailed, // the books fail the books check (findings), and forceCheck was not given
 };
 
 struct Result {
@@ -60,6 +66,9 @@ struct Result {
     QString message; // why, in the program's words (empty when written)
     int accounts = 0;
     int pages = 0;
+    // What the books check found in the year: the reason for CheckFailed,
+    // and with forceCheck what 帳簿チェック_YYYY.csv holds.
+    std::vector<ledger::Finding> findings;
 };
 
 // Called before each account's pages with the accounts done, the accounts in

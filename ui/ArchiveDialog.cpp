@@ -1,5 +1,7 @@
 #include "ArchiveDialog.h"
 
+#include "MonthReports.h"
+
 #include "Grobal.h"
 #include "Ledger.h"
 #include "Month.h"
@@ -81,6 +83,15 @@ ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText,
                                      QStringLiteral("「%1」は既にあります。置き換えますか?").arg(folder)) ==
                QMessageBox::Yes;
     };
+    confirmFindings = [this](const QString& message, const QString& findings) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::NoButton, this);
+        box.setDetailedText(findings);
+        QPushButton* carryOn = box.addButton(QStringLiteral("続行"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("中止"), QMessageBox::RejectRole);
+        box.setDefaultButton(qobject_cast<QPushButton*>(box.buttons().last()));
+        box.exec();
+        return box.clickedButton() == carryOn;
+    };
     report = [this](const QString& message) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), message, QMessageBox::Ok, this);
         box.exec();
@@ -117,24 +128,21 @@ void ArchiveDialog::WriteButton_Pressed() {
         options.force = true;
     }
 
-    QProgressDialog progress(QStringLiteral("年度アーカイブを書き出しています..."), QStringLiteral("中止"), 0,
-                             1, this);
-    progress.setObjectName(QStringLiteral("ArchiveProgress"));
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    m_result = YearArchive::Write(options, [&progress](int done, int total, const QString& account) {
-        progress.setMaximum(std::max(total, 1));
-        progress.setValue(done);
-        progress.setLabelText(account.isEmpty()
-                                  ? QStringLiteral("ファイルを仕上げています...")
-                                  : QStringLiteral("%1 (%2 / %3)").arg(account).arg(done + 1).arg(total));
-        QApplication::processEvents();
-        return !progress.wasCanceled();
-    });
-    progress.close();
+    m_result = Run(options);
+    // Books that fail the check: their findings shown, archived only when the
+    // user carries on, with the findings in the archive.
+    if (m_result.status == YearArchive::Status::CheckFailed) {
+        if (!confirmFindings ||
+            !confirmFindings(QStringLiteral("%1年度の帳簿に帳簿チェックで %2 件の問題があります。\n"
+                                            "続行すると、問題の一覧 (%3) を含めてアーカイブを書き出します。")
+                                 .arg(options.fiscalYear)
+                                 .arg(m_result.findings.size())
+                                 .arg(YearArchive::BooksCheckName(options.fiscalYear)),
+                             ledger::ReportCsv(ledger::FindingsReport(m_result.findings, QString()))))
+            return;
+        options.forceCheck = true;
+        m_result = Run(options);
+    }
 
     QString message = m_result.message;
     if (m_result.status == YearArchive::Status::Written)
@@ -146,6 +154,29 @@ void ArchiveDialog::WriteButton_Pressed() {
         report(message);
     if (m_result.status == YearArchive::Status::Written)
         accept();
+}
+
+YearArchive::Result ArchiveDialog::Run(const YearArchive::Options& options) {
+    QProgressDialog progress(QStringLiteral("年度アーカイブを書き出しています..."), QStringLiteral("中止"), 0,
+                             1, this);
+    progress.setObjectName(QStringLiteral("ArchiveProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const YearArchive::Result result =
+        YearArchive::Write(options, [&progress](int done, int total, const QString& account) {
+            progress.setMaximum(std::max(total, 1));
+            progress.setValue(done);
+            progress.setLabelText(account.isEmpty()
+                                      ? QStringLiteral("ファイルを仕上げています...")
+                                      : QStringLiteral("%1 (%2 / %3)").arg(account).arg(done + 1).arg(total));
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    return result;
 }
 
 void OpenArchiveDialog(QWidget* parent, const QString& basicPath, const QString& monthText) {

@@ -33,6 +33,9 @@ class ArchiveDialog : public QDialog {
     // closing message. Replaceable for tests.
     std::function<QString(const QString& start)> chooseFolder;
     std::function<bool(const QString& folder)> confirmReplace;
+    // Books that fail the books check: shown the findings (the message and
+    // the CSV lines), true archives them anyway (続行) with the findings kept.
+    std::function<bool(const QString& message, const QString& findings)> confirmFindings;
     std::function<void(const QString& message)> report;
 
     // The last archive's result.
@@ -42,6 +45,8 @@ class ArchiveDialog : public QDialog {
     void BrowseButton_Pressed();
 
   private:
+    // Writes the archive with a progress window that can stop it.
+    YearArchive::Result Run(const YearArchive::Options& options);
     void YearChanged(int year);
     QString m_basicPath;
     YearArchive::Result m_result;

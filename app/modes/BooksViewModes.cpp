@@ -213,6 +213,7 @@ int RunArchiveMode(CommandLineContext& cx) {
     options.fiscalYear = *fiscalYear;
     options.folder = folder;
     options.force = cx.args.has(QStringLiteral("force"));
+    options.forceCheck = cx.args.has(QStringLiteral("force-check"));
     if (const QString encoding = value(cx, "encoding"); !encoding.isEmpty()) {
         const std::optional<ledger::CsvEncoding> chosen = ledger::CsvEncodingNamed(encoding);
         if (!chosen)
@@ -231,7 +232,14 @@ int RunArchiveMode(CommandLineContext& cx) {
                                        : QStringLiteral("%1% %2").arg(percent, 3).arg(account));
             return true;
         });
+    // The books check's findings, as --check lists them, whether they stop
+    // the archive or go into it.
+    if (!result.findings.empty())
+        ledger::WriteCsv(ledger::FindingsReport(result.findings, QString()),
+                         [](const QString& line) { Complain(line.chopped(1)); });
     switch (result.status) {
+    case YearArchive::Status::CheckFailed:
+        throw CommandLineError{kExitFailed, result.message};
     case YearArchive::Status::Written:
         Complain(QStringLiteral("年度アーカイブを書き出しました: %1 (%2 科目, %3 頁)")
                      .arg(folder)

@@ -1146,3 +1146,22 @@ TEST_F(CommandLineProcess, TheBooksCheckStopsAtAnUnreadableMonth) {
     EXPECT_EQ(r.err.toStdString(),
               QStringLiteral("帳簿のファイルを読めませんでした: %1\n").arg(slips).toStdString());
 }
+
+// The archive checks the books first: findings on standard error and status
+// 1 with nothing written; --force-check writes the archive with them.
+TEST_F(CommandLineProcess, ArchiveOfBooksThatFailTheCheck) {
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05",
+                                  {Slip("03", "現金", "売上", "500"), Slip("10", "雑費", "現金", "100")}));
+    const QStringList args{"--data", books(), "--archive", outPath("arch"), "--year", "2014"};
+    const Result refused = RunMototyou(args);
+    EXPECT_EQ(refused.status, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("未登録科目,2014-05,2,1,雑費,100,,借方")))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--force-check"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outPath("arch")));
+
+    const Result written = RunMototyou(args + QStringList{"--force-check"});
+    EXPECT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.err.contains(QStringLiteral("未登録科目"))) << written.err.toStdString();
+    EXPECT_TRUE(QFile::exists(outPath("arch/帳簿チェック_2014.csv")));
+}

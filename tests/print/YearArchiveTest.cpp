@@ -294,7 +294,11 @@ class SmallArchive : public BooksFixture {
         books::WriteSlips(basic(), "2014", "04",
                           {{"2014/04/03", "300", "現金", "店頭売上", "", "売上", "300"},
                            {"2014/04/09", "108", "雑費", "値引 ¥8 込", "", "現金", "108"}});
-        books::WriteCarriedForward(basic(), "2014", "05", {{QStringLiteral("現金"), "5300", "108"}});
+        // May carries April forward whole, so that the books pass the books check.
+        books::WriteCarriedForward(basic(), "2014", "05",
+                                   {{QStringLiteral("現金"), "5300", "108"},
+                                    {QStringLiteral("売上"), "0", "300"},
+                                    {QStringLiteral("雑費"), "108", "0"}});
     }
     QTemporaryDir outside; // archives never go into the data folder
     QString target() const { return outside.path() + QStringLiteral("/out/arch"); }
@@ -565,4 +569,35 @@ TEST_F(ArchiveBesideBooks, AFolderWithoutWritePermissionSaysSo) {
     EXPECT_EQ(denied.status, YearArchive::Status::Failed);
     EXPECT_TRUE(denied.message.contains(QStringLiteral("書き込む権限がありません")))
         << denied.message.toStdString();
+}
+
+// Books that fail the books check are not archived as they are: the findings
+// are the reason, and nothing is written. Asked to, the archive is written
+// with the findings in 帳簿チェック_YYYY.csv (as --check writes them, in
+// SHA256SUMS), and --force replaces such an archive again.
+TEST_F(ArchiveBesideBooks, BooksThatFailTheCheckAreArchivedOnlyWhenAsked) {
+    // May carries 売上 and 雑費 forward as nothing: 繰越不一致.
+    books::WriteCarriedForward(basic(), "2014", "05", {{QStringLiteral("現金"), "5300", "108"}});
+    const QStringList booksBefore = FolderSnapshot(dir.path());
+    const YearArchive::Result refused = YearArchive::Write(options(false));
+    EXPECT_EQ(refused.status, YearArchive::Status::CheckFailed);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("--force-check"))) << refused.message.toStdString();
+    ASSERT_FALSE(refused.findings.empty());
+    EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
+
+    YearArchive::Options o = options(false);
+    o.forceCheck = true;
+    o.encoding = ledger::CsvEncoding::Utf8;
+    const YearArchive::Result written = YearArchive::Write(o);
+    ASSERT_EQ(written.status, YearArchive::Status::Written) << written.message.toStdString();
+    const QString checkFile = YearArchive::BooksCheckName(2014);
+    EXPECT_EQ(checkFile, QStringLiteral("帳簿チェック_2014.csv"));
+    const QString findings = QString::fromUtf8(readAll(target() + QLatin1Char('/') + checkFile));
+    EXPECT_EQ(findings, ledger::ReportCsv(ledger::FindingsReport(written.findings, QString())));
+    EXPECT_TRUE(findings.contains(QStringLiteral("繰越不一致"))) << findings.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(readAll(target() + QStringLiteral("/SHA256SUMS"))).contains(checkFile));
+
+    o.force = true;
+    EXPECT_EQ(YearArchive::Write(o).status, YearArchive::Status::Written);
+    EXPECT_EQ(FolderSnapshot(dir.path()), booksBefore);
 }
