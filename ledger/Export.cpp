@@ -165,70 +165,96 @@ QString safeAccountName(const QString& name) {
     return out;
 }
 
+// An account of the journal: its name there and its balance so far.
+struct JournalAccount {
+    QByteArray name;
+    qint64 balance = 0; // debit side
+};
+
 class HledgerJournal {
   public:
     explicit HledgerJournal(ExportResult& result) : m_result(result) {}
 
-    // The account's name in the journal, declared once; a changed name is noted once.
-    const QByteArray& account(const QString& name) {
+    // The account by its name in the books, declared once; a changed name is noted once.
+    JournalAccount& account(const QString& name) {
         auto it = m_accounts.find(name);
         if (it != m_accounts.end())
             return it->second;
         const QString safe = safeAccountName(name);
         if (safe != name)
             m_result.notes << QStringLiteral("勘定科目名を書き換えました: 「%1」→「%2」").arg(name, safe);
-        m_declared << safe.toUtf8();
-        return m_accounts.emplace(name, m_declared.last()).first->second;
+        JournalAccount& account = m_accounts.emplace(name, JournalAccount{safe.toUtf8()}).first->second;
+        m_declared.push_back(&account);
+        return account;
     }
 
     // A transaction: header, then postings (account, whole yen, comment).
     struct Posting {
-        const QByteArray* account;
+        JournalAccount* account;
         qint64 yen;
-        QByteArray comment;
+        const QByteArray* comment = nullptr;
     };
     void transaction(int year, int month, int day, const QByteArray& code, const QByteArray& description,
                      const QByteArray& headerComment, const std::vector<Posting>& postings) {
         appendDate(m_body, year, month, day, '-');
-        if (!code.isEmpty())
-            m_body += " (" + code + ')';
-        if (!description.isEmpty())
-            m_body += ' ' + description;
-        if (!headerComment.isEmpty())
-            m_body += "  ; " + headerComment;
+        if (!code.isEmpty()) {
+            m_body += " (";
+            m_body += code;
+            m_body += ')';
+        }
+        if (!description.isEmpty()) {
+            m_body += ' ';
+            m_body += description;
+        }
+        if (!headerComment.isEmpty()) {
+            m_body += "  ; ";
+            m_body += headerComment;
+        }
         m_body += '\n';
         for (const Posting& p : postings) {
             m_body += "    ";
-            m_body += *p.account;
+            m_body += p.account->name;
             m_body += "  ";
             appendNumber(m_body, p.yen);
             m_body += " JPY";
-            if (!p.comment.isEmpty())
-                m_body += "  ; " + p.comment;
+            if (p.comment && !p.comment->isEmpty()) {
+                m_body += "  ; ";
+                m_body += *p.comment;
+            }
             m_body += '\n';
-            qint64& balance = m_balances[*p.account];
-            balance = AddYen(balance, p.yen);
+            p.account->balance = AddYen(p.account->balance, p.yen);
         }
         m_body += '\n';
     }
 
-    qint64 balanceOf(const QByteArray& account) const { return m_balances.value(account); }
+    // A month is written into a part of its own, with room for what it will
+    // add: a long period is never copied over and over as it grows.
+    void startPart(qint64 bytes) {
+        if (!m_body.isEmpty())
+            m_parts.push_back(std::move(m_body));
+        m_body = QByteArray();
+        m_body.reserve(bytes);
+    }
 
-    QByteArray finish(const QByteArray& header) {
-        QByteArray out = header;
-        for (const QByteArray& name : m_declared)
-            out += "account " + name + '\n';
-        out += '\n';
-        out += m_body;
-        return out;
+    // The file's parts: the header and the declarations, then the months.
+    QByteArrayList finish(const QByteArray& header) {
+        QByteArray head = header;
+        for (const JournalAccount* account : m_declared)
+            head += "account " + account->name + '\n';
+        head += '\n';
+        QByteArrayList parts{head};
+        for (QByteArray& part : m_parts)
+            parts << std::move(part);
+        parts << std::move(m_body);
+        return parts;
     }
 
   private:
     ExportResult& m_result;
-    std::map<QString, QByteArray> m_accounts; // nodes stay put: postings point at the names
-    QList<QByteArray> m_declared;
-    QHash<QByteArray, qint64> m_balances;
+    std::map<QString, JournalAccount> m_accounts; // nodes stay put: postings point at them
+    std::vector<const JournalAccount*> m_declared;
     QByteArray m_body;
+    std::vector<QByteArray> m_parts;
 };
 
 // The balances of a carried-forward file as a transaction: each account's
@@ -239,15 +265,15 @@ void carriedTransaction(HledgerJournal& journal, ExportResult& result, const std
     std::vector<HledgerJournal::Posting> postings;
     qint64 sum = 0;
     for (const Carried& c : carried) {
-        const QByteArray& account = journal.account(c.account.name);
-        const qint64 change = SubtractYen(c.present ? c.debitSide() : 0, journal.balanceOf(account));
+        JournalAccount& account = journal.account(c.account.name);
+        const qint64 change = SubtractYen(c.present ? c.debitSide() : 0, account.balance);
         if (change == 0)
             continue;
-        postings.push_back({&account, change, {}});
+        postings.push_back({&account, change});
         sum = AddYen(sum, change);
     }
     if (sum != 0) {
-        postings.push_back({&journal.account(DifferenceAccount()), -sum, {}});
+        postings.push_back({&journal.account(DifferenceAccount()), -sum});
         result.differences = true;
         result.notes << QStringLiteral(
                             "%1 の繰越残高の借方と貸方が一致しません: 差額 %2 を %3 に計上しました")
@@ -344,7 +370,8 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
     for (const ChartAccount& account : chart.Accounts())
         journal.account(account.name);
     HledgerTexts texts;
-    std::unordered_map<std::string_view, const QByteArray*> accounts; // of the month in hand
+    std::unordered_map<std::string_view, JournalAccount*> accounts; // of the month in hand
+    std::vector<QByteArray> comments;                               // of the slip in hand
 
     forEachMonth(basicPath, from, to, progress, result, [&](Month m, const ParsedMonth& month) {
         if (m == from) {
@@ -357,7 +384,8 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
         }
         texts.clear();
         accounts.clear();
-        auto accountOf = [&](BookText bytes) -> const QByteArray& {
+        journal.startPart(static_cast<qint64>(month.slips().lines.size()) * 220 + 4096);
+        auto accountOf = [&](BookText bytes) -> JournalAccount& {
             auto it = accounts.find(bytes);
             if (it == accounts.end())
                 it = accounts.emplace(bytes, &journal.account(DecodeText(bytes))).first;
@@ -370,8 +398,12 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
             const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
             const std::span<const SlipLineRecord> lines = file.linesOf(slip);
             postings.clear();
+            comments.clear();
+            comments.reserve(lines.size()); // postings point at them
+            const SlipLineRecord* lineOfComment = nullptr;
             qint64 debit = 0, credit = 0;
             for (const SlipLineRecord& l : lines) {
+                const QByteArray* comment = nullptr;
                 const std::pair<bool, const BookText*> sides[] = {{true, &l.debitAccount},
                                                                   {false, &l.creditAccount}};
                 for (const auto& [debitSide, account] : sides) {
@@ -391,13 +423,22 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
                     }
                     if (const Amount& v = debitSide ? l.debitValue : l.creditValue; v.fraction != 0)
                         result.notes << fractionNote(month, slip.number, l.number, amountText, yen);
-                    postings.push_back(
-                        {&accountOf(*account), debitSide ? yen : -yen, postingComment(texts, l)});
+                    if (!comment) {
+                        // The lines of a slip mostly share their texts.
+                        const SlipLineRecord* previous = lineOfComment;
+                        if (previous && previous->description == l.description &&
+                            previous->text2 == l.text2 && previous->division == l.division)
+                            comment = &comments.back();
+                        else
+                            comment = &comments.emplace_back(postingComment(texts, l));
+                        lineOfComment = &l;
+                    }
+                    postings.push_back({&accountOf(*account), debitSide ? yen : -yen, comment});
                     (debitSide ? debit : credit) = AddYen(debitSide ? debit : credit, yen);
                 }
             }
             if (debit != credit) {
-                postings.push_back({&journal.account(DifferenceAccount()), SubtractYen(credit, debit), {}});
+                postings.push_back({&journal.account(DifferenceAccount()), SubtractYen(credit, debit)});
                 result.differences = true;
                 result.notes
                     << QStringLiteral(
@@ -426,7 +467,7 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
         return result;
     const QString header = QStringLiteral("; 総勘定元帳の仕訳 %1 〜 %2 (hledger / ledger 形式、金額は円)\n\n")
                                .arg(from.argument(), to.argument());
-    result.bytes = journal.finish(header.toUtf8());
+    result.parts = journal.finish(header.toUtf8());
     return result;
 }
 
@@ -583,7 +624,9 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                     QByteArray whole = description.bytes;
                     if (!text2.bytes.isEmpty())
                         whole += (whole.isEmpty() ? QByteArray() : QByteArrayLiteral(" ")) + text2.bytes;
-                    row.description = cutCp932(whole, kYayoiDescriptionBytes);
+                    row.description = whole.size() <= kYayoiDescriptionBytes
+                                          ? whole
+                                          : cutCp932(whole, kYayoiDescriptionBytes);
                     if (row.description.size() < whole.size())
                         result.notes << QStringLiteral("%1: 摘要を %2 バイトで切りました: %3")
                                             .arg(where(l.number))
@@ -646,7 +689,7 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
         return result;
     }
     if (result.ok())
-        result.bytes = out;
+        result.parts = {out};
     return result;
 }
 
@@ -699,7 +742,7 @@ ExportResult ExportYayoiOpening(const QString& basicPath, const Chart& chart, in
         out += "\r\n";
         ++result.slips;
     }
-    result.bytes = out;
+    result.parts = {out};
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "Month.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QStringList>
 
 #include <functional>
@@ -39,13 +40,14 @@ std::vector<JournalSlip> JournalSlipOrder(const ParsedMonth& month);
 QString DifferenceAccount(); // 貸借差額
 
 struct ExportResult {
-    QByteArray bytes;            // the whole file (empty when refused or stopped)
+    QByteArrayList parts;        // the file, part after part (nothing when refused or stopped)
     QStringList notes;           // for standard error: renamed accounts, 貸借差額, dates, cut texts
     bool differences = false;    // a posting to 貸借差額 was needed (status 1)
     QString refusal;             // not empty: nothing may be written (status 2)
     QStringList unreadableFiles; // books files that are there but could not be read (status 1)
     bool stopped = false;        // the progress callback asked to stop
     int slips = 0;               // slips exported
+    QByteArray bytes() const { return parts.join(); }
     bool ok() const { return refusal.isEmpty() && unreadableFiles.isEmpty() && !stopped; }
 };
 

@@ -59,7 +59,10 @@ int RunExportMode(CommandLineContext& cx) {
         Complain(note);
 
     OutputFile out(path);
-    if (!out.open() || !out.write(result.bytes) || !out.commit()) {
+    bool written = out.open();
+    for (const QByteArray& part : result.parts)
+        written = written && out.write(part);
+    if (!written || !out.commit()) {
         const QString error = out.errorString();
         out.cancel();
         throw CommandLineError{kExitFailed, WriteFailure(out, error)};

@@ -92,11 +92,11 @@ TEST_F(ExportBooks, YayoiRowsOfOneTwoAndFiveLineSlips) {
                        "2100,3,,2026/04/26,,,,,0,,普通預金,,,,260000,,給与,,,0,,,0,0,no\r\n"
                        "2100,3,,2026/04/26,普通預金,,,,5000,,現金,,,,5000,,給与,,,0,,,0,0,no\r\n"
                        "2101,3,,2026/04/26,,,,,0,,現金,,,,10000,,給与,,,0,,,0,0,no\r\n");
-    EXPECT_EQ(result.bytes, cp932(expected));
+    EXPECT_EQ(result.bytes(), cp932(expected));
     // The bytes themselves: 現金 in CP932, 25 columns, CRLF.
-    EXPECT_TRUE(result.bytes.startsWith(QByteArrayLiteral("2111,1,,2026/04/10,\x8C\xBB\x8B\xE0,")));
-    EXPECT_EQ(result.bytes.left(result.bytes.indexOf('\n') + 1).count(','), 24);
-    EXPECT_TRUE(result.bytes.endsWith("0,0,no\r\n"));
+    EXPECT_TRUE(result.bytes().startsWith(QByteArrayLiteral("2111,1,,2026/04/10,\x8C\xBB\x8B\xE0,")));
+    EXPECT_EQ(result.bytes().left(result.bytes().indexOf('\n') + 1).count(','), 24);
+    EXPECT_TRUE(result.bytes().endsWith("0,0,no\r\n"));
 }
 
 // A slip whose sides never agree gets a 貸借差額 line on its short side; the
@@ -107,7 +107,7 @@ TEST_F(ExportBooks, YayoiUnbalancedSlipGetsADifferenceLine) {
     const ledger::ExportResult result = yayoi();
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(result.differences);
-    EXPECT_EQ(result.bytes,
+    EXPECT_EQ(result.bytes(),
               cp932(QStringLiteral("2110,1,,2026/04/25,現金,,,,1000,,売上高,,,,900,,売上,,,0,,,0,0,no\r\n"
                                    "2101,1,,2026/04/25,,,,,0,,貸借差額,,,,100,,貸借差額,,,0,,,0,0,no\r\n")));
     ASSERT_EQ(result.notes.size(), 1);
@@ -122,7 +122,7 @@ TEST_F(ExportBooks, YayoiDescriptionIsCutToItsColumn) {
                 QString(5, QChar(u'い')))});
     const ledger::ExportResult result = yayoi();
     ASSERT_TRUE(result.ok());
-    EXPECT_TRUE(result.bytes.contains(
+    EXPECT_TRUE(result.bytes().contains(
         cp932(QStringLiteral(",,") + QString(30, QChar(u'あ')) + QStringLiteral(" い,,,0,"))));
     ASSERT_EQ(result.notes.size(), 1);
     EXPECT_TRUE(result.notes[0].contains(QStringLiteral("伝票 1 の 1 行目: 摘要を 64 バイトで切りました")));
@@ -149,7 +149,7 @@ TEST_F(ExportBooks, YayoiRefusesWhatTheFormatCannotHold) {
     for (const Case& c : cases) {
         april({line(QStringLiteral("2026/04/25"), ok, QStringLiteral("現金"), {}, {}, {}), c.second});
         const ledger::ExportResult result = yayoi();
-        EXPECT_TRUE(result.bytes.isEmpty()) << c.what;
+        EXPECT_TRUE(result.bytes().isEmpty()) << c.what;
         EXPECT_TRUE(result.refusal.contains(QStringLiteral("2026-04 の伝票 1 の 2 行目"))) << c.what;
         EXPECT_TRUE(result.refusal.contains(c.message)) << c.what << ": " << result.refusal.toStdString();
     }
@@ -165,9 +165,9 @@ TEST_F(ExportBooks, YayoiOpeningBalances) {
          {QStringLiteral("買掛金"), QStringLiteral("0"), QStringLiteral("145000")}}));
     const ledger::ExportResult result = ledger::ExportYayoiOpening(basic(), ledger::Chart(basic()), 2026);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.bytes, cp932(QStringLiteral("2026/04/01,現金,借方,,,150000\r\n"
-                                                 "2026/04/01,普通預金,貸方,,,5000\r\n"
-                                                 "2026/04/01,買掛金,貸方,,,145000\r\n")));
+    EXPECT_EQ(result.bytes(), cp932(QStringLiteral("2026/04/01,現金,借方,,,150000\r\n"
+                                                   "2026/04/01,普通預金,貸方,,,5000\r\n"
+                                                   "2026/04/01,買掛金,貸方,,,145000\r\n")));
 }
 
 // The journal names every account it had to rename and every difference.
@@ -180,7 +180,7 @@ TEST_F(ExportBooks, HledgerNotesRenamedAccountsAndDifferences) {
         ledger::ExportHledger(basic(), ledger::Chart(basic()), {2026, 4}, {2026, 4});
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(result.differences);
-    const QString text = QString::fromUtf8(result.bytes);
+    const QString text = QString::fromUtf8(result.bytes());
     EXPECT_TRUE(text.contains(QStringLiteral("2026-04-25 (2026-04-1) 保険料\n"
                                              "    前払：保険 年払  1000 JPY  ; 摘要: 保険料, 部門: 0\n"
                                              "    現金  -900 JPY  ; 摘要: 保険料, 部門: 0\n"

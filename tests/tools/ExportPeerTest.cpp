@@ -120,7 +120,7 @@ class ExportPeer : public ::testing::Test {
             << result.notes.join(QLatin1Char('\n')).toStdString();
         QFile file(journal());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(result.bytes);
+        file.write(result.bytes());
         file.close();
 
         const PeerRun check =
