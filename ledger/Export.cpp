@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -196,44 +197,66 @@ class HledgerJournal {
     };
     void transaction(int year, int month, int day, const QByteArray& code, const QByteArray& description,
                      const QByteArray& headerComment, const std::vector<Posting>& postings) {
-        appendDate(m_body, year, month, day, '-');
+        // Written straight into room made beforehand: a year of busy months
+        // is millions of short pieces.
+        qsizetype need = 32 + code.size() + description.size() + headerComment.size();
+        for (const Posting& p : postings)
+            need += 48 + p.account->name.size() + (p.comment ? p.comment->size() : 0);
+        if (m_body.size() - m_used < need)
+            m_body.resize(m_used + need + std::max<qsizetype>(m_body.size() / 2, 1 << 16));
+        char* const begin = m_body.data();
+        char* out = begin + m_used;
+        auto put = [&out](const char* text, qsizetype n) {
+            std::memcpy(out, text, static_cast<size_t>(n));
+            out += n;
+        };
+        auto putBytes = [&put](const QByteArray& bytes) { put(bytes.constData(), bytes.size()); };
+        auto putNumber = [&out](qint64 value) { out = std::to_chars(out, out + 24, value).ptr; };
+        auto putTwo = [&out](int value) {
+            *out++ = static_cast<char>('0' + value / 10);
+            *out++ = static_cast<char>('0' + value % 10);
+        };
+        putNumber(year);
+        *out++ = '-';
+        putTwo(month);
+        *out++ = '-';
+        putTwo(day);
         if (!code.isEmpty()) {
-            m_body += " (";
-            m_body += code;
-            m_body += ')';
+            put(" (", 2);
+            putBytes(code);
+            *out++ = ')';
         }
         if (!description.isEmpty()) {
-            m_body += ' ';
-            m_body += description;
+            *out++ = ' ';
+            putBytes(description);
         }
         if (!headerComment.isEmpty()) {
-            m_body += "  ; ";
-            m_body += headerComment;
+            put("  ; ", 4);
+            putBytes(headerComment);
         }
-        m_body += '\n';
+        *out++ = '\n';
         for (const Posting& p : postings) {
-            m_body += "    ";
-            m_body += p.account->name;
-            m_body += "  ";
-            appendNumber(m_body, p.yen);
-            m_body += " JPY";
+            put("    ", 4);
+            putBytes(p.account->name);
+            put("  ", 2);
+            putNumber(p.yen);
+            put(" JPY", 4);
             if (p.comment && !p.comment->isEmpty()) {
-                m_body += "  ; ";
-                m_body += *p.comment;
+                put("  ; ", 4);
+                putBytes(*p.comment);
             }
-            m_body += '\n';
+            *out++ = '\n';
             p.account->balance = AddYen(p.account->balance, p.yen);
         }
-        m_body += '\n';
+        *out++ = '\n';
+        m_used = out - begin;
     }
 
     // A month is written into a part of its own, with room for what it will
     // add: a long period is never copied over and over as it grows.
     void startPart(qint64 bytes) {
-        if (!m_body.isEmpty())
-            m_parts.push_back(std::move(m_body));
-        m_body = QByteArray();
-        m_body.reserve(bytes);
+        closePart();
+        m_body.resize(bytes);
     }
 
     // The file's parts: the header and the declarations, then the months.
@@ -242,10 +265,10 @@ class HledgerJournal {
         for (const JournalAccount* account : m_declared)
             head += "account " + account->name + '\n';
         head += '\n';
+        closePart();
         QByteArrayList parts{head};
         for (QByteArray& part : m_parts)
             parts << std::move(part);
-        parts << std::move(m_body);
         return parts;
     }
 
@@ -253,7 +276,15 @@ class HledgerJournal {
     ExportResult& m_result;
     std::map<QString, JournalAccount> m_accounts; // nodes stay put: postings point at them
     std::vector<const JournalAccount*> m_declared;
-    QByteArray m_body;
+    void closePart() {
+        m_body.truncate(m_used);
+        if (!m_body.isEmpty())
+            m_parts.push_back(std::move(m_body));
+        m_body = QByteArray();
+        m_used = 0;
+    }
+    QByteArray m_body; // the part being written: its first m_used bytes
+    qsizetype m_used = 0;
     std::vector<QByteArray> m_parts;
 };
 
