@@ -552,6 +552,38 @@ int digitsOf(qint64 value) {
     return static_cast<int>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
 }
 
+// Bytes written straight into room made beforehand, a part per month: a year
+// of busy months is millions of short fields.
+class ByteRoom {
+  public:
+    char* make(qsizetype need) {
+        if (m_bytes.size() - m_used < need)
+            m_bytes.resize(m_used + need + std::max<qsizetype>(m_bytes.size() / 2, 1 << 20));
+        return m_bytes.data() + m_used;
+    }
+    void done(const char* end) { m_used = end - m_bytes.constData(); }
+    // Starts a new part once the current one is big.
+    void nextPart() {
+        if (m_used < (8 << 20))
+            return;
+        m_bytes.truncate(m_used);
+        m_parts << std::move(m_bytes);
+        m_bytes = QByteArray();
+        m_used = 0;
+    }
+    QByteArrayList parts() {
+        m_bytes.truncate(m_used);
+        m_parts << std::move(m_bytes);
+        m_used = 0;
+        return std::move(m_parts);
+    }
+
+  private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+    QByteArrayList m_parts;
+};
+
 struct YayoiRefusal {
     QString message;
 };
@@ -581,12 +613,13 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                          const ExportProgress& progress) {
     (void)chart;
     ExportResult result;
-    QByteArray out;
+    ByteRoom room;
     YayoiTexts texts;
     const Cp932Text difference = toCp932(DifferenceAccount());
     try {
         forEachMonth(basicPath, from, to, progress, result, [&](Month m, const ParsedMonth& month) {
             texts.clear();
+            room.nextPart();
             const SlipFile& file = month.slips();
             for (const JournalSlip& js : JournalSlipOrder(month)) {
                 const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
@@ -688,29 +721,62 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                         << QStringLiteral(
                                "%1 の日付「%2」はその月の日ではありません: 月末の日付で書き出しました")
                                .arg(slipName(month, slip.number), oneLine(DecodeText(lines.front().date)));
+                // Room for the rows: a quoted field may double.
+                qsizetype need = 0;
+                for (const Row& row : rows)
+                    need += 96 + 2 * (row.debit.account.size() + row.credit.account.size() +
+                                      row.description.size());
+                char* const begin = room.make(need);
+                char* out = begin;
+                auto put = [&out](const char* text, qsizetype n) {
+                    std::memcpy(out, text, static_cast<size_t>(n));
+                    out += n;
+                };
+                auto putNumber = [&out](qint64 value) { out = std::to_chars(out, out + 24, value).ptr; };
+                // A CSV field: quoted when it holds a comma or a quote.
+                auto putField = [&](const QByteArray& field) {
+                    if (!field.contains(',') && !field.contains('"')) {
+                        put(field.constData(), field.size());
+                        return;
+                    }
+                    *out++ = '"';
+                    for (const char c : field) {
+                        if (c == '"')
+                            *out++ = '"';
+                        *out++ = c;
+                    }
+                    *out++ = '"';
+                };
+                char date[16];
+                char* dateEnd = std::to_chars(date, date + 8, m.year).ptr;
+                for (const int part : {m.month, js.day}) {
+                    *dateEnd++ = '/';
+                    *dateEnd++ = static_cast<char>('0' + part / 10);
+                    *dateEnd++ = static_cast<char>('0' + part % 10);
+                }
                 for (size_t i = 0; i < rows.size(); ++i) {
                     const Row& row = rows[i];
-                    const char* flag = rows.size() == 1      ? "2111"
-                                       : i == 0              ? "2110"
-                                       : i + 1 < rows.size() ? "2100"
-                                                             : "2101";
-                    out += flag;
-                    out += ',';
-                    appendNumber(out, slip.number);
-                    out += ",,";
-                    appendDate(out, m.year, m.month, js.day, '/');
+                    const char* flag = rows.size() == 1      ? "2111,"
+                                       : i == 0              ? "2110,"
+                                       : i + 1 < rows.size() ? "2100,"
+                                                             : "2101,";
+                    put(flag, 5);
+                    putNumber(slip.number);
+                    put(",,", 2);
+                    put(date, dateEnd - date);
                     for (const YayoiSide* side : {&row.debit, &row.credit}) {
-                        out += ',';
-                        appendField(out, side->account);
-                        out += ",,,,"; // 補助科目, 部門, 税区分: not in these books
-                        appendNumber(out, side->yen);
-                        out += ','; // 税金額
+                        *out++ = ',';
+                        putField(side->account);
+                        put(",,,,", 4); // 補助科目, 部門, 税区分: not in these books
+                        putNumber(side->yen);
+                        *out++ = ','; // 税金額
                     }
-                    out += ',';
-                    appendField(out, row.description);
+                    *out++ = ',';
+                    putField(row.description);
                     // 番号, 期日, タイプ (0: 仕訳), 生成元, 仕訳メモ, 付箋1, 付箋2, 調整
-                    out += ",,,0,,,0,0,no\r\n";
+                    put(",,,0,,,0,0,no\r\n", 15);
                 }
+                room.done(out);
                 ++result.slips;
             }
         });
@@ -720,7 +786,7 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
         return result;
     }
     if (result.ok())
-        result.parts = {out};
+        result.parts = room.parts();
     return result;
 }
 
