@@ -136,6 +136,11 @@ const std::vector<OptionSpec>& Options() {
         {QStringLiteral("min"), QStringLiteral("金額"), QStringLiteral("検索する金額の下限")},
         {QStringLiteral("max"), QStringLiteral("金額"), QStringLiteral("検索する金額の上限")},
         {QStringLiteral("text"), QStringLiteral("語"), QStringLiteral("摘要か摘要2に含まれる語"), true},
+        {QStringLiteral("export"), QStringLiteral("hledger|yayoi|yayoi-opening"),
+         QStringLiteral("仕訳を書き出す: hledger (hledger/ledger の仕訳帳)、yayoi (弥生インポート形式)、"
+                        "yayoi-opening (弥生の期首残高)")},
+        {QStringLiteral("out"), QStringLiteral("ファイル"),
+         QStringLiteral("書き出すファイル (省略時は標準出力)")},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明を表示する (-h も同じ)")},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示する")},
     };
@@ -250,6 +255,26 @@ const std::vector<ModeSpec>& Modes() {
              "--search --from 日付 --to 日付 [--min 金額] [--max 金額] [--account 科目名] [--text 語]..."),
          QStringLiteral("振替伝票の行を日付・金額・科目・摘要で検索して CSV で出力する"),
          QStringLiteral("mototyou --data ~/帳簿 --search --from 2014-04 --to 2015-03 --text 東和工業")},
+        {QStringLiteral("export"),
+         {QStringLiteral("from"), QStringLiteral("to")},
+         {QStringLiteral("out")},
+         ModeApp::Core,
+         true,
+         RunExportMode,
+         QStringLiteral("--export hledger|yayoi --from YYYY-MM --to YYYY-MM [--out ファイル]"),
+         QStringLiteral(
+             "期間の仕訳を hledger/ledger の仕訳帳 (UTF-8) か弥生インポート形式 (CP932) で書き出す"),
+         QStringLiteral(
+             "mototyou --data ~/帳簿 --export hledger --from 2014-04 --to 2015-03 --out 2014.journal")},
+        {QStringLiteral("export"),
+         {QStringLiteral("year")},
+         {QStringLiteral("out")},
+         ModeApp::Core,
+         true,
+         RunExportMode,
+         QStringLiteral("--export yayoi-opening --year YYYY [--out ファイル]"),
+         QStringLiteral("年度の期首残高を弥生の期首残高の形式 (CP932) で書き出す"),
+         QStringLiteral("mototyou --data ~/帳簿 --export yayoi-opening --year 2014 --out 期首残高.txt")},
     };
     return modes;
 }

@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool poppler-utils imagemagick
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
+  hledger ledger
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "Canvas.h"
 #include "CellButton.h"
 #include "DataFolder.h"
+#include "ExportDialog.h"
 #include "FilePageSetup.h"
 #include "FunctionM.h"
 #include "Grobal.h"
@@ -208,6 +209,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
             [this] { OpenPeriodLedgerWindow(this, Grobal::gBasicPath, DateField->text()); });
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
             [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
+    connect(menu->Entry(QStringLiteral("Export")), &QAction::triggered, this,
+            [this] { OpenExportDialog(this, Grobal::gBasicPath, DateField->text()); });
     connect(menu->Entry(QStringLiteral("Search")), &QAction::triggered, this, &Mototyou::_Search_Action);
     connect(menu->Entry(QStringLiteral("FileOpenData")), &QAction::triggered, this,
             &Mototyou::_FileOpenData_Action);
@@ -427,8 +430,8 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name :
-         {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search", "FileOpenData"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Export",
+                             "Search", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }

@@ -26,3 +26,6 @@ int RunPeriodLedgerMode(CommandLineContext& cx);
 int RunArchiveMode(CommandLineContext& cx);
 // --search --from D --to D [...]: slip lines that meet every condition.
 int RunSearchMode(CommandLineContext& cx);
+// --export hledger|yayoi --from M --to M [--out FILE], --export yayoi-opening --year Y:
+// the books for other programs.
+int RunExportMode(CommandLineContext& cx);
