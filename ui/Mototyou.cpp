@@ -20,6 +20,7 @@
 #include "RectangleShape.h"
 #include "ScreenFit.h"
 #include "SearchWindow.h"
+#include "TrendWindow.h"
 #include "aList.h"
 
 #include <QAction>
@@ -213,6 +214,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
     InstallMonthViews(*this); // 試算表, 帳簿チェック and the slip behind a ledger line
+    InstallTrendWindow(*this);
 
     chooseFolder = [this](const QString& caption, const QString& start) {
         return QFileDialog::getExistingDirectory(this, caption, start);
