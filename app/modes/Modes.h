@@ -26,3 +26,5 @@ int RunPeriodLedgerMode(CommandLineContext& cx);
 int RunArchiveMode(CommandLineContext& cx);
 // --search --from D --to D [...]: slip lines that meet every condition.
 int RunSearchMode(CommandLineContext& cx);
+// --trend --year Y [--of balance|movement] [--pdf FILE]: the fiscal year's 月次推移表.
+int RunTrendMode(CommandLineContext& cx);
