@@ -24,6 +24,7 @@ constexpr qint64 kTableShift = 30;
 // Where the header puts the company name, right of the seventh column (as the ledger's).
 constexpr qint64 kCompanyNameOffset = 130;
 constexpr size_t kCompanyColumn = 6;
+constexpr qint64 kCompanyColumnsAtSeventh = 9;
 const QColor kAlarm(204, 0, 0);
 // The narrowest column the engine's "R" keeps inside its rules.
 constexpr int kRightAlignedWidth = 11;
@@ -72,10 +73,25 @@ bool isTotals(ledger::RowKind kind) {
     return kind == ledger::RowKind::Subtotal || kind == ledger::RowKind::Total;
 }
 
+// Where the header's company block starts (before the engine's shift): right
+// of the seventh column as on the ledgers, or, for a table wider than the
+// trial balance's nine columns (a period's report), so that the name ends at
+// the table's right end.
+qint64 companyOffset(Canvas& g) {
+    using namespace FunctionM;
+    if (lSegmentNumber <= kCompanyColumnsAtSeventh)
+        return lSegmentSize[kCompanyColumn];
+    g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
+    return lSegmentSize[lSegmentNumber] - kCompanyNameOffset -
+           static_cast<qint64>(std::ceil(g.textWidth(PrintJob::CompanyName())));
+}
+
 } // namespace
 
 void HeaderAndFooter(Canvas& g, const ledger::Report& report) {
-    if (!report.monthText.isEmpty())
+    if (FunctionM::lSegmentNumber > kCompanyColumnsAtSeventh)
+        PrintJob::HeaderFooterPrint(g, report.title, report.periodText, companyOffset(g));
+    else if (!report.monthText.isEmpty())
         PrintJob::HeardFootPrint(g, 0, 0, report.title, report.monthText);
     else
         PrintJob::HeaderFooterPrint(g, report.title, report.periodText);
@@ -131,7 +147,7 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
     const std::vector<size_t> columns = printedColumns(report);
     openTable(g, report, columns);
     const qint64 table = FunctionM::lSegmentSize[FunctionM::lSegmentNumber];
-    const qint64 companyAt = kTableShift + FunctionM::lSegmentSize[kCompanyColumn] + kCompanyNameOffset;
+    const qint64 companyAt = kTableShift + companyOffset(g) + kCompanyNameOffset;
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
     const double right =

@@ -6,6 +6,7 @@
 #include "TrendChart.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -22,6 +23,10 @@ void paintChart(QPainter& painter, const QRectF& body, const ledger::Trend& tren
     chart->setGeometry(QRectF(QPointF(0, 0), body.size()));
     chart->setBackgroundVisible(false);
     ShowTrendOnChart(*chart, trend, &line, form);
+    // The title and the axes are placed by the chart's layout, which a window
+    // runs from its event loop: on paper it runs now.
+    chart->layout()->invalidate();
+    chart->layout()->activate();
     scene.setSceneRect(QRectF(QPointF(0, 0), body.size()));
     scene.render(&painter, body, scene.sceneRect());
 }
