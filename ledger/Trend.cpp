@@ -178,7 +178,7 @@ Report TrendReport(const Trend& t, TrendForm form) {
     r.title = TrendTitle(form);
     r.periodText = TrendPeriodText(t.fiscalYear);
     const bool balances = form == TrendForm::Balance;
-    ReportColumn account{QStringLiteral("科　目"), ColumnKind::Text, 12, 14, ColumnAlign::Left, true};
+    ReportColumn account{QStringLiteral("科　目"), ColumnKind::Text, 14, 14, ColumnAlign::Left, true};
     r.columns.push_back(account);
     // 前期繰越 is the first row of April's ledger.
     if (balances)

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int kWidth = 1586, kHeight = 812;
-constexpr int kGridLeft = 20, kGridTop = 58, kGridWidth = 1530, kGridHeight = 380;
+constexpr int kWidth = 1604, kHeight = 812;
+constexpr int kGridLeft = 20, kGridTop = 58, kGridWidth = 1548, kGridHeight = 380;
 constexpr int kChartTop = kGridTop + kGridHeight + 40, kChartHeight = kHeight - kChartTop - 14;
 
 struct BusyCursor {
