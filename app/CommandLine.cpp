@@ -70,6 +70,8 @@ std::unique_ptr<QCoreApplication> MakeApplication(ModeApp kind, int& argc, char*
         return std::make_unique<QCoreApplication>(argc, argv);
     // Fonts and the PDF writer need a GUI application, but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (kind == ModeApp::Charts)
+        return std::make_unique<QApplication>(argc, argv);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -50,6 +50,7 @@ struct OptionSpec {
 enum class ModeApp {
     Core,     // text output only
     Printing, // fonts and the PDF printer (a GUI application on the offscreen platform)
+    Charts,   // the same with Qt's charts, which need a widget application (still offscreen)
     Window,   // the ledger window on a real display
 };
 

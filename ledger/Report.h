@@ -30,6 +30,9 @@ struct ReportColumn {
     int printWidth = 0; // units of the page's table; 0: not on paper
     ColumnAlign align = ColumnAlign::Left;
     bool inCsv = true;
+    // A month's column ("2014年05月現在"): a double-click on a row's cell leads
+    // to the row's account in this month. Empty: the row's own source.
+    QString monthText = {};
 
     // The heading without the full-width spacing ("科目").
     QString csvHeading() const;

@@ -104,11 +104,14 @@ void HeardFootPrint(Canvas& g, qint64, qint64, const QString& title, const QStri
 }
 
 void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText) {
+    HeaderFooterPrint(g, title, dateText, FunctionM::lSegmentSize[6]);
+}
+
+void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText, qint64 balanceOffset) {
     using namespace FunctionM;
     const qint64 W = lPrintData[0];
     const qint64 L = lPrintData[6];
     const qint64 T = lPrintData[7];
-    const qint64 balanceOffset = lSegmentSize[6];
     const QString code = QStringLiteral("L");
 
     g.setFont(HeaderFontName(), 14, false);

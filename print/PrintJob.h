@@ -70,6 +70,10 @@ void HeardFootPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const
 // The same with the date text printed as given (a period ledger's
 // "2014年04月〜2015年03月"); HeardFootPrint gives "2014年04月末現在".
 void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText);
+// The same with the company placed from companyOffset (page units before the
+// engine's shift) rather than right of the seventh column: a wide table puts
+// it at its right end, clear of the centred title.
+void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText, qint64 companyOffset);
 
 // Starts the ledger table (its columns, headings and font) on g, as SlipPrint does.
 void OpenLedgerTable(Canvas& g, qint64 ox, qint64 oy);

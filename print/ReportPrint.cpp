@@ -24,6 +24,7 @@ constexpr qint64 kTableShift = 30;
 // Where the header puts the company name, right of the seventh column (as the ledger's).
 constexpr qint64 kCompanyNameOffset = 130;
 constexpr size_t kCompanyColumn = 6;
+constexpr qint64 kCompanyColumnsAtSeventh = 9;
 const QColor kAlarm(204, 0, 0);
 // The narrowest column the engine's "R" keeps inside its rules.
 constexpr int kRightAlignedWidth = 11;
@@ -72,14 +73,35 @@ bool isTotals(ledger::RowKind kind) {
     return kind == ledger::RowKind::Subtotal || kind == ledger::RowKind::Total;
 }
 
-void headerAndFooter(Canvas& g, const ledger::Report& report) {
-    if (!report.monthText.isEmpty())
+// Where the header's company block starts (before the engine's shift): right
+// of the seventh column as on the ledgers, or, for a table wider than the
+// trial balance's nine columns (a period's report), so that the name ends at
+// the table's right end.
+qint64 companyOffset(Canvas& g) {
+    using namespace FunctionM;
+    if (lSegmentNumber <= kCompanyColumnsAtSeventh)
+        return lSegmentSize[kCompanyColumn];
+    g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
+    return lSegmentSize[lSegmentNumber] - kCompanyNameOffset -
+           static_cast<qint64>(std::ceil(g.textWidth(PrintJob::CompanyName())));
+}
+
+} // namespace
+
+void HeaderAndFooter(Canvas& g, const ledger::Report& report) {
+    if (FunctionM::lSegmentNumber > kCompanyColumnsAtSeventh)
+        PrintJob::HeaderFooterPrint(g, report.title, report.periodText, companyOffset(g));
+    else if (!report.monthText.isEmpty())
         PrintJob::HeardFootPrint(g, 0, 0, report.title, report.monthText);
     else
         PrintJob::HeaderFooterPrint(g, report.title, report.periodText);
 }
 
-} // namespace
+double FootTop(Canvas& g) {
+    // The foot's text ends the layout: its top is a line's height above.
+    const double bottom = PrintJob::LayoutExtent(g).height();
+    return bottom - g.textHeight();
+}
 
 int Print(Canvas& g, const ledger::Report& report) {
     using namespace FunctionM;
@@ -101,7 +123,7 @@ int Print(Canvas& g, const ledger::Report& report) {
         AddPrint(g, cells.join(QLatin1Char('\t')));
         // Each page's header is drawn with its first row.
         if (lPageLineNumber[1] == 2)
-            headerAndFooter(g, report);
+            HeaderAndFooter(g, report);
     }
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
@@ -125,7 +147,7 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
     const std::vector<size_t> columns = printedColumns(report);
     openTable(g, report, columns);
     const qint64 table = FunctionM::lSegmentSize[FunctionM::lSegmentNumber];
-    const qint64 companyAt = kTableShift + FunctionM::lSegmentSize[kCompanyColumn] + kCompanyNameOffset;
+    const qint64 companyAt = kTableShift + companyOffset(g) + kCompanyNameOffset;
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
     const double right =
@@ -135,13 +157,9 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
 
 } // namespace ReportPrint
 
-namespace {
-
-bool paintReport(QPagedPaintDevice& device, int resolution, const QRectF& area,
-                 const ledger::Report& report) {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                      const ledger::Report& report) {
+    painter.save();
     // The painter starts at the printable area's top left; work in points.
     QPainterCanvas probe(painter, area.width(), area.height());
     const double scale = FitScale(area.size(), ReportPrint::LayoutExtent(probe, report));
@@ -151,6 +169,41 @@ bool paintReport(QPagedPaintDevice& device, int resolution, const QRectF& area,
     canvas.setColor(Qt::black);
     canvas.onNextPage = [&device] { return device.newPage(); };
     ReportPrint::Print(canvas, report);
+    painter.restore();
+}
+
+void PaintReportFrame(QPainter& painter, int resolution, const QRectF& area, const ledger::Report& report,
+                      const std::function<void(const QRectF& body)>& body) {
+    using namespace FunctionM;
+    painter.save();
+    QPainterCanvas probe(painter, area.width(), area.height());
+    const double scale = FitScale(area.size(), ReportPrint::LayoutExtent(probe, report));
+    const double pointsToDevice = resolution / 72.0;
+    painter.scale(pointsToDevice * scale, pointsToDevice * scale);
+    QPainterCanvas canvas(painter, area.width() / scale, area.height() / scale);
+    canvas.setColor(Qt::black);
+    const double footTop = ReportPrint::FootTop(canvas);
+    // The table's measures place the header exactly where the table's pages have it.
+    ReportPrint::LayoutExtent(canvas, report);
+    ReportPrint::HeaderAndFooter(canvas, report);
+    const double left = static_cast<double>(lPrintData[6]), right = static_cast<double>(lPrintData[8]);
+    const double top = static_cast<double>(lPrintData[7]);
+    const double bottom = footTop - static_cast<double>(lPrintData[4]);
+    gScreenX = gScreenY = 0;
+    canvas.setColor(Qt::black);
+    if (body)
+        body(QRectF(left, top, right - left, std::max(bottom - top, 1.0)));
+    painter.restore();
+}
+
+namespace {
+
+bool paintReport(QPagedPaintDevice& device, int resolution, const QRectF& area,
+                 const ledger::Report& report) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    PaintReportPages(painter, device, resolution, area, report);
     painter.end();
     return true;
 }

@@ -10,7 +10,12 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
+class QRectF;
 
 namespace ReportPrint {
 
@@ -20,11 +25,29 @@ namespace ReportPrint {
 // Returns the number of pages used; resets the engine's origin shift.
 int Print(Canvas& g, const ledger::Report& report);
 
+// The page header (the month or the period, the title, the company) and the foot.
+void HeaderAndFooter(Canvas& g, const ledger::Report& report);
+// Where the foot's line starts on the page, in page units (g's font is changed).
+double FootTop(Canvas& g);
+
 // What a page must hold at 100 %, in page units: the table with the engine's
 // shift on both sides, the header's company name and the foot.
 QSizeF LayoutExtent(Canvas& g, const ledger::Report& report);
 
 } // namespace ReportPrint
+
+// The report's pages through a painter already begun on device, from its
+// current page (a caller that prints more after the table starts a new page
+// itself). area is the printable area in points.
+void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                      const ledger::Report& report);
+
+// A page of the report's template that holds something else than its table
+// (a chart): the header and foot as the table's pages have them, drawn on the
+// current page, then `body` with the painter in the page's units and the
+// rectangle between the header and the foot where the table would stand.
+void PaintReportFrame(QPainter& painter, int resolution, const QRectF& area, const ledger::Report& report,
+                      const std::function<void(const QRectF& body)>& body);
 
 // On a printer as the caller set it up, each page scaled down uniformly when
 // the layout does not fit. False when painting cannot begin.

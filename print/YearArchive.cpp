@@ -8,6 +8,7 @@
 #include "PeriodLedger.h"
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
+#include "Trend.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -284,9 +285,9 @@ QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear) {
 }
 
 QString ForeignEntry(const QString& folder, bool* isArchive) {
-    static const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QStringLiteral("総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|帳簿チェック_\\d{4}\\.csv|"
-                       "索引\\.csv|SHA256SUMS")));
+    static const QRegularExpression ours(QRegularExpression::anchoredPattern(QStringLiteral(
+        "総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|月次(推移表|発生額)_\\d{4}\\.csv|"
+        "帳簿チェック_\\d{4}\\.csv|索引\\.csv|SHA256SUMS")));
     bool sums = false;
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(
@@ -439,6 +440,11 @@ Result Write(const Options& o, const Progress& progress) {
         if (!encode(TrialBalanceName(month->monthText()),
                     ledger::ReportCsv(ledger::TrialBalanceReport(ledger::BuildTrialBalance(*month, chart),
                                                                  month->monthText()))))
+            return result;
+    // The year's months side by side, from the months read above.
+    const ledger::Trend trend = ledger::BuildTrend(year, months, chart);
+    for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
+        if (!encode(ledger::TrendCsvName(year, form), ledger::ReportCsv(ledger::TrendReport(trend, form))))
             return result;
 
     // The working folder beside the target.

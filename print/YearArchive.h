@@ -1,12 +1,13 @@
 #pragma once
 // 年度アーカイブ: the fiscal year's books in one folder, for the tax accountant
 // and for keeping: the period ledger of every account as one PDF with an
-// outline, the same ledgers as one CSV, each month's 合計残高試算表, an index
-// and SHA256SUMS. The archive is written into a working folder beside the
-// target and put into place only when every file is complete and on the disk,
-// so a failure or a stop leaves no half archive behind. The archive never
-// touches the books: a folder that is the data folder, lies inside it or
-// contains it is refused, and --force replaces only an earlier archive.
+// outline, the same ledgers as one CSV, each month's 合計残高試算表, the
+// year's 月次推移表 (残高 and 発生額), an index and SHA256SUMS. The archive is
+// written into a working folder beside the target and put into place only
+// when every file is complete and on the disk, so a failure or a stop leaves
+// no half archive behind. The archive never touches the books: a folder that
+// is the data folder, lies inside it or contains it is refused, and --force
+// replaces only an earlier archive.
 
 #include "BooksCheck.h"
 #include "CsvEncoding.h"

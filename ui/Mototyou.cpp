@@ -23,6 +23,7 @@
 #include "ScreenFit.h"
 #include "SearchWindow.h"
 #include "ViewWindow.h"
+#include "TrendWindow.h"
 #include "aList.h"
 
 #include <QAction>
@@ -218,6 +219,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
     InstallMonthViews(*this); // 試算表, 帳簿チェック and the slip behind a ledger line
+    InstallTrendWindow(*this);
 
     chooseFolder = [this](const QString& caption, const QString& start) {
         return QFileDialog::getExistingDirectory(this, caption, start);

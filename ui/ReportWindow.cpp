@@ -186,10 +186,23 @@ const ledger::ReportRow* ReportWindow::RowOfGrid(qint64 row) const {
 }
 
 bool ReportWindow::ChooseRow(qint64 row) {
+    return ChooseCell(row, Grid ? Grid->ClickPosX : 0);
+}
+
+bool ReportWindow::ChooseCell(qint64 row, qint64 column) {
     const ledger::ReportRow* r = RowOfGrid(row);
-    if (!r || (!r->source.leadsToSlip() && !r->source.leadsToAccount()))
+    if (!r)
         return false;
-    emit SourceChosen(r->source, row);
+    ledger::ReportSource source = r->source;
+    const std::vector<size_t> columns = gridColumns(m_report);
+    if (source.leadsToAccount() && column >= 1 && static_cast<size_t>(column) <= columns.size())
+        if (const QString& month = m_report.columns[columns[static_cast<size_t>(column) - 1]].monthText;
+            !month.isEmpty())
+            source.monthText = month;
+    // An account's ledger is of a month: a row without one leads nowhere.
+    if (!source.leadsToSlip() && !(source.leadsToAccount() && !source.monthText.isEmpty()))
+        return false;
+    emit SourceChosen(source, row);
     return true;
 }
 

@@ -63,8 +63,11 @@ class ReportWindow : public ViewWindow {
     // CSV保存...: the file dialog, then the report's CSV in the chosen encoding.
     void CsvButton_Pressed();
     // Goes to the source of grid row `row`, as a double-click does; false
-    // when the row leads nowhere.
+    // when the row leads nowhere. The marked column counts as ChooseCell's.
     bool ChooseRow(qint64 row);
+    // The same for the cell in grid column `column` (from 1): a month's
+    // column leads to the row's account in that month.
+    bool ChooseCell(qint64 row, qint64 column);
 
     // Fits the window to the anchor's screen and centres it over the anchor's window.
     void PlaceOver(const QWidget* anchor);

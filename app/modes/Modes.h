@@ -29,3 +29,5 @@ int RunSearchMode(CommandLineContext& cx);
 // --export hledger|yayoi --from M --to M [--out FILE], --export yayoi-opening --year Y:
 // the books for other programs.
 int RunExportMode(CommandLineContext& cx);
+// --trend --year Y [--of balance|movement] [--pdf FILE]: the fiscal year's 月次推移表.
+int RunTrendMode(CommandLineContext& cx);

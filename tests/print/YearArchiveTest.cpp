@@ -6,6 +6,7 @@
 #include "DemoBooks.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
+#include "Trend.h"
 #include "TrialBalance.h"
 
 #include <QCryptographicHash>
@@ -139,10 +140,17 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     QStringList expectedFiles{"SHA256SUMS", "総勘定元帳_2014.pdf", "総勘定元帳_2014.csv", "索引.csv"};
     for (const QString& month : ledger::FiscalYearPeriod(2014).monthTexts())
         expectedFiles << YearArchive::TrialBalanceName(month);
+    expectedFiles << "月次推移表_2014.csv"
+                  << "月次発生額_2014.csv";
     QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
     files.sort();
     expectedFiles.sort();
     EXPECT_EQ(files, expectedFiles);
+    // The year's trend in both forms, as --trend writes it (with the archive's byte-order mark).
+    const ledger::Trend trend = ledger::LoadTrend(basic(), 2014, ledger::Chart(basic()));
+    for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
+        EXPECT_EQ(readAll(dir.filePath(ledger::TrendCsvName(2014, form))),
+                  kBom + ledger::ReportCsv(ledger::TrendReport(trend, form)).toUtf8());
 
     // Accounts: every chart account with a line or a carried balance, in chart order.
     const ledger::Chart chart(basic());
@@ -347,8 +355,9 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     // Only the months with books: April and May.
     QStringList files = QDir(target()).entryList(QDir::Files);
     files.sort();
-    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "索引.csv", "総勘定元帳_2014.csv", "総勘定元帳_2014.pdf",
-                                  "試算表_2014-04.csv", "試算表_2014-05.csv"}));
+    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "月次推移表_2014.csv", "月次発生額_2014.csv", "索引.csv",
+                                  "総勘定元帳_2014.csv", "総勘定元帳_2014.pdf", "試算表_2014-04.csv",
+                                  "試算表_2014-05.csv"}));
     const QByteArray year = readAll(target() + QStringLiteral("/総勘定元帳_2014.csv"));
     EXPECT_FALSE(year.startsWith(kBom));
     EXPECT_EQ(QString::fromUtf8(year).split('\n')[3],

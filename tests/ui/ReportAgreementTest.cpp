@@ -7,6 +7,7 @@
 #include "MonthReports.h"
 #include "ReportPrint.h"
 #include "SlipWindow.h"
+#include "TrendWindow.h"
 #include "TrialBalanceWindow.h"
 #include "ViewList.h"
 
@@ -215,6 +216,29 @@ TEST_F(ReportAgreementTest, TrialBalanceAndSlipsOfADemoMonthAgreeOnScreenInCsvAn
         // The sum boxes are the report's 合計 row.
         EXPECT_EQ(plain(slip.DebitSum->text()), QString::number(slip.Sheet().debitSum));
         EXPECT_EQ(plain(slip.CreditSum->text()), QString::number(slip.Sheet().creditSum));
+    }
+}
+
+TEST_F(ReportAgreementTest, TrendOfADemoYearAgreesOnScreenInCsvAndOnPaperInBothForms) {
+    demo::WriteDemoBooks(basic(), demo::Options{});
+    TrendWindow trend(basic(), 2014);
+    for (const auto& [form, of, name] :
+         {std::tuple{ledger::TrendForm::Balance, "balance", "月次推移表_2014.csv"},
+          std::tuple{ledger::TrendForm::Movement, "movement", "月次発生額_2014.csv"}}) {
+        SCOPED_TRACE(of);
+        trend.ShowForm(form);
+        expectAgreement(trend,
+                        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--trend"),
+                                    QStringLiteral("--year"), QStringLiteral("2014"), QStringLiteral("--of"),
+                                    QString::fromLatin1(of)}),
+                        41);
+        QString suggested;
+        trend.chooseCsvFile = [&suggested](const QString& offered) {
+            suggested = offered;
+            return std::optional<ReportWindow::CsvTarget>();
+        };
+        trend.CsvButton->click();
+        EXPECT_EQ(suggested, QString::fromUtf8(name));
     }
 }
 

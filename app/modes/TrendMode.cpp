@@ -1,0 +1,51 @@
+// The fiscal year's 月次推移表 as CSV on standard output, or on paper into a
+// PDF with the chart of every account that moved.
+#include "Modes.h"
+
+#include "Canvas.h"
+#include "CommandLineContext.h"
+#include "Month.h"
+#include "Report.h"
+#include "Trend.h"
+#include "TrendPrint.h"
+
+namespace {
+
+[[noreturn]] void refuse(const QString& message) {
+    throw CommandLineError{kExitUsage, message, true};
+}
+
+} // namespace
+
+int RunTrendMode(CommandLineContext& cx) {
+    const QString yearText = cx.args.value(QStringLiteral("year"));
+    const std::optional<int> year = ledger::ParseFiscalYear(yearText);
+    if (!year)
+        refuse(ledger::BadFiscalYearMessage(yearText));
+    const QString of = cx.args.value(QStringLiteral("of"));
+    if (!of.isEmpty() && of != QLatin1String("balance") && of != QLatin1String("movement"))
+        refuse(QStringLiteral("--of は balance (残高) か movement (発生額) です: %1").arg(of));
+    const ledger::TrendForm form =
+        of == QLatin1String("movement") ? ledger::TrendForm::Movement : ledger::TrendForm::Balance;
+    const QString pdf = cx.args.value(QStringLiteral("pdf"));
+    // The encoding is a CSV's: a printed trend has none to choose.
+    if (!pdf.isEmpty() && cx.args.has(QStringLiteral("encoding")))
+        refuse(QStringLiteral("--encoding は --trend --pdf と一緒には使えません (CSV の文字コードです)"));
+    if (!pdf.isEmpty())
+        cx.checkOutputTarget(pdf);
+
+    const ledger::Trend trend = ledger::LoadTrend(cx.dataFolder(), *year, cx.chart());
+    if (pdf.isEmpty()) {
+        TextOutput out(cx);
+        ledger::WriteCsv(ledger::TrendReport(trend, form), [&out](const QString& line) { out.write(line); });
+        out.finish();
+        return ReportUnreadable(trend.unreadableFiles);
+    }
+    InstallFontSubstitutions();
+    QString error;
+    if (!PrintTrendToPdf(pdf, trend, form, LinesWithMovement(trend), TrendPageSetup(cx.pageSetup()), &error))
+        throw CommandLineError{kExitFailed,
+                               QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
+    Complain(QStringLiteral("%1を印刷しました: %2").arg(ledger::TrendTitle(form), pdf));
+    return ReportUnreadable(trend.unreadableFiles);
+}
