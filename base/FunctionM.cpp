@@ -1,4 +1,5 @@
 #include "FunctionM.h"
+#include "NumberText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,45 +14,10 @@ namespace {
 // The plain text-to-number conversion; with skipCommas every "," is read as
 // if it were not there (ChangeSequence).
 template <typename Ch> double parseNumber(const Ch* p, const Ch* end, bool skipCommas = false) {
-    auto ch = [&](const Ch* q) { return static_cast<char32_t>(*q); };
-    auto skip = [&] {
-        while (skipCommas && p < end && ch(p) == ',')
-            ++p;
-    };
-    skip();
-    while (p < end && ch(p) == ' ') {
-        ++p;
-        skip();
-    }
-    bool negative = false;
-    if (p < end && (ch(p) == '-' || ch(p) == '+')) {
-        negative = ch(p) == '-';
-        ++p;
-        skip();
-    }
-    double value = 0;
-    bool any = false;
-    while (p < end && ch(p) >= '0' && ch(p) <= '9') {
-        value = value * 10 + (ch(p) - '0');
-        any = true;
-        ++p;
-        skip();
-    }
-    if (p < end && ch(p) == '.') {
-        ++p;
-        skip();
-        double place = 0.1;
-        while (p < end && ch(p) >= '0' && ch(p) <= '9') {
-            value += (ch(p) - '0') * place;
-            place /= 10;
-            any = true;
-            ++p;
-            skip();
-        }
-    }
-    if (!any)
+    const ScannedNumber n = ScanNumber(p, end, skipCommas, std::numeric_limits<quint64>::max());
+    if (!n.any)
         return 0;
-    return negative ? -value : value;
+    return n.negative ? -n.value : n.value;
 }
 } // namespace
 

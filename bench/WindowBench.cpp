@@ -28,7 +28,7 @@ std::unique_ptr<Mototyou> openWindow(const BigMonth& books) {
     w->pickMonthAtOpening = false;
     w->show();
     w->Event_Opening();
-    w->DateField->setText(QStringLiteral("2014年04月現在"));
+    w->SetDateFieldText(QStringLiteral("2014年04月現在"));
     QApplication::processEvents();
     return w;
 }

@@ -3,6 +3,8 @@
 #include "FunctionM.h"
 #include "LedgerCsv.h"
 #include "MacJapanese.h"
+#include "Month.h"
+#include "MonthText.h"
 #include "TrialBalance.h"
 
 #include <QDate>
@@ -40,10 +42,11 @@ bool isDateOfMonth(const QString& date, const QString& monthText) {
     auto digit = [&d](int i) { return d[i] >= QLatin1Char('0') && d[i] <= QLatin1Char('9'); };
     if (!digit(0) || !digit(1) || digit(2) || !digit(3) || !digit(4))
         return false;
-    if (d.left(2) != MonthMonth(monthText))
+    const std::optional<Month> month = Month::FromLabel(monthText);
+    if (!month || d.left(2).toInt() != month->month)
         return false;
     const int day = d.mid(3, 2).toInt();
-    const QDate first(MonthYear(monthText).toInt(), MonthMonth(monthText).toInt(), 1);
+    const QDate first(month->year, month->month, 1);
     return first.isValid() && day >= 1 && day <= first.daysInMonth();
 }
 

@@ -2,6 +2,7 @@
 
 #include "FunctionM.h"
 #include "MacJapanese.h"
+#include "NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,124 +68,17 @@ int BookCharacterCount(std::string_view s) {
 
 namespace {
 
-bool addOverflows(qint64 a, qint64 b) {
-    qint64 sum;
-    return qAddOverflow(a, b, &sum) || sum > kAmountLimit || sum < -kAmountLimit;
-}
-
-// A sum's whole yen and fraction brought back to the same sign, the fraction
-// below 1 in size.
-Amount normalized(qint64 yen, double fraction, bool fits) {
-    if (!fits || !std::isfinite(fraction))
-        return {yen, 0, fits};
-    if (std::fabs(fraction) >= 1) {
-        const double carry = std::trunc(fraction);
-        fraction -= carry;
-        fits = !addOverflows(yen, static_cast<qint64>(carry));
-        yen = AddYen(yen, static_cast<qint64>(carry));
-    }
-    if (yen > 0 && fraction < 0) {
-        --yen;
-        fraction += 1;
-    } else if (yen < 0 && fraction > 0) {
-        ++yen;
-        fraction -= 1;
-    }
-    return {yen, fits ? fraction : 0, fits};
-}
-
 // The plain text-to-number conversion in whole yen and a fraction; with
 // skipCommas every "," is read as if it were not there.
 template <typename Ch> Amount parseAmount(const Ch* p, const Ch* end, bool skipCommas) {
-    auto ch = [&](const Ch* q) { return static_cast<char32_t>(*q); };
-    auto skip = [&] {
-        while (skipCommas && p < end && ch(p) == ',')
-            ++p;
-    };
-    skip();
-    while (p < end && ch(p) == ' ') {
-        ++p;
-        skip();
-    }
-    bool negative = false;
-    if (p < end && (ch(p) == '-' || ch(p) == '+')) {
-        negative = ch(p) == '-';
-        ++p;
-        skip();
-    }
-    quint64 whole = 0;
-    bool fits = true;
-    while (p < end && ch(p) >= '0' && ch(p) <= '9') {
-        const quint64 digit = ch(p) - '0';
-        if (fits && whole <= (static_cast<quint64>(kAmountLimit) - digit) / 10)
-            whole = whole * 10 + digit;
-        else
-            fits = false;
-        ++p;
-        skip();
-    }
-    double fraction = 0;
-    if (p < end && ch(p) == '.') {
-        ++p;
-        skip();
-        double place = 0.1;
-        while (p < end && ch(p) >= '0' && ch(p) <= '9') {
-            fraction += (ch(p) - '0') * place;
-            place /= 10;
-            ++p;
-            skip();
-        }
-    }
-    const qint64 yen = fits ? static_cast<qint64>(whole) : kAmountLimit;
+    const FunctionM::ScannedNumber n =
+        FunctionM::ScanNumber(p, end, skipCommas, static_cast<quint64>(kAmountLimit));
+    const qint64 yen = n.wholeFits ? static_cast<qint64>(n.whole) : kAmountLimit;
     // Many fraction digits can add up to 1 (0.99999999999999999 reads as 1).
-    return normalized(negative ? -yen : yen, negative ? -fraction : fraction, fits);
+    return Amount::Normalized(n.negative ? -yen : yen, n.negative ? -n.fraction : n.fraction, n.wholeFits);
 }
 
 } // namespace
-
-qint64 Amount::rounded() const {
-    if (std::fabs(fraction) < 0.5)
-        return yen;
-    return fraction > 0 ? AddYen(yen, 1) : SubtractYen(yen, 1);
-}
-
-Amount Amount::operator+(const Amount& other) const {
-    const bool overflows = addOverflows(yen, other.yen);
-    return normalized(AddYen(yen, other.yen), fraction + other.fraction, fits && other.fits && !overflows);
-}
-
-Amount Amount::operator-(const Amount& other) const {
-    return *this + -other;
-}
-
-qint64 AddYen(qint64 a, qint64 b) {
-    qint64 sum;
-    if (qAddOverflow(a, b, &sum))
-        return a > 0 ? kAmountLimit : -kAmountLimit;
-    return std::clamp(sum, -kAmountLimit, kAmountLimit);
-}
-
-qint64 SubtractYen(qint64 a, qint64 b) {
-    return AddYen(a, b == std::numeric_limits<qint64>::min() ? kAmountLimit : -b);
-}
-
-QString FormatYen(qint64 value) {
-    char16_t buf[32];
-    char16_t* p = buf + 32;
-    // The magnitude as unsigned: the lowest qint64 has no positive counterpart.
-    quint64 n = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-    int digits = 0;
-    do {
-        if (digits > 0 && digits % 3 == 0)
-            *--p = u',';
-        *--p = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-        ++digits;
-    } while (n != 0);
-    if (value < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
-}
 
 Amount SlipAmountValue(BookText s) {
     // The ledger reads at most 64 characters of an amount after its commas.

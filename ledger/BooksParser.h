@@ -8,6 +8,8 @@
 // of filler bytes. A string that runs past the end takes what is there; past
 // the end every string is empty.
 
+#include "Yen.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -26,36 +28,6 @@ QString DecodeText(BookText bytes);
 
 // Characters in MacJapanese bytes: the lead byte of a double-byte pair counts once.
 int BookCharacterCount(std::string_view bytes);
-
-// An amount as the ledger counts it: whole yen, and the fraction a text such
-// as "12.5" carries until the figure is shown (rounded half away from zero).
-// Whole yen are exact to the last yen; beyond ±9,223,372,036,854,775,807 an
-// amount or a sum stops at that end and no longer fits (it never wraps).
-struct Amount {
-    qint64 yen = 0;      // whole yen, towards zero
-    double fraction = 0; // of the same sign as yen (or yen is 0), below 1 in size
-    bool fits = true;    // false: the amount or a sum ran beyond 64 bits
-
-    static Amount Whole(qint64 value) { return {value, 0, true}; }
-    // The value as a double (near, not exact, beyond 2^53): for comparing with a bound.
-    double approximate() const { return static_cast<double>(yen) + fraction; }
-    // Whole yen, rounded half away from zero (12.5 -> 13, -0.5 -> -1).
-    qint64 rounded() const;
-    Amount operator+(const Amount& other) const;
-    Amount operator-(const Amount& other) const;
-    Amount operator-() const { return {-yen, -fraction, fits}; }
-    Amount& operator+=(const Amount& other) { return *this = *this + other; }
-    // Equal values (whether they fit does not count).
-    bool operator==(const Amount& other) const { return yen == other.yen && fraction == other.fraction; }
-};
-
-// The largest amount the ledger counts to.
-inline constexpr qint64 kAmountLimit = std::numeric_limits<qint64>::max();
-// Whole yen added and subtracted without wrapping: they stop at ±kAmountLimit.
-qint64 AddYen(qint64 a, qint64 b);
-qint64 SubtractYen(qint64 a, qint64 b);
-// Whole yen in the "-,#" form (thousands grouped, leading "-"), every digit.
-QString FormatYen(qint64 value);
 
 // The value of an amount text as the ledger reads it: commas dropped, then
 // the plain text-to-number conversion (a slip amount): optional sign, digits,

@@ -2,6 +2,7 @@
 
 #include "FunctionM.h"
 #include "MacJapanese.h"
+#include "Month.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,8 +74,9 @@ int dayOfDate(const QString& date) {
 }
 
 QString carriedLabelOf(const QString& monthText) {
-    return MonthMonth(monthText) == QLatin1String("04") ? QStringLiteral("前　期　繰　越")
-                                                        : QStringLiteral("前　月　繰　越");
+    const std::optional<Month> month = Month::FromLabel(monthText);
+    const bool april = month ? month->opensFiscalYear() : MonthMonth(monthText) == QLatin1String("04");
+    return april ? QStringLiteral("前　期　繰　越") : QStringLiteral("前　月　繰　越");
 }
 
 // The carried-forward row as its cells read: the first record with the
@@ -259,17 +261,25 @@ QString MonthMonth(const QString& monthText) {
     return monthText.mid(5, 2);
 }
 
+// The names come from the Month; a text that is no month label (the window's
+// label before a month is picked) names its files by the label's places.
 QString YearFolder(const QString& basicPath, const QString& monthText) {
-    return basicPath + QStringLiteral("振替伝票データ/") + MonthYear(monthText) + QLatin1Char('/');
+    const std::optional<Month> month = Month::FromLabel(monthText);
+    return basicPath + QStringLiteral("振替伝票データ/") +
+           (month ? month->folderName() : MonthYear(monthText)) + QLatin1Char('/');
 }
 
 QString SlipFilePath(const QString& basicPath, const QString& monthText) {
+    if (const std::optional<Month> month = Month::FromLabel(monthText))
+        return YearFolder(basicPath, monthText) + month->slipFileName();
     return YearFolder(basicPath, monthText) + QStringLiteral("振伝") + MonthYear(monthText) +
            QLatin1Char(':') + MonthMonth(monthText);
 }
 
 QString CarriedForwardFilePath(const QString& basicPath, const QString& monthText,
                                const QString& divisionName) {
+    if (const std::optional<Month> month = Month::FromLabel(monthText))
+        return YearFolder(basicPath, monthText) + month->carriedForwardFileName(divisionName);
     return YearFolder(basicPath, monthText) + divisionName + QStringLiteral("繰越") + MonthYear(monthText) +
            QLatin1Char(':') + MonthMonth(monthText);
 }

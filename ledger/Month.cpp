@@ -1,5 +1,7 @@
 #include "Month.h"
 
+#include "FunctionM.h"
+
 #include <QRegularExpression>
 
 namespace ledger {
@@ -41,9 +43,22 @@ QString Month::argument() const {
 }
 
 QString Month::label() const {
-    return QStringLiteral("%1年%2月現在")
-        .arg(year, 4, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'));
+    // The month picker writes the label without a Month: one form for both.
+    return FunctionM::MonthFieldText(year, month);
+}
+
+QString Month::folderName() const {
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+QString Month::slipFileName() const {
+    return QStringLiteral("振伝") + folderName() + QLatin1Char(':') +
+           QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
+
+QString Month::carriedForwardFileName(const QString& divisionName) const {
+    return divisionName + QStringLiteral("繰越") + folderName() + QLatin1Char(':') +
+           QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
 }
 
 Month Month::next() const {

@@ -33,6 +33,15 @@ struct Month {
     QString label() const;    // "2014年04月現在"
     // The fiscal year (the year of its April) that holds the month.
     int fiscalYear() const { return month >= 4 ? year : year - 1; }
+    // April opens the fiscal year (前期繰越); March closes it (its 累計 is not carried on).
+    bool opensFiscalYear() const { return month == 4; }
+    bool closesFiscalYear() const { return month == 3; }
+
+    // The month's books: <data folder>振替伝票データ/<folderName>/, in it the
+    // slips "振伝2014:04" and the carried-forward file "<division>繰越2014:04".
+    QString folderName() const; // "2014"
+    QString slipFileName() const;
+    QString carriedForwardFileName(const QString& divisionName) const;
     Month next() const;
     Month previous() const;
 

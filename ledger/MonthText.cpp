@@ -6,6 +6,8 @@
 namespace ledger {
 
 QString MonthArgument(const QString& monthText) {
+    if (const std::optional<Month> month = Month::FromLabel(monthText))
+        return month->argument();
     return MonthYear(monthText) + QLatin1Char('-') + MonthMonth(monthText);
 }
 
@@ -21,7 +23,8 @@ QString NextMonthText(const QString& monthText) {
 
 // The fiscal year runs April to March: March's 累計 is not carried on.
 bool NextMonthInFiscalYear(const QString& monthText) {
-    return MonthMonth(monthText) != QLatin1String("03");
+    const std::optional<Month> month = Month::FromLabel(monthText);
+    return month ? !month->closesFiscalYear() : MonthMonth(monthText) != QLatin1String("03");
 }
 
 } // namespace ledger

@@ -3,6 +3,7 @@
 #include "Chart.h"
 #include "LedgerCsv.h"
 #include "MonthReports.h"
+#include "MonthText.h"
 #include "OutputFile.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
@@ -33,11 +34,6 @@
 namespace YearArchive {
 
 namespace {
-
-// "2014年04月現在" -> "2014-04".
-QString monthArgument(const QString& monthText) {
-    return ledger::MonthYear(monthText) + QLatin1Char('-') + ledger::MonthMonth(monthText);
-}
 
 QString withReason(const QString& message, int code) {
     return code == 0 ? message : QStringLiteral("%1 (%2)").arg(message, OutputFile::ReasonText(code));
@@ -254,7 +250,7 @@ QString LedgerCsvName(int fiscalYear) {
     return QStringLiteral("総勘定元帳_%1.csv").arg(fiscalYear);
 }
 QString TrialBalanceName(const QString& monthText) {
-    return QStringLiteral("試算表_%1.csv").arg(monthArgument(monthText));
+    return QStringLiteral("試算表_%1.csv").arg(ledger::MonthArgument(monthText));
 }
 QString BooksCheckName(int fiscalYear) {
     return QStringLiteral("帳簿チェック_%1.csv").arg(fiscalYear);

@@ -32,11 +32,11 @@ ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText,
     setWindowTitle(QStringLiteral("年度アーカイブ"));
     setModal(true);
 
-    const int year = ledger::MonthYear(monthText).toInt(), month = ledger::MonthMonth(monthText).toInt();
+    const std::optional<ledger::Month> month = ledger::Month::FromLabel(monthText);
     YearBox = new QSpinBox(this);
     YearBox->setObjectName(QStringLiteral("YearBox"));
     YearBox->setRange(ledger::Month::kFirstFiscalYear, ledger::Month::kLastFiscalYear);
-    YearBox->setValue(year > 0 && month >= 1 && month <= 12 ? ledger::FiscalYearOf(year, month) : 2014);
+    YearBox->setValue(month && month->year > 0 ? month->fiscalYear() : 2014);
     YearBox->setSuffix(QStringLiteral(" 年度"));
 
     FolderField = new QLineEdit(QDir::home().filePath(defaultFolderName(YearBox->value())), this);

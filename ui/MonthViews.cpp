@@ -1,7 +1,6 @@
 #include "MonthViews.h"
 
 #include "BooksCheckWindow.h"
-#include "CellButton.h"
 #include "Grobal.h"
 #include "Menu.h"
 #include "Mototyou.h"
@@ -79,7 +78,7 @@ void InstallMonthViews(Mototyou& window) {
 
 TrialBalanceWindow* OpenTrialBalance(Mototyou& window) {
     const BusyCursor busy; // every account's ledger of a long month takes a moment
-    auto* view = new TrialBalanceWindow(window.CurrentMonth(), ledger::Chart(Grobal::gBasicPath), &window);
+    auto* view = new TrialBalanceWindow(window.CurrentMonth(), window.session().chart(), &window);
     const QString monthText = view->MonthText();
     QObject::connect(view, &TrialBalanceWindow::AccountChosen, &window,
                      [&window, monthText](const ledger::ChartAccount& account) {
@@ -90,25 +89,21 @@ TrialBalanceWindow* OpenTrialBalance(Mototyou& window) {
 
 BooksCheckWindow* OpenBooksCheck(Mototyou& window) {
     const BusyCursor busy;
+    const ledger::LedgerSession& session = window.session();
     return replaceChildWindow(window,
-                              new BooksCheckWindow(Grobal::gBasicPath, window.DateField->text(), &window));
+                              new BooksCheckWindow(session.dataFolder(), session.monthText(), &window));
 }
 
 bool ShowAccountLedger(Mototyou& window, const QString& monthText, const QString& accountName) {
-    CellButton* buttons = window.MainButton;
-    for (int c = 1; c <= buttons->ColCount; ++c)
-        for (int r = 1; r <= buttons->RowCount; ++r) {
-            if (buttons->ButtonName.at(c, r) != accountName)
-                continue;
-            // The trial balance is of its own month, whatever the window shows now.
-            if (window.DateFieldText() != monthText)
-                window.SetDateFieldText(monthText);
-            window.MainButton_MouseClick(c, r);
-            window.raise();
-            window.activateWindow();
-            return true;
-        }
-    return false;
+    if (!window.session().chart().Find(accountName))
+        return false;
+    // The trial balance is of its own month, whatever the window shows now.
+    if (window.session().monthText() != monthText)
+        window.SetDateFieldText(monthText);
+    window.ShowAccountNamed(accountName);
+    window.raise();
+    window.activateWindow();
+    return true;
 }
 
 SlipWindow* OpenSlipOfRow(Mototyou& window, qint64 row) {

@@ -75,7 +75,7 @@ QFont systemFont(int size) {
 
 Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_dataFolder(dataFolder) {
+      m_dataFolder(dataFolder), m_session(new ledger::LedgerSession(this)) {
     setObjectName(QStringLiteral("Mototyou"));
     setWindowTitle(QStringLiteral("総勘定元帳"));
     setMenuBar(Menu::Instance());
@@ -91,7 +91,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     QWidget* w = content;
 
     Rectangle9 = makeRectangle(w, QStringLiteral("Rectangle9"), {425, 14, 265, 32}, QColor(242, 242, 242));
-    DateField = makeLabel(w, QStringLiteral("DateField"), QStringLiteral("XXXX年 11月現在"),
+    DateField = makeLabel(w, QStringLiteral("DateField"), ledger::LedgerSession::NoMonthLabel(),
                           {431, 16, 196, 26}, systemFont(24), Qt::AlignLeft, kBlack);
 
     PushButton2 = new QPushButton(QStringLiteral("印刷"), w);
@@ -207,11 +207,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
             &Mototyou::_FilePageSetup_Action);
     // The period ledger and the year's archive start from the window's month.
     connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
-            [this] { OpenPeriodLedgerWindow(this, Grobal::gBasicPath, DateField->text()); });
+            [this] { OpenPeriodLedgerWindow(this, m_session->dataFolder(), m_session->monthText()); });
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
-            [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
+            [this] { OpenArchiveDialog(this, m_session->dataFolder(), m_session->monthText()); });
     connect(menu->Entry(QStringLiteral("Export")), &QAction::triggered, this,
-            [this] { OpenExportDialog(this, Grobal::gBasicPath, DateField->text()); });
+            [this] { OpenExportDialog(this, m_session->dataFolder(), m_session->monthText()); });
     connect(menu->Entry(QStringLiteral("Search")), &QAction::triggered, this, &Mototyou::_Search_Action);
     connect(menu->Entry(QStringLiteral("FileOpenData")), &QAction::triggered, this,
             &Mototyou::_FileOpenData_Action);
@@ -220,6 +220,18 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
 
     InstallMonthViews(*this); // 試算表, 帳簿チェック and the slip behind a ledger line
     InstallTrendWindow(*this);
+
+    // The label shows the session's month.
+    connect(m_session, &ledger::LedgerSession::monthChanged, this,
+            [this] { DateField->setText(m_session->monthText()); });
+    // A file that is there but cannot be read is said once, naming it; the
+    // ledger then shows what could be read.
+    connect(m_session, &ledger::LedgerSession::booksProblem, this, [this](const QString& message) {
+        if (showProblem)
+            showProblem(message);
+        else
+            QMessageBox::warning(this, windowTitle(), message);
+    });
 
     chooseFolder = [this](const QString& caption, const QString& start) {
         return QFileDialog::getExistingDirectory(this, caption, start);
@@ -241,12 +253,12 @@ void Mototyou::Event_Opening() {
     SettleDataFolderAtOpening();
     // 3. The settings folder, in a folder of books only: a mistyped folder
     // is never made, and a folder that holds no books is left as it is.
-    if (DataFolder::HoldsBooks(Grobal::gBasicPath))
-        FunctionM::MakeFolder(Grobal::gBasicPath + QStringLiteral("設定"));
+    if (DataFolder::HoldsBooks(m_session->dataFolder()))
+        FunctionM::MakeFolder(m_session->dataFolder() + QStringLiteral("設定"));
     // 4. The saved page setup, when there is one; a file that cannot be one is said so.
-    if (!Grobal::gBasicPath.isEmpty()) {
+    if (!m_session->dataFolder().isEmpty()) {
         QString pageSetupProblem;
-        PrintSettings::Load(Grobal::gBasicPath, Grobal::gPrintSettings, &pageSetupProblem);
+        PrintSettings::Load(m_session->dataFolder(), Grobal::gPrintSettings, &pageSetupProblem);
         if (!pageSetupProblem.isEmpty())
             QMessageBox::warning(this, windowTitle(), pageSetupProblem);
     }
@@ -254,7 +266,7 @@ void Mototyou::Event_Opening() {
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
     const QDate today = MonthCalendarClass::today();
-    DateField->setText(FunctionM::MonthFieldText(today.year(), today.month()));
+    m_session->setMonth(ledger::Month{today.year(), today.month()});
     // 7. The grid.
     MainList->ColumnCount = 8;
     MainList->RowCount = 11;
@@ -278,7 +290,7 @@ void Mototyou::Event_Opening() {
     MainButton->ButtonType = 1;
     MainButton->BadName = QStringLiteral("***");
     // 9. The chart of accounts (when there are books to read).
-    if (!Grobal::gBasicPath.isEmpty())
+    if (!m_session->dataFolder().isEmpty())
         ReadKamoku();
     // 10. All divisions.
     PopupMenu1->setCurrentIndex(0);
@@ -297,21 +309,21 @@ void Mototyou::Event_Opening() {
 bool Mototyou::ShowLedgerOf(const QString& monthText, const QString& accountName) {
     SetDateFieldText(monthText);
     MainListClear();
-    if (accountName.isEmpty())
-        return true;
-    for (int c = 1; c <= MainButton->ColCount; ++c)
-        for (int r = 1; r <= MainButton->RowCount; ++r)
-            if (MainButton->ButtonName.at(c, r) == accountName && accountName != MainButton->BadName) {
-                MainButton_MouseClick(c, r);
-                return true;
-            }
-    return false;
+    return accountName.isEmpty() || ShowAccountNamed(accountName);
+}
+
+bool Mototyou::ShowAccountNamed(const QString& accountName) {
+    const std::optional<ledger::ChartAccount> account = m_session->chart().Find(accountName);
+    if (!account)
+        return false;
+    MainButton_MouseClick(account->column, account->row);
+    return true;
 }
 
 void Mototyou::ShowMonthPicker(bool change) {
     std::optional<QDate> shown;
     if (change) {
-        const std::optional<ledger::Month> month = ledger::Month::FromLabel(DateField->text());
+        const std::optional<ledger::Month>& month = m_session->month();
         shown = month ? QDate(month->year, month->month, 1) : MonthCalendarClass::today();
     }
     CalendarWindow picker(*this, nullptr, shown);
@@ -330,12 +342,11 @@ void Mototyou::PushButton2_Pressed() {
 
 PrintSource Mototyou::PrintSourceOfWindow() const {
     PrintSource source;
-    source.basicPath = Grobal::gBasicPath;
-    source.monthText = DateField->text();
-    source.displayedAccount = KamokuName->text();
+    source.basicPath = m_session->dataFolder();
+    source.monthText = m_session->monthText();
+    source.displayedAccount = m_session->shownAccount();
     source.displayedCell = &MainList->Cell;
-    source.displayedTotals = {KariTotal->text(), KasiTotal->text(), AllKariTotal->text(),
-                              AllKasiTotal->text()};
+    source.displayedTotals = m_session->shownTotals();
     source.ButtonName = &MainButton->ButtonName;
     source.ButtonColor = &MainButton->ButtonColor;
     source.ColCount = MainButton->ColCount;
@@ -370,12 +381,13 @@ void Mototyou::MainButton_MouseClick(qint64 col, qint64 row) {
 void Mototyou::ShowAccount(qint64 col, qint64 row) {
     const QString name = MainButton->ButtonName.at(static_cast<int>(col), static_cast<int>(row));
     const qint64 color = MainButton->ButtonColor.at(static_cast<int>(col), static_cast<int>(row));
+    m_session->setShownAccount(name);
     KamokuName->setText(name);
     KamokuName->update();
     MainListClear();
-    if (Grobal::gBasicPath.isEmpty())
+    if (m_session->dataFolder().isEmpty())
         return; // no books open: nothing to read (and never the current folder's)
-    ReadTransfer(DateField->text(), name, color, PopupMenu1->currentIndex());
+    ReadTransfer(m_session->monthText(), name, color, PopupMenu1->currentIndex());
     ReadAccount(name, PopupMenu1->currentIndex());
     DataSort(color);
     MainList->aListRefresh();
@@ -399,7 +411,7 @@ void Mototyou::RefreshShownLedger() {
 }
 
 void Mototyou::WatchShownMonth() {
-    m_booksWatcher->Watch(Grobal::gBasicPath, DateField->text());
+    m_booksWatcher->Watch(m_session->dataFolder(), m_session->monthText());
 }
 
 void Mototyou::keyPressEvent(QKeyEvent* event) {
@@ -451,13 +463,13 @@ bool Mototyou::_Print_Action() {
 }
 
 bool Mototyou::_FilePageSetup_Action() {
-    PrintSettings::FilePageSetup(Grobal::gBasicPath);
+    PrintSettings::FilePageSetup(m_session->dataFolder());
     return false;
 }
 
 bool Mototyou::_Search_Action() {
     if (!m_searchWindow) {
-        m_searchWindow = new SearchWindow(Grobal::gBasicPath, DateField->text(), this);
+        m_searchWindow = new SearchWindow(m_session->dataFolder(), m_session->monthText(), this);
         m_searchWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_searchWindow->showInLedger = [this](const QString& month, const QString& account,
                                               ledger::SlipRef line) {
@@ -471,26 +483,21 @@ bool Mototyou::_Search_Action() {
 }
 
 bool Mototyou::ShowLedgerLine(const QString& monthText, const QString& accountName, ledger::SlipRef line) {
-    for (int c = 1; c <= MainButton->ColCount; ++c)
-        for (int r = 1; r <= MainButton->RowCount; ++r) {
-            if (MainButton->ButtonName.at(c, r) != accountName || accountName == MainButton->BadName)
-                continue;
-            DateField->setText(monthText);
-            MainButton_MouseClick(c, r);
-            for (size_t row = 1; row < m_rowSources.size(); ++row)
-                if (m_rowSources[row] == line) {
-                    MainList->ClickPosY = static_cast<qint64>(row);
-                    // A few lines of context above the marked one.
-                    MainListScrollBar->setValue(
-                        std::max(MainListScrollBar->minimum(), static_cast<int>(row) - 3));
-                    break;
-                }
-            MainList->aListRefresh();
-            raise();
-            activateWindow();
-            return true;
+    if (!m_session->chart().Find(accountName))
+        return false;
+    SetDateFieldText(monthText); // the books watched are the new month's too
+    ShowAccountNamed(accountName);
+    for (size_t row = 1; row < m_rowSources.size(); ++row)
+        if (m_rowSources[row] == line) {
+            MainList->ClickPosY = static_cast<qint64>(row);
+            // A few lines of context above the marked one.
+            MainListScrollBar->setValue(std::max(MainListScrollBar->minimum(), static_cast<int>(row) - 3));
+            break;
         }
-    return false;
+    MainList->aListRefresh();
+    raise();
+    activateWindow();
+    return true;
 }
 
 // ---- the data folder ----
@@ -503,7 +510,7 @@ void Mototyou::SettleDataFolderAtOpening() {
                                FunctionM::DataFolderForProgram(QCoreApplication::applicationFilePath()));
     m_openingChoice = choice;
     // Never made: a mistyped folder would become an empty set of books.
-    Grobal::gBasicPath = choice.state == DataFolder::State::Missing ? QString() : choice.path;
+    m_session->setDataFolder(choice.state == DataFolder::State::Missing ? QString() : choice.path);
     if (choice.state == DataFolder::State::NoChart || choice.state == DataFolder::State::Books)
         ShowNotice(DataFolder::ChartProblem(choice.path));
 }
@@ -541,7 +548,7 @@ bool Mototyou::AskForDataFolder(const QString& start) {
 }
 
 bool Mototyou::_FileOpenData_Action() {
-    AskForDataFolder(Grobal::gBasicPath.isEmpty() ? QDir::homePath() : Grobal::gBasicPath);
+    AskForDataFolder(m_session->dataFolder().isEmpty() ? QDir::homePath() : m_session->dataFolder());
     return false;
 }
 
@@ -553,7 +560,7 @@ void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
                         .arg(QDir::toNativeSeparators(QDir::cleanPath(basic))));
         return;
     }
-    Grobal::gBasicPath = basic;
+    m_session->setDataFolder(basic);
     // Only a folder of books gets a settings folder and is kept for the next
     // run: a folder picked by mistake is left untouched and forgotten.
     const bool books = DataFolder::HoldsBooks(basic);
@@ -572,6 +579,7 @@ void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
     MainButton->ResetPresses();
     if (MainButton->ColCount > 0)
         ReadKamoku();
+    m_session->setShownAccount(QString());
     KamokuName->setText(QString());
     MainListClear();
     MainListScrollBar->setValue(1);
@@ -589,6 +597,7 @@ void Mototyou::ShowNotice(const QString& text) {
 
 void Mototyou::MainListClear() {
     m_shownCol = m_shownRow = 0;
+    m_session->clearShownLedger();
     ledger::ClearLedgerTables(MainList->Cell, Grobal::gFileReadRecord);
     m_recordSources.clear();
     m_rowSources.clear();
@@ -601,65 +610,39 @@ void Mototyou::MainListClear() {
 }
 
 std::shared_ptr<const ledger::ParsedMonth> Mototyou::CurrentMonth() const {
-    const int division = PopupMenu1->currentIndex();
-    return monthOf(DateField->text(), division);
+    return monthOf(m_session->monthText(), PopupMenu1->currentIndex());
 }
 
 std::shared_ptr<const ledger::ParsedMonth> Mototyou::monthOf(const QString& monthText, int division) const {
-    auto month = m_books.Month(Grobal::gBasicPath, monthText, division, PopupMenu1->itemText(division));
-    // A file that is there but cannot be read is said once, naming it; the
-    // ledger then shows what could be read.
-    for (const QString& file : month->unreadableFiles()) {
-        if (m_reportedFiles.contains(file))
-            continue;
-        m_reportedFiles.insert(file);
-        const QString message =
-            QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(QDir::toNativeSeparators(file));
-        if (showProblem)
-            showProblem(message);
-        else
-            QMessageBox::warning(const_cast<Mototyou*>(this), windowTitle(), message);
-    }
-    return month;
-}
-
-void Mototyou::buildLedger(const LedgerKey& key) {
-    if (key == m_ledgerKey)
-        return;
-    m_ledger = ledger::BuildAccountLedger(*key.month, key.accountName, key.colorCode);
-    m_ledgerKey = key;
+    return m_session->books(monthText, division, PopupMenu1->itemText(division));
 }
 
 void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName, qint64 colorCode,
                             int division) {
     // The ledger is built once, here; the month is the cache's, so a changed
     // file gives a new month and a new ledger.
-    m_ledgerKey = {};
-    buildLedger({monthOf(monthText, division), accountName, colorCode});
-    ledger::FillCarriedRow(m_ledger, MainList->Cell);
+    ledger::FillCarriedRow(m_session->showLedger(monthOf(monthText, division), accountName, colorCode),
+                           MainList->Cell);
 }
 
 void Mototyou::ReadAccount(const QString& accountName, int division) {
     // The rows do not depend on the account's side: a ledger of the same
     // month and account serves whatever side it was built for.
-    const auto month = monthOf(DateField->text(), division);
-    if (m_ledgerKey.month != month || m_ledgerKey.accountName != accountName)
-        buildLedger({month, accountName, m_ledgerKey.colorCode});
-    ledger::FillRecords(m_ledger, Grobal::gFileReadRecord, &m_recordSources);
+    ledger::FillRecords(m_session->showLedger(monthOf(m_session->monthText(), division), accountName),
+                        Grobal::gFileReadRecord, &m_recordSources);
 }
 
 void Mototyou::ReadKamoku() {
-    ledger::ReadKamoku(Grobal::gBasicPath, static_cast<int>(MainButton->ColCount),
+    ledger::ReadKamoku(m_session->dataFolder(), static_cast<int>(MainButton->ColCount),
                        static_cast<int>(MainButton->RowCount), MainButton->ButtonName,
                        MainButton->ButtonColor);
+    m_session->reloadChart(); // the accounts looked up by name are the buttons' accounts
     MainButton->update();
 }
 
 void Mototyou::DataSort(qint64 colorCode) {
     ledger::LedgerTotals totals;
-    if (m_ledgerKey.month)
-        buildLedger({m_ledgerKey.month, m_ledgerKey.accountName, colorCode});
-    ledger::FillLedgerRows(m_ledger, MainList->Cell, totals, &m_rowSources);
+    ledger::FillLedgerRows(m_session->showLedgerOnSide(colorCode), MainList->Cell, totals, &m_rowSources);
     KariTotal->setText(totals.KariTotal);
     KasiTotal->setText(totals.KasiTotal);
     AllKariTotal->setText(totals.AllKariTotal);
@@ -667,10 +650,10 @@ void Mototyou::DataSort(qint64 colorCode) {
 }
 
 QString Mototyou::DateFieldText() const {
-    return DateField->text();
+    return m_session->monthText();
 }
 void Mototyou::SetDateFieldText(const QString& text) {
-    DateField->setText(text);
+    m_session->setMonth(ledger::Month::FromLabel(text));
     WatchShownMonth();
 }
 void Mototyou::RefreshMainList() {

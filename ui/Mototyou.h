@@ -13,14 +13,13 @@
 #include "CalendarWindow.h"
 #include "DataFolder.h"
 #include "Ledger.h"
+#include "LedgerSession.h"
 #include "PrintJob.h"
 
 #include <QMainWindow>
 #include <QSet>
 
 #include <QPointer>
-#include <functional>
-
 #include <functional>
 
 class AboutWindow;
@@ -143,6 +142,13 @@ class Mototyou : public QMainWindow, public CalendarHost {
 
     std::shared_ptr<const ledger::ParsedMonth> monthOf(const QString& monthText, int division) const;
 
+    // What the window shows, without its widgets: the data folder, the month,
+    // the chart, the month's books and the shown ledger.
+    ledger::LedgerSession& session() { return *m_session; }
+    const ledger::LedgerSession& session() const { return *m_session; }
+    // Clicks the account's button; false when no button is that account.
+    bool ShowAccountNamed(const QString& accountName);
+
   protected:
     // PageUp, PageDown, Home and End scroll the list from wherever the focus is.
     void keyPressEvent(QKeyEvent* event) override;
@@ -164,19 +170,10 @@ class Mototyou : public QMainWindow, public CalendarHost {
     void ShowNotice(const QString& text);
     void WatchShownMonth();
     QString m_dataFolder;
-    mutable ledger::MonthCache m_books;
+    // The shown account's typed ledger is the session's: ReadTransfer builds
+    // it, ReadAccount and DataSort fill the rows table and the grid from it.
+    ledger::LedgerSession* m_session = nullptr;
     std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
-    // The shown account's typed ledger: ReadTransfer builds it, ReadAccount and
-    // DataSort fill the rows table and the grid from it.
-    ledger::AccountLedger m_ledger;
-    struct LedgerKey {
-        std::shared_ptr<const ledger::ParsedMonth> month;
-        QString accountName;
-        qint64 colorCode = 0;
-        bool operator==(const LedgerKey&) const = default;
-    } m_ledgerKey;
-    void buildLedger(const LedgerKey& key);
-    mutable QSet<QString> m_reportedFiles; // unreadable files already reported
     QPointer<SearchWindow> m_searchWindow;
     DataFolder::Choice m_openingChoice;
     ScreenFit* m_screenFit = nullptr;

@@ -40,7 +40,7 @@ TEST_F(AgreementTest, WindowCsvAndPrintAgreeForEveryAccountOfADemoMonth) {
     w.pickMonthAtOpening = false;
     w.show();
     w.Event_Opening();
-    w.DateField->setText(QStringLiteral("2014年05月現在"));
+    w.SetDateFieldText(QStringLiteral("2014年05月現在"));
 
     const ledger::Chart chart(basic());
     const std::vector<ledger::ChartAccount> accounts = chart.Walk();

@@ -1,0 +1,82 @@
+#include "Yen.h"
+
+#include <QtNumeric>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ledger {
+
+namespace {
+
+bool addOverflows(qint64 a, qint64 b) {
+    qint64 sum;
+    return qAddOverflow(a, b, &sum) || sum > kAmountLimit || sum < -kAmountLimit;
+}
+
+} // namespace
+
+Amount Amount::Normalized(qint64 yen, double fraction, bool fits) {
+    if (!fits || !std::isfinite(fraction))
+        return {yen, 0, fits};
+    if (std::fabs(fraction) >= 1) {
+        const double carry = std::trunc(fraction);
+        fraction -= carry;
+        fits = !addOverflows(yen, static_cast<qint64>(carry));
+        yen = AddYen(yen, static_cast<qint64>(carry));
+    }
+    if (yen > 0 && fraction < 0) {
+        --yen;
+        fraction += 1;
+    } else if (yen < 0 && fraction > 0) {
+        ++yen;
+        fraction -= 1;
+    }
+    return {yen, fits ? fraction : 0, fits};
+}
+
+qint64 Amount::rounded() const {
+    if (std::fabs(fraction) < 0.5)
+        return yen;
+    return fraction > 0 ? AddYen(yen, 1) : SubtractYen(yen, 1);
+}
+
+Amount Amount::operator+(const Amount& other) const {
+    const bool overflows = addOverflows(yen, other.yen);
+    return Normalized(AddYen(yen, other.yen), fraction + other.fraction, fits && other.fits && !overflows);
+}
+
+Amount Amount::operator-(const Amount& other) const {
+    return *this + -other;
+}
+
+Yen AddYen(Yen a, Yen b) {
+    qint64 sum;
+    if (qAddOverflow(a, b, &sum))
+        return a > 0 ? kAmountLimit : -kAmountLimit;
+    return std::clamp(sum, -kAmountLimit, kAmountLimit);
+}
+
+Yen SubtractYen(Yen a, Yen b) {
+    return AddYen(a, b == std::numeric_limits<qint64>::min() ? kAmountLimit : -b);
+}
+
+QString FormatYen(Yen value) {
+    char16_t buf[32];
+    char16_t* p = buf + 32;
+    // The magnitude as unsigned: the lowest qint64 has no positive counterpart.
+    quint64 n = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0)
+            *--p = u',';
+        *--p = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+        ++digits;
+    } while (n != 0);
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
+}
+
+} // namespace ledger
