@@ -212,7 +212,7 @@ void settle(AccountLedger& ledger, qint64 colorCode, const CarriedAmounts& carri
     for (LedgerLine& l : ledger.lines) {
         debitSum += l.debit;
         creditSum += l.credit;
-        const Amount balance = credit ? previous + l.credit - l.debit : l.debit + previous - l.credit;
+        const Amount balance = NextBalance(credit, previous, l.debit, l.credit);
         l.balance = balance.rounded();
         previous = readBack(balance);
         fits = fits && previous.fits;
@@ -234,6 +234,10 @@ QString PadAmountText(const QString& text, int width) {
 
 bool IsCreditBalance(qint64 colorCode) {
     return colorCode == 2 || colorCode == 3 || colorCode == 5 || colorCode == 7;
+}
+
+Amount NextBalance(bool creditBalance, const Amount& previous, const Amount& debit, const Amount& credit) {
+    return creditBalance ? previous + credit - debit : debit + previous - credit;
 }
 
 QString MonthYear(const QString& monthText) {
