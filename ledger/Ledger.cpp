@@ -222,7 +222,7 @@ Settled settleLines(Lines& lines, qint64 colorCode, const CarriedAmounts& carrie
     for (auto& l : lines) {
         debitSum += l.debit;
         creditSum += l.credit;
-        const Amount balance = credit ? previous + l.credit - l.debit : l.debit + previous - l.credit;
+        const Amount balance = NextBalance(credit, previous, l.debit, l.credit);
         shown(l, balance.rounded());
         previous = readBack(balance);
         fits = fits && previous.fits;
@@ -252,6 +252,10 @@ QString PadAmountText(const QString& text, int width) {
 
 bool IsCreditBalance(qint64 colorCode) {
     return colorCode == 2 || colorCode == 3 || colorCode == 5 || colorCode == 7;
+}
+
+Amount NextBalance(bool creditBalance, const Amount& previous, const Amount& debit, const Amount& credit) {
+    return creditBalance ? previous + credit - debit : debit + previous - credit;
 }
 
 QString MonthYear(const QString& monthText) {

@@ -43,6 +43,9 @@ QString PadAmountText(const QString& text, int width = kAmountWidth);
 
 // Colour codes 2, 3, 5 and 7 are credit-balance (貸方残) accounts.
 bool IsCreditBalance(qint64 colorCode);
+// The balance after a line, carried on with its sign from the one before: for
+// 貸方残 accounts credit minus debit, so that a debit-side balance is negative.
+Amount NextBalance(bool creditBalance, const Amount& previous, const Amount& debit, const Amount& credit);
 
 // "2014年01月現在" -> year "2014", month "01" (characters 1-4 and 6-7).
 QString MonthYear(const QString& monthText);

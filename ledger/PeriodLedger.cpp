@@ -4,19 +4,9 @@
 #include "LedgerCsv.h"
 #include "Month.h"
 
-#include <cmath>
-
 namespace ledger {
 
 namespace {
-
-QString padAmount(const Amount& value) {
-    return PadAmountText(FormatYen(value.rounded()));
-}
-
-qint64 yen(const QString& text) {
-    return CellAmountValue(text).rounded();
-}
 
 QString argumentOf(int year, int month) {
     return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
@@ -101,6 +91,29 @@ QString PeriodMonthTotalText() {
 QString PeriodCumulativeText() {
     return QStringLiteral("累計");
 }
+QString PeriodMonthTotalPaperText() {
+    return QStringLiteral("　　　　　　　　月　　計");
+}
+QString PeriodCumulativePaperText() {
+    return QStringLiteral("　　　　　　　　累　　計");
+}
+
+namespace {
+
+// Whether a text shown in a cell is only padding (a line's amount the books leave blank).
+bool blank(const QString& text) {
+    for (const QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+// A line's amount: what it counts as, unless the books leave it blank.
+std::optional<qint64> lineAmount(const QString& text, const Amount& value) {
+    return blank(text) ? std::nullopt : std::optional<qint64>(value.rounded());
+}
+
+} // namespace
 
 void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& months,
                        const QString& accountName, qint64 colorCode, const QString& label,
@@ -108,96 +121,210 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
     out.account = accountName;
     out.colorCode = colorCode;
     out.label = label;
-    out.Cell.clear(1, out.Cell.rowBound(), 1, kPeriodColumns);
-    out.Cell.setUsedRows(0);
-    out.kinds.assign(1, PeriodRowKind::CarriedForward);
-    out.sources.assign(1, SlipRef{});
+    out.rows.clear();
     out.lineCount = 0;
     out.debitTotal = out.creditTotal = out.closingBalance = out.carriedBalance = 0;
     if (months.empty())
         return;
 
-    TextTable cell(kGridRows, kGridColumns);
-    TextTable records(kGridRows, 8);
-    LedgerTotals totals;
-    std::vector<SlipRef> cellSources;
     const bool credit = IsCreditBalance(colorCode);
-    int row = 0;
     Amount previous;
-    auto addRow = [&](PeriodRowKind kind, SlipRef source) {
-        ++row;
-        out.kinds.push_back(kind);
-        out.sources.push_back(source);
-    };
-
     for (size_t m = 0; m < months.size(); ++m) {
         const ParsedMonth& month = *months[m];
-        BuildLedger(month, accountName, colorCode, cell, records, totals, &cellSources);
+        const QString& monthText = month.monthText();
+        AccountLedger ledger = BuildAccountLedger(month, accountName, colorCode);
         if (m == 0) {
-            out.Cell.reserveRows(cell.usedRows() * static_cast<int>(months.size()) +
-                                     3 * static_cast<int>(months.size()),
-                                 1, kPeriodColumns);
-            addRow(PeriodRowKind::CarriedForward, {});
-            for (int c = 1; c <= 8; ++c)
-                out.Cell(row, c) = cell.at(1, c);
-            previous = CellAmountValue(out.Cell.at(row, kPeriodBalance));
-            out.carriedBalance = yen(out.Cell.at(row, kPeriodBalance));
+            out.rows.reserve(static_cast<size_t>(ledger.lineCount() + 3) * months.size());
+            PeriodRow& row = out.rows.emplace_back();
+            row.kind = PeriodRowKind::CarriedForward;
+            row.monthText = monthText;
+            row.description = ledger.carriedLabel;
+            if (ledger.carried.present) {
+                row.debit = ledger.carried.debit;
+                row.credit = ledger.carried.credit;
+                row.balance = ledger.carried.balance;
+            }
+            out.carriedBalance = row.balance.value_or(0);
+            previous = Amount::Whole(out.carriedBalance);
         }
-        const QString mm = MonthMonth(month.monthText());
-        for (int r = 2; r <= cell.usedRows(); ++r) {
-            const SlipRef source =
-                static_cast<size_t>(r) < cellSources.size() ? cellSources[static_cast<size_t>(r)] : SlipRef{};
-            addRow(PeriodRowKind::Line, source);
-            for (int c = 1; c <= 7; ++c)
-                out.Cell(row, c) = cell.at(r, c);
-            // The month ledger's balance rule, carried on from the row above.
-            const Amount d = CellAmountValue(cell.at(r, 6));
-            const Amount c = CellAmountValue(cell.at(r, 7));
-            out.Cell(row, kPeriodBalance) = padAmount(credit ? previous + c - d : d + previous - c);
-            previous = CellAmountValue(out.Cell.at(row, kPeriodBalance));
-            out.Cell(row, kPeriodSlip) = QStringLiteral("%1-%2/%3").arg(mm).arg(source.slip).arg(source.line);
+        for (LedgerLine& l : ledger.lines) {
+            PeriodRow& row = out.rows.emplace_back();
+            row.kind = PeriodRowKind::Line;
+            row.monthText = monthText;
+            row.date = std::move(l.date);
+            row.contra = std::move(l.contra);
+            row.division = std::move(l.division);
+            row.description = std::move(l.description);
+            row.text2 = std::move(l.text2);
+            row.debit = lineAmount(l.debitText, l.debit);
+            row.credit = lineAmount(l.creditText, l.credit);
+            // The month ledger's balance rule, carried on from the row above;
+            // the balance counts as it is shown, in whole yen.
+            previous = Amount::Whole(NextBalance(credit, previous, l.debit, l.credit).rounded());
+            row.balance = previous.yen;
+            // Only the account's side can be odd: the other shows a plain "0".
+            row.debitOdd = l.odd && row.debit && !IsPlainAmount(l.debitText);
+            row.creditOdd = l.odd && row.credit && !IsPlainAmount(l.creditText);
+            row.debitFits = l.debit.fits;
+            row.creditFits = l.credit.fits;
+            row.debitText = std::move(l.debitText);
+            row.creditText = std::move(l.creditText);
+            row.source = l.source;
             ++out.lineCount;
         }
-        addRow(PeriodRowKind::MonthTotal, {});
-        out.Cell(row, kPeriodDescription) = PeriodMonthTotalText();
-        out.Cell(row, kPeriodDebit) = PadAmountText(totals.KariTotal);
-        out.Cell(row, kPeriodCredit) = PadAmountText(totals.KasiTotal);
-        out.debitTotal = AddYen(out.debitTotal, yen(totals.KariTotal));
-        out.creditTotal = AddYen(out.creditTotal, yen(totals.KasiTotal));
-        addRow(PeriodRowKind::Cumulative, {});
-        out.Cell(row, kPeriodDescription) = PeriodCumulativeText();
-        out.Cell(row, kPeriodDebit) = PadAmountText(totals.AllKariTotal);
-        out.Cell(row, kPeriodCredit) = PadAmountText(totals.AllKasiTotal);
+        PeriodRow& monthTotal = out.rows.emplace_back();
+        monthTotal.kind = PeriodRowKind::MonthTotal;
+        monthTotal.monthText = monthText;
+        monthTotal.description = PeriodMonthTotalText();
+        monthTotal.debit = ledger.debitTotal;
+        monthTotal.credit = ledger.creditTotal;
+        out.debitTotal = AddYen(out.debitTotal, ledger.debitTotal);
+        out.creditTotal = AddYen(out.creditTotal, ledger.creditTotal);
+        PeriodRow& cumulative = out.rows.emplace_back();
+        cumulative.kind = PeriodRowKind::Cumulative;
+        cumulative.monthText = monthText;
+        cumulative.description = PeriodCumulativeText();
+        cumulative.debit = ledger.cumulativeDebit;
+        cumulative.credit = ledger.cumulativeCredit;
     }
-    out.Cell.setUsedRows(row);
-    out.closingBalance = previous.rounded();
+    out.closingBalance = previous.yen;
+}
+
+QString PeriodLedgerTitle() {
+    return QStringLiteral("期間元帳");
+}
+
+namespace {
+
+ReportColumn column(const QString& heading, ColumnKind kind, int gridWidth, int printWidth,
+                    ColumnAlign align) {
+    ReportColumn c;
+    c.heading = heading;
+    c.kind = kind;
+    c.gridWidth = gridWidth;
+    c.printWidth = printWidth;
+    c.align = align;
+    return c;
+}
+
+// A text as the grid shows it; CSV and paper leave out spaces at its ends (a
+// date's last five characters can begin with one).
+ReportCell textCell(const QString& text) {
+    ReportCell cell = ReportCell::Text(text);
+    if (!text.isEmpty() && (text.front() == QLatin1Char(' ') || text.back() == QLatin1Char(' '))) {
+        const QString trimmed = FunctionM::TrimSpaces(text);
+        if (trimmed.isEmpty())
+            return ReportCell::Text(QString()); // padding alone shows as nothing
+        cell.paper = trimmed;
+        cell.csv = CsvField(trimmed);
+    }
+    return cell;
+}
+
+// A line's amount: the books' own text on screen and paper, the whole yen it
+// counts as in CSV (every digit of a text beyond 64 bits).
+ReportCell lineAmountCell(const QString& text, std::optional<qint64> value, bool odd, bool fits) {
+    if (!value)
+        return ReportCell::Value(std::nullopt);
+    ReportCell cell = ReportCell::Value(value);
+    cell.text = text;
+    cell.odd = odd;
+    if (!fits)
+        cell.csv = CsvAmount(text);
+    return cell;
+}
+
+} // namespace
+
+Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
+    Report r;
+    r.title = PeriodLedgerTitle();
+    r.heading = ledger.account;
+    r.periodText = ledger.label;
+    r.ruleEachTotal = true;
+    using K = ColumnKind;
+    using A = ColumnAlign;
+    // The month ledger's grid with the slip after the balance; on paper the
+    // month ledger's table.
+    ReportColumn account = column(QStringLiteral("科目"), K::Text, 0, 0, A::Left);
+    ReportColumn date = column(QStringLiteral("日付"), K::Text, 5, 4, A::Left);
+    ReportColumn contra = column(QStringLiteral("科目"), K::Text, 12, 9, A::Center);
+    contra.spreadOnPaper = true;
+    ReportColumn division = column(QStringLiteral("部門"), K::Text, 1, 0, A::Left);
+    division.gridHeading = QString();
+    ReportColumn description = column(QStringLiteral("摘　　　要"), K::Text, 29, 31, A::Left);
+    description.printHeading = QStringLiteral("摘　　要");
+    ReportColumn text2 = column(QStringLiteral("摘要2"), K::Text, 6, 5, A::Left);
+    text2.gridHeading = QString();
+    text2.printHeading = QStringLiteral(" ");
+    r.columns = {date,
+                 contra,
+                 division,
+                 description,
+                 text2,
+                 column(QStringLiteral("借方"), K::Amount, kAmountWidth, 11, A::Right),
+                 column(QStringLiteral("貸方"), K::Amount, kAmountWidth, 11, A::Right),
+                 column(QStringLiteral("残高"), K::Amount, kAmountWidth, 11, A::Right),
+                 column(QStringLiteral("伝票"), K::Text, 9, 0, A::Left)};
+    if (withAccount)
+        r.columns.insert(r.columns.begin(), account);
+
+    const ReportCell none = ReportCell::Text(QString());
+    const ReportCell accountCell = ReportCell::Text(ledger.account);
+    r.rows.reserve(ledger.rows.size());
+    for (const PeriodRow& p : ledger.rows) {
+        ReportRow& row = r.rows.emplace_back();
+        row.cells.reserve(r.columns.size());
+        if (withAccount)
+            row.cells.push_back(accountCell);
+        switch (p.kind) {
+        case PeriodRowKind::CarriedForward:
+            row.kind = RowKind::Carried;
+            row.cells.insert(row.cells.end(),
+                             {none, none, none, textCell(p.description), none, ReportCell::Value(p.debit),
+                              ReportCell::Value(p.credit), ReportCell::Value(p.balance), none});
+            break;
+        case PeriodRowKind::Line:
+            row.kind = RowKind::Line;
+            row.source = {p.monthText, p.source.slip, p.source.line, {}};
+            row.cells.insert(row.cells.end(),
+                             {textCell(p.date), textCell(p.contra), textCell(p.division),
+                              textCell(p.description), textCell(p.text2),
+                              lineAmountCell(p.debitText, p.debit, p.debitOdd, p.debitFits),
+                              lineAmountCell(p.creditText, p.credit, p.creditOdd, p.creditFits),
+                              ReportCell::Value(p.balance),
+                              ReportCell::Text(QStringLiteral("%1-%2/%3")
+                                                   .arg(MonthMonth(p.monthText))
+                                                   .arg(p.source.slip)
+                                                   .arg(p.source.line))});
+            break;
+        case PeriodRowKind::MonthTotal:
+        case PeriodRowKind::Cumulative: {
+            const bool month = p.kind == PeriodRowKind::MonthTotal;
+            row.kind = month ? RowKind::Subtotal : RowKind::Total;
+            ReportCell caption = ReportCell::Text(p.description);
+            caption.paper = month ? PeriodMonthTotalPaperText() : PeriodCumulativePaperText();
+            row.cells.insert(row.cells.end(),
+                             {none, none, none, caption, none, ReportCell::Value(p.debit),
+                              ReportCell::Value(p.credit), ReportCell::Value(std::nullopt), none});
+            break;
+        }
+        }
+    }
+    return r;
 }
 
 QString PeriodLedgerCsvHeader(bool withAccount) {
-    return (withAccount ? QStringLiteral("科目,") : QString()) +
-           QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票\n");
+    return CsvHeader(PeriodLedgerReport(PeriodLedger{}, withAccount));
 }
 
 void PeriodLedgerCsvLines(const PeriodLedger& ledger, bool withAccount,
                           const std::function<void(const QString&)>& line) {
-    const QString account = withAccount ? CsvField(ledger.account) + QLatin1Char(',') : QString();
-    QString text;
-    for (int r = 1; r <= ledger.Cell.usedRows(); ++r) {
-        text = account;
-        for (int c = kPeriodDate; c <= kPeriodText2; ++c)
-            text += CsvField(FunctionM::TrimSpaces(ledger.Cell.at(r, c))) + QLatin1Char(',');
-        text += CsvAmount(ledger.Cell.at(r, kPeriodDebit)) + QLatin1Char(',') +
-                CsvAmount(ledger.Cell.at(r, kPeriodCredit)) + QLatin1Char(',') +
-                CsvAmount(ledger.Cell.at(r, kPeriodBalance)) + QLatin1Char(',') +
-                ledger.Cell.at(r, kPeriodSlip) + QLatin1Char('\n');
-        line(text);
-    }
+    WriteCsvRows(PeriodLedgerReport(ledger, withAccount), line);
 }
 
 QString PeriodLedgerCsv(const PeriodLedger& ledger) {
-    QString out = PeriodLedgerCsvHeader(false);
-    PeriodLedgerCsvLines(ledger, false, [&out](const QString& line) { out += line; });
-    return out;
+    return ReportCsv(PeriodLedgerReport(ledger));
 }
 
 } // namespace ledger

@@ -10,6 +10,7 @@
 // period ledger keeps running rather than starting again from the month's 繰越.
 
 #include "Chart.h"
+#include "Report.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,28 +66,37 @@ enum class PeriodRowKind : unsigned char {
     Cumulative,     // 累計: the month's 累計
 };
 
-// Grid columns: the month ledger's eight, then the slip the line comes from.
-inline constexpr int kPeriodDate = 1, kPeriodContra = 2, kPeriodDivision = 3, kPeriodDescription = 4,
-                     kPeriodText2 = 5, kPeriodDebit = 6, kPeriodCredit = 7, kPeriodBalance = 8,
-                     kPeriodSlip = 9;
-inline constexpr int kPeriodColumns = 9;
+// One row of the period ledger, in whole yen. The amounts of a line count as
+// the month ledger counts them; its balance is the one before carried on by
+// the month ledger's rule, each balance counting as it is shown (whole yen).
+struct PeriodRow {
+    PeriodRowKind kind = PeriodRowKind::Line;
+    QString monthText; // the month of the row ("2014年05月現在")
+    // A line's texts as its month ledger shows them; the carried-forward
+    // row's label (前　期　繰　越) stands in its description.
+    QString date, contra, division, description, text2;
+    // A line's amounts as the books write them, padded as the grid shows them
+    // ("0" on the side that does not apply); empty on the other rows.
+    QString debitText, creditText;
+    // None where the row shows nothing: a line's amount the books leave blank,
+    // the carried-forward row of an account the month does not carry, the
+    // balance of a total row.
+    std::optional<qint64> debit, credit, balance;
+    bool debitOdd = false, creditOdd = false; // a line's amount text that is not a plain amount
+    bool debitFits = true, creditFits = true; // a line's amount within 64 bits
+    SlipRef source;                           // a line's slip and line in its month
+};
 
 struct PeriodLedger {
     QString account;
     qint64 colorCode = 0;
     QString label; // the period as the print header shows it, "2014年04月〜2015年03月"
-    // Rows 1..Cell.usedRows() in the month ledger's text forms (amounts padded
-    // with spaces, read back with FunctionM::ChangeSequence); 伝票 "MM-N/L".
-    TextTable Cell{kGridRows, kGridColumns};
-    std::vector<PeriodRowKind> kinds; // index = row; [0] unused
-    std::vector<SlipRef> sources;     // index = row; 0, 0 on every row that is not a line
-    int lineCount = 0;                // ledger lines of every month
-    qint64 debitTotal = 0;            // the 月計 rows added up, in yen
+    std::vector<PeriodRow> rows;
+    int lineCount = 0;     // ledger lines of every month
+    qint64 debitTotal = 0; // the 月計 rows added up, in yen
     qint64 creditTotal = 0;
     qint64 closingBalance = 0; // the balance after the last line (the carried balance when there is none)
     qint64 carriedBalance = 0; // the carried-forward row's balance
-
-    PeriodRowKind kind(int row) const { return kinds.at(static_cast<size_t>(row)); }
 };
 
 // The account's ledger over the months given, oldest first (all of one fiscal
@@ -98,11 +108,25 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
 // The labels of the total rows, as the CSV and the grid show them.
 QString PeriodMonthTotalText(); // "月計"
 QString PeriodCumulativeText(); // "累計"
+// The same as the page prints them, indented inside the description column
+// like the month ledger's totals.
+QString PeriodMonthTotalPaperText(); // "　　　　　　　　月　　計"
+QString PeriodCumulativePaperText(); // "　　　　　　　　累　　計"
+
+// ---- The report --------------------------------------------------------------
+
+// "期間元帳"
+QString PeriodLedgerTitle();
+// The ledger as a report: 日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票 (伝票
+// "MM-N/L", leading to the slip's line), the 月計 rows as subtotals and the 累計
+// rows as totals. The page prints the month ledger's table (no 部門, no 伝票)
+// under the account's name and the period. withAccount: a leading 科目 column
+// for CSV only (the year archive's one CSV of every account).
+Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount = false);
 
 // ---- CSV -------------------------------------------------------------------
 
-// 日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票 — with a leading 科目 column when
-// withAccount (the year archive's one CSV of every account).
+// The report's CSV header, with a leading 科目 column when withAccount.
 QString PeriodLedgerCsvHeader(bool withAccount);
 // Every row of the ledger, one line (with its "\n") at a time; amounts as
 // whole numbers, the total rows ",,,月計,,D,C,," and ",,,累計,,D,C,,".

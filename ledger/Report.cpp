@@ -25,12 +25,20 @@ const ReportRow* Report::firstOf(RowKind kind) const {
     return nullptr;
 }
 
-void WriteCsv(const Report& report, const std::function<void(const QString&)>& line) {
+QString CsvHeader(const Report& report) {
     QStringList header;
     for (const ReportColumn& c : report.columns)
         if (c.inCsv)
             header << CsvField(c.csvHeading());
-    line(header.join(QLatin1Char(',')) + QLatin1Char('\n'));
+    return header.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+void WriteCsv(const Report& report, const std::function<void(const QString&)>& line) {
+    line(CsvHeader(report));
+    WriteCsvRows(report, line);
+}
+
+void WriteCsvRows(const Report& report, const std::function<void(const QString&)>& line) {
     QStringList fields;
     for (const ReportRow& row : report.rows) {
         fields.clear();
@@ -40,6 +48,8 @@ void WriteCsv(const Report& report, const std::function<void(const QString&)>& l
             const ReportCell* cell = j < row.cells.size() ? &row.cells[j] : nullptr;
             if (!cell)
                 fields << QString();
+            else if (!cell->csv.isEmpty())
+                fields << cell->csv;
             else if (cell->value)
                 fields << QString::number(*cell->value);
             else

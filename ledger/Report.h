@@ -21,7 +21,7 @@ enum class ColumnKind {
     Number, // a slip or line number: plain digits everywhere
 };
 
-enum class ColumnAlign { Left, Right };
+enum class ColumnAlign { Left, Right, Center };
 
 struct ReportColumn {
     QString heading; // as the grid and the paper head it ("科　目"); CSV drops the spacing
@@ -33,9 +33,16 @@ struct ReportColumn {
     // A month's column ("2014年05月現在"): a double-click on a row's cell leads
     // to the row's account in this month. Empty: the row's own source.
     QString monthText = {};
+    // Where the grid or the page words the heading otherwise (the ledger's
+    // "摘　　　要" on screen, "摘　　要" on paper, nothing over 部門).
+    std::optional<QString> gridHeading = std::nullopt, printHeading = std::nullopt;
+    // Account names spaced out on paper to fill the column, as the ledgers print them.
+    bool spreadOnPaper = false;
 
     // The heading without the full-width spacing ("科目").
     QString csvHeading() const;
+    const QString& shownGridHeading() const { return gridHeading ? *gridHeading : heading; }
+    const QString& shownPrintHeading() const { return printHeading ? *printHeading : heading; }
 };
 
 struct ReportCell {
@@ -44,11 +51,19 @@ struct ReportCell {
     bool alarm = false;          // a figure that does not agree, drawn in red
     bool odd = false;            // an amount whose text the books hold is not a plain number
     QString shown;               // a caption as screen and paper spread it ("合　　計"); empty: text
+    // Where one renderer says the cell otherwise; empty: as the others do.
+    QString paper; // the page's caption ("　　　　　　　　月　　計" under the ledger's 摘要)
+    QString csv;   // the CSV field as written (an amount beyond 64 bits, with every digit its text has)
 
-    static ReportCell Text(const QString& text) { return {text, std::nullopt, false, false, {}}; }
-    static ReportCell Value(std::optional<qint64> v, bool alarm = false) { return {{}, v, alarm, false, {}}; }
+    // An amount cell may hold the books' own text beside its value: screen and
+    // paper show that text (a line's "5000円" as written), CSV the value.
+
+    static ReportCell Text(const QString& text) { return {text, std::nullopt, false, false, {}, {}, {}}; }
+    static ReportCell Value(std::optional<qint64> v, bool alarm = false) {
+        return {{}, v, alarm, false, {}, {}, {}};
+    }
     static ReportCell Caption(const QString& text, const QString& shown) {
-        return {text, std::nullopt, false, false, shown};
+        return {text, std::nullopt, false, false, shown, {}, {}};
     }
     // The text a screen or a page shows for a text cell.
     const QString& shownText() const { return shown.isEmpty() ? text : shown; }
@@ -84,10 +99,14 @@ struct ReportRow {
 
 struct Report {
     QString title;      // "合計残高試算表"
+    QString heading;    // the page header's title where it is not the title (a ledger's account)
     QString monthText;  // the month of a month's report ("2014年05月現在"); empty for a period
     QString periodText; // the period as the page header prints it, when not a month
     std::vector<ReportColumn> columns;
     std::vector<ReportRow> rows;
+    // On paper each totals row under a rule of its own, as a ledger's 当月合計
+    // and 累計; otherwise one rule above each run of them.
+    bool ruleEachTotal = false;
     // What does not agree or cannot be trusted, each said on a line of its own
     // under the table in red; empty when all agree. Empty texts are skipped.
     QStringList alarms;
@@ -103,6 +122,10 @@ struct Report {
 // amounts and numbers as plain whole numbers, an empty cell empty. Columns
 // that are not for CSV are left out.
 void WriteCsv(const Report& report, const std::function<void(const QString&)>& line);
+// The rows alone, without the header line (one CSV of several reports).
+void WriteCsvRows(const Report& report, const std::function<void(const QString&)>& line);
+// The header line alone, with its "\n".
+QString CsvHeader(const Report& report);
 // The same as one text.
 QString ReportCsv(const Report& report);
 

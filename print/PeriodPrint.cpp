@@ -2,67 +2,12 @@
 
 #include "FunctionM.h"
 #include "LayoutEngine.h"
-
-#include <QStringList>
-
-namespace PrintJob {
-QString PeriodMonthTotalLabel() {
-    return QStringLiteral("　　　　　　　　月　　計");
-}
-QString PeriodCumulativeLabel() {
-    return QStringLiteral("　　　　　　　　累　　計");
-}
-} // namespace PrintJob
-
-namespace {
-
-QString cell(const ledger::PeriodLedger& period, int row, int col) {
-    return FunctionM::TrimSpaces(period.Cell.at(row, col));
-}
-
-} // namespace
+#include "ReportPrint.h"
 
 int PeriodSlipPrint(Canvas& g, const ledger::PeriodLedger& period) {
-    using namespace FunctionM;
-    using ledger::PeriodRowKind;
-    PrintJob::OpenLedgerTable(g, 0, 0);
-    const QString tab = QStringLiteral("\t");
-    for (int k = 1; k <= period.Cell.usedRows(); ++k) {
-        QStringList row;
-        switch (period.kind(k)) {
-        case PeriodRowKind::CarriedForward:
-        case PeriodRowKind::Line:
-            row = QStringList{cell(period, k, ledger::kPeriodDate),
-                              PrintJob::SetKamoku(cell(period, k, ledger::kPeriodContra)),
-                              cell(period, k, ledger::kPeriodDescription),
-                              cell(period, k, ledger::kPeriodText2),
-                              cell(period, k, ledger::kPeriodDebit),
-                              cell(period, k, ledger::kPeriodCredit),
-                              cell(period, k, ledger::kPeriodBalance)};
-            break;
-        case PeriodRowKind::MonthTotal:
-        case PeriodRowKind::Cumulative:
-            // The totals stand under a rule, as the month ledger's do.
-            PrintJob::RuleUnderLine(g, lPageLineNumber[1]);
-            row = QStringList{{},
-                              {},
-                              period.kind(k) == PeriodRowKind::MonthTotal ? PrintJob::PeriodMonthTotalLabel()
-                                                                          : PrintJob::PeriodCumulativeLabel(),
-                              {},
-                              cell(period, k, ledger::kPeriodDebit),
-                              cell(period, k, ledger::kPeriodCredit),
-                              {}};
-            break;
-        }
-        AddPrint(g, row.join(tab));
-        // The first row of every page brings the page's header.
-        if (lPageLineNumber[1] == 2)
-            PrintJob::HeaderFooterPrint(g, period.account, period.label);
-    }
-    if (lPageLineNumber[1] == 1)
+    if (period.rows.empty())
         return 0;
-    ListPrint(g, lPageLineNumber[1]);
-    return static_cast<int>(lPageLineNumber[0]);
+    return ReportPrint::Print(g, ledger::PeriodLedgerReport(period));
 }
 
 int PrintPeriodLedgers(const CanvasProvider& canvasProvider, int count, const PeriodLedgerSource& ledgerAt,
@@ -76,7 +21,7 @@ int PrintPeriodLedgers(const CanvasProvider& canvasProvider, int count, const Pe
             break;
         }
         const ledger::PeriodLedger* period = ledgerAt(i);
-        if (!period || period->Cell.usedRows() < 1)
+        if (!period || period->rows.empty())
             continue;
         if (!g && !(g = canvasProvider())) {
             stopped = true;
@@ -101,7 +46,8 @@ int PrintPeriodLedgers(const CanvasProvider& canvasProvider, int count, const Pe
 }
 
 bool PrintPeriodLedgerToPrinter(QPrinter& printer, const ledger::PeriodLedger& period) {
-    return RunOnPrinter(printer, [&](const CanvasProvider& canvas) {
-        return PrintPeriodLedgers(canvas, 1, [&](int) { return &period; });
-    });
+    // Nothing to print never opens the printer.
+    if (period.rows.empty())
+        return true;
+    return PrintReportToPrinter(printer, ledger::PeriodLedgerReport(period));
 }

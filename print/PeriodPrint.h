@@ -1,9 +1,8 @@
 #pragma once
-// The period ledger on paper: the month ledger's table, header and footer,
-// with the period in the header ("2014年04月〜2015年03月") and, after each
-// month's lines, its 月計 and 累計 rows under a rule as the month ledger's
-// totals have. Printed through the same layout engine and printer path as the
-// month ledgers.
+// The period ledger on paper: its report through the one print path of every
+// report — the month ledger's table, header and footer, with the period in the
+// header ("2014年04月〜2015年03月") and, after each month's lines, its 月計 and
+// 累計 rows each under a rule as the month ledger's totals have.
 
 #include "PeriodLedger.h"
 #include "PrintJob.h"
@@ -14,10 +13,13 @@
 class QPrinter;
 
 namespace PrintJob {
-// Labels of the 月計 and 累計 rows, indented inside the description column
-// like the month ledger's totals.
-QString PeriodMonthTotalLabel(); // "　　　　　　　　月　　計"
-QString PeriodCumulativeLabel(); // "　　　　　　　　累　　計"
+// Labels of the 月計 and 累計 rows as the page prints them.
+inline QString PeriodMonthTotalLabel() {
+    return ledger::PeriodMonthTotalPaperText();
+}
+inline QString PeriodCumulativeLabel() {
+    return ledger::PeriodCumulativePaperText();
+}
 } // namespace PrintJob
 
 // One period ledger as one table from the current page; a page break inside

@@ -43,30 +43,30 @@ void openTable(Canvas& g, const ledger::Report& report, const std::vector<size_t
     for (size_t j : columns) {
         const ledger::ReportColumn& c = report.columns[j];
         widths << QString::number(c.printWidth);
-        headings << c.heading;
+        headings << c.shownPrintHeading();
         // The engine right-aligns against 80 units from the column's left rule: a
         // narrower column (a line number) starts its text at the rule instead.
         const bool right = c.align == ledger::ColumnAlign::Right && c.printWidth >= kRightAlignedWidth;
-        alignments << (right ? QStringLiteral("R") : QStringLiteral("L"));
+        alignments << (right                                    ? QStringLiteral("R")
+                       : c.align == ledger::ColumnAlign::Center ? QStringLiteral("M")
+                                                                : QStringLiteral("L"));
     }
     FunctionM::OpenPrint(g, 0, 0, kHeadFoot, kPageLines, widths.join(QLatin1Char(';')),
                          headings.join(QLatin1Char('\t')), alignments.join(QLatin1Char(';')),
                          FunctionM::BodyFontName(), kFontSize);
 }
 
-// A cell as the page prints it: amounts "-,#", numbers plain, texts as shown.
+// A cell as the page prints it: amounts "-,#" (or the books' own text, without
+// the grid's padding), numbers plain, texts as shown, account names spaced out
+// where the column asks for it.
 QString printed(const ledger::ReportColumn& column, const ledger::ReportCell& cell) {
+    if (!cell.paper.isEmpty())
+        return cell.paper;
     if (!cell.value)
-        return cell.shownText();
-    return column.kind == ledger::ColumnKind::Amount ? ledger::FormatYen(*cell.value)
-                                                     : QString::number(*cell.value);
-}
-
-// A rule across the table under line n of the current page.
-void ruleUnderLine(Canvas& g, qint64 n) {
-    using namespace FunctionM;
-    const qint64 y = lPrintData[7] + lPrintData[4] * n;
-    OutPlotP(g, lPrintData[6], y, lPrintData[8], y);
+        return column.spreadOnPaper ? PrintJob::SetKamoku(cell.shownText()) : cell.shownText();
+    if (column.kind != ledger::ColumnKind::Amount)
+        return QString::number(*cell.value);
+    return cell.text.isEmpty() ? ledger::FormatYen(*cell.value) : FunctionM::TrimSpaces(cell.text);
 }
 
 bool isTotals(ledger::RowKind kind) {
@@ -89,12 +89,13 @@ qint64 companyOffset(Canvas& g) {
 } // namespace
 
 void HeaderAndFooter(Canvas& g, const ledger::Report& report) {
+    const QString& title = report.heading.isEmpty() ? report.title : report.heading;
     if (FunctionM::lSegmentNumber > kCompanyColumnsAtSeventh)
-        PrintJob::HeaderFooterPrint(g, report.title, report.periodText, companyOffset(g));
+        PrintJob::HeaderFooterPrint(g, title, report.periodText, companyOffset(g));
     else if (!report.monthText.isEmpty())
-        PrintJob::HeardFootPrint(g, 0, 0, report.title, report.monthText);
+        PrintJob::HeardFootPrint(g, 0, 0, title, report.monthText);
     else
-        PrintJob::HeaderFooterPrint(g, report.title, report.periodText);
+        PrintJob::HeaderFooterPrint(g, title, report.periodText);
 }
 
 double FootTop(Canvas& g) {
@@ -112,10 +113,11 @@ int Print(Canvas& g, const ledger::Report& report) {
     for (const ledger::ReportRow& row : report.rows) {
         if (row.csvOnly)
             continue;
-        // A run of totals is set apart by a rule, as the ledger's 当月合計.
+        // A run of totals is set apart by a rule, as the ledger's 当月合計; a
+        // ledger's totals each stand under their own.
         const bool totals = isTotals(row.kind);
-        if (totals && !inTotals)
-            ruleUnderLine(g, lPageLineNumber[1]);
+        if (totals && (!inTotals || report.ruleEachTotal))
+            PrintJob::RuleUnderLine(g, lPageLineNumber[1]);
         inTotals = totals;
         cells.clear();
         for (size_t j : columns)

@@ -20,9 +20,9 @@ class QRectF;
 namespace ReportPrint {
 
 // Prints the report from the current page of g: its body rows, a rule above
-// each run of totals rows, the totals, and under the table in red what does
-// not agree. The page header is drawn on every page the table reaches.
-// Returns the number of pages used; resets the engine's origin shift.
+// each run of totals rows (each totals row when the report asks), the totals, and under the table in red what
+// does not agree. The page header is drawn on every page the table reaches. Returns the number of pages used;
+// resets the engine's origin shift.
 int Print(Canvas& g, const ledger::Report& report);
 
 // The page header (the month or the period, the title, the company) and the foot.

@@ -1,27 +1,21 @@
 #pragma once
-// 期間元帳: one account's ledger over a period of months in a grid with the
-// main list's look, the 月計 and 累計 rows of each month set apart. The
-// account list holds the chart's accounts in chart order; the first and last
-// month choose the period (within one fiscal year). 印刷... prints it through
-// the month ledgers' print path, CSV保存... writes its CSV.
+// 期間元帳: one account's ledger over a period of months in a report window:
+// the grid in the main list's look, the 月計 and 累計 rows of each month set
+// apart among the lines. The account list holds the chart's accounts in chart
+// order; the first and last month choose the period (within one fiscal year).
+// 印刷... prints it as the month ledgers are printed, CSV保存... writes its CSV.
 
-#include "OutputDialogs.h"
 #include "PeriodLedger.h"
+#include "ReportWindow.h"
+#include "ViewList.h"
 
-#include <QWidget>
-
-#include <functional>
 #include <optional>
 
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QPrinter;
-class QPushButton;
-class QScrollBar;
-class aList;
 
-class PeriodLedgerWindow : public QWidget {
+class PeriodLedgerWindow : public ReportWindow {
     Q_OBJECT
 
   public:
@@ -32,16 +26,14 @@ class PeriodLedgerWindow : public QWidget {
     QLabel* KamokuName; // the account shown
     QComboBox* FirstMonth;
     QComboBox* LastMonth;
-    QPushButton* PrintButton; // 印刷...
-    QPushButton* CsvButton;   // CSV保存...
     QListWidget* AccountList;
-    aList* PeriodList;
+    ViewList* PeriodList;
     QScrollBar* PeriodListScrollBar;
     QLabel* Message; // why a period is refused
 
     // Background of the rows set apart in the grid.
-    static QColor MonthTotalColor();
-    static QColor CumulativeColor();
+    static QColor MonthTotalColor() { return SubtotalRowColor(); }
+    static QColor CumulativeColor() { return TotalRowColor(); }
 
     // Chooses the account by name / the period by its months (as a user's
     // choice in the list and the boxes does); false when there is no such choice.
@@ -52,22 +44,13 @@ class PeriodLedgerWindow : public QWidget {
     const ledger::PeriodLedger& Ledger() const { return m_ledger; }
     std::optional<ledger::Period> CurrentPeriod() const { return m_period; }
 
-    // The platform's print dialog; true when the user chose to print. Replaceable for tests.
-    std::function<bool(QPrinter&)> choosePrinter;
-    // The save dialog: the file and its encoding, nothing when cancelled. Replaceable for tests.
-    using CsvTarget = ::CsvTarget;
-    std::function<std::optional<CsvTarget>(const QString& suggestedName)> chooseCsvFile;
-    // Where errors go: a message box unless replaced.
-    std::function<void(const QString&)> reportError;
-
     void Rebuild();
-    void PrintButton_Pressed();
-    void CsvButton_Pressed();
-    void PeriodListScrollBar_ValueChanged();
+
+  protected:
+    QString SuggestedCsvName() const override;
 
   private:
     void FillMonths(const QString& monthText);
-    void ShowLedger();
     QString m_basicPath;
     ledger::MonthCache m_cache{12};
     std::vector<ledger::ChartAccount> m_accounts;

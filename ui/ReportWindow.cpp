@@ -44,8 +44,16 @@ QString GridCellText(const ledger::ReportColumn& column, const ledger::ReportCel
     if (!cell.value)
         return cell.shownText();
     if (column.kind == ledger::ColumnKind::Amount)
-        return ledger::PadAmountText(ledger::FormatYen(*cell.value), column.gridWidth);
+        return ledger::PadAmountText(cell.text.isEmpty() ? ledger::FormatYen(*cell.value) : cell.text,
+                                     column.gridWidth);
     return FunctionM::SpaceSup(QString::number(*cell.value), column.gridWidth);
+}
+
+QColor SubtotalRowColor() {
+    return QColor(216, 216, 216);
+}
+QColor TotalRowColor() {
+    return QColor(242, 242, 242);
 }
 
 void ConfigureReportGrid(ViewList& list, const ledger::Report& report) {
@@ -56,7 +64,7 @@ void ConfigureReportGrid(ViewList& list, const ledger::Report& report) {
         const ledger::ReportColumn& c = report.columns[j];
         ++g;
         widths << QString::number(c.gridWidth);
-        headings << c.heading;
+        headings << c.shownGridHeading();
         drawUps << (c.align == ledger::ColumnAlign::Right ? QStringLiteral("r0") : QStringLiteral("l"));
         if (c.kind == ledger::ColumnKind::Amount)
             amounts.push_back(g);
@@ -81,7 +89,7 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
         const ledger::ReportRow& r = report.rows[i];
         if (r.csvOnly)
             continue;
-        if (isTotals(r.kind)) {
+        if (isTotals(r.kind) && totals != ReportTotals::InRows) {
             // The band holds one row: the report's last totals row.
             if (totals == ReportTotals::InBand)
                 for (size_t g = 0; g < columns.size() && g + 1 < list.FooterCell.size(); ++g)
@@ -108,6 +116,20 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
             cellOf(report.rows[rows[static_cast<size_t>(r)]], columns[static_cast<size_t>(c) - 1]);
         return cell && (cell->alarm || cell->odd) ? AlarmColor() : QColor();
     };
+    list.RowBackground = nullptr;
+    if (totals == ReportTotals::InRows)
+        list.RowBackground = [&report, rows](qint64 r) {
+            if (r < 1 || static_cast<size_t>(r) >= rows.size())
+                return QColor();
+            switch (report.rows[rows[static_cast<size_t>(r)]].kind) {
+            case ledger::RowKind::Subtotal:
+                return SubtotalRowColor();
+            case ledger::RowKind::Total:
+                return TotalRowColor();
+            default:
+                return QColor();
+            }
+        };
     return rows;
 }
 
@@ -208,13 +230,21 @@ bool ReportWindow::ChooseCell(qint64 row, qint64 column) {
 
 void ReportWindow::PrintButton_Pressed() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_report.title);
+    printer.setDocName(PrintDocumentName());
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer))
         return;
     if (!PrintReportToPrinter(printer, m_report) && reportError)
         reportError(QStringLiteral("プリンタが開けませんでした"));
+}
+
+QString ReportWindow::PrintDocumentName() const {
+    QStringList parts{m_report.title};
+    for (const QString& part : {m_report.heading, m_report.periodText})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QLatin1Char(' '));
 }
 
 QString ReportWindow::SuggestedCsvName() const {

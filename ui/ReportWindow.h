@@ -25,7 +25,13 @@ class ViewList;
 enum class ReportTotals {
     InBand,   // pinned in the grey band under the grid
     ByWindow, // the window shows them itself (the slip's sum boxes)
+    InRows,   // among the rows, each on a grey of its own (a period's 月計 and 累計)
 };
+
+// The backgrounds of totals rows among the rows: subtotals in the band's
+// grey, totals lighter.
+QColor SubtotalRowColor();
+QColor TotalRowColor();
 
 // The grid renderer: a cell as the grid shows it. Amounts "-,#" and numbers
 // right-aligned to the column's width, texts as shown.
@@ -43,6 +49,7 @@ class ReportWindow : public ViewWindow {
     ReportWindow(const QString& objectName, const QString& title, const QSize& size, QWidget* parent);
 
     const ledger::Report& ShownReport() const { return m_report; }
+    ReportTotals TotalsShown() const { return m_totals; }
     // The report row shown on grid row `row` (from 1); nullptr for none.
     const ledger::ReportRow* RowOfGrid(qint64 row) const;
 
@@ -89,6 +96,9 @@ class ReportWindow : public ViewWindow {
     void ShowReport(ledger::Report report);
     // The file name CSV保存... offers ("合計残高試算表_2014-05.csv").
     virtual QString SuggestedCsvName() const;
+    // The print job's name: the title, the page's title and the period ("期間元帳 現金
+    // 2014年04月〜2014年05月").
+    QString PrintDocumentName() const;
     // The data folder whose books CSV保存... never writes into.
     void SetBooksFolder(const QString& basicPath) { m_basicPath = basicPath; }
 

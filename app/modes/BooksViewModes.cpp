@@ -193,7 +193,7 @@ int RunPeriodLedgerMode(CommandLineContext& cx) {
     ledger::PeriodLedger ledger;
     ledger::BuildPeriodLedger(months, account->name, account->colorCode, period->label(), ledger);
     TextOutput out(cx);
-    out.write(ledger::PeriodLedgerCsv(ledger));
+    ledger::WriteCsv(ledger::PeriodLedgerReport(ledger), [&out](const QString& line) { out.write(line); });
     out.finish();
     QStringList unreadable;
     for (const auto& month : months)

@@ -9,10 +9,6 @@ using ledger::PeriodRowKind;
 
 namespace {
 
-QString trimmed(const TextTable& t, int row, int col) {
-    return FunctionM::TrimSpaces(t.at(row, col));
-}
-
 // The demo company's year, written once for every case.
 class DemoYear : public ::testing::TestWithParam<const char*> {
   protected:
@@ -51,9 +47,16 @@ TEST_P(DemoYear, YearLedgerIsTheTwelveMonthLedgersJoined) {
     EXPECT_EQ(period.label, QStringLiteral("2014年04月〜2015年03月"));
 
     const QByteArray nameBytes = macjapanese::Encode(name);
-    int row = 0, lines = 0;
+    const ledger::Report report = ledger::PeriodLedgerReport(period);
+    ASSERT_EQ(report.rows.size(), period.rows.size());
+    size_t row = 0;
+    int lines = 0;
     qint64 debit = 0, credit = 0;
     QString lastBalance;
+    // An amount as the grid of a month's ledger shows it.
+    const auto shown = [](const std::optional<qint64>& v) {
+        return v ? ledger::PadAmountText(ledger::FormatYen(*v)) : QString();
+    };
     for (const auto& month : months) {
         TextTable cell(ledger::kGridRows, ledger::kGridColumns), records(2000, 8);
         ledger::LedgerTotals totals;
@@ -61,52 +64,69 @@ TEST_P(DemoYear, YearLedgerIsTheTwelveMonthLedgersJoined) {
         ledger::BuildLedger(*month, name, account->colorCode, cell, records, totals, &sources);
         const QString mm = ledger::MonthMonth(month->monthText());
         if (row == 0) {
+            const ledger::PeriodRow& p = period.rows[row];
+            ASSERT_EQ(p.kind, PeriodRowKind::CarriedForward);
+            EXPECT_EQ(report.rows[row].kind, ledger::RowKind::Carried);
+            EXPECT_EQ(p.description, cell.at(1, 4));
+            EXPECT_EQ(shown(p.debit), cell.at(1, 6));
+            EXPECT_EQ(shown(p.credit), cell.at(1, 7));
+            EXPECT_EQ(shown(p.balance), cell.at(1, 8));
+            EXPECT_FALSE(report.rows[row].source.leadsToSlip());
             ++row;
-            ASSERT_EQ(period.kind(row), PeriodRowKind::CarriedForward);
-            for (int c = 1; c <= 8; ++c)
-                EXPECT_EQ(period.Cell.at(row, c), cell.at(1, c)) << c;
-            EXPECT_TRUE(period.Cell.at(row, 9).isEmpty());
         }
-        for (int r = 2; r <= cell.usedRows(); ++r) {
-            ++row;
+        for (int r = 2; r <= cell.usedRows(); ++r, ++row) {
             ++lines;
-            ASSERT_EQ(period.kind(row), PeriodRowKind::Line) << row;
-            for (int c = 1; c <= 8; ++c)
-                ASSERT_EQ(period.Cell.at(row, c), cell.at(r, c))
-                    << mm.toStdString() << " row " << r << " col " << c;
-            // 伝票 names the slip and the line the row comes from: that line
-            // carries the account on the side of the row's amount.
+            ASSERT_LT(row, period.rows.size());
+            const ledger::PeriodRow& p = period.rows[row];
+            ASSERT_EQ(p.kind, PeriodRowKind::Line) << row;
+            const QString texts[] = {p.date,  p.contra,    p.division,  p.description,
+                                     p.text2, p.debitText, p.creditText};
+            for (int c = 1; c <= 7; ++c)
+                ASSERT_EQ(texts[c - 1], cell.at(r, c)) << mm.toStdString() << " row " << r << " col " << c;
+            ASSERT_EQ(shown(p.balance), cell.at(r, 8)) << mm.toStdString() << " row " << r;
+            // 伝票 names the slip and the line the row comes from, and a
+            // double-click leads there: that line carries the account on the
+            // side of the row's amount.
             const ledger::SlipRef ref = sources[static_cast<size_t>(r)];
-            ASSERT_EQ(period.Cell.at(row, 9), QStringLiteral("%1-%2/%3").arg(mm).arg(ref.slip).arg(ref.line));
+            const ledger::ReportRow& shownRow = report.rows[row];
+            ASSERT_EQ(shownRow.cells.back().text,
+                      QStringLiteral("%1-%2/%3").arg(mm).arg(ref.slip).arg(ref.line));
+            EXPECT_EQ(shownRow.source.monthText, month->monthText());
+            EXPECT_EQ(shownRow.source.slip, ref.slip);
+            EXPECT_EQ(shownRow.source.line, ref.line);
             const ledger::SlipFile& file = month->slips();
             const ledger::SlipLineRecord& l = file.linesOf(
                 file.slips.at(static_cast<size_t>(ref.slip - 1)))[static_cast<size_t>(ref.line - 1)];
-            const bool onDebit = FunctionM::ChangeSequence(cell.at(r, 6)) != 0;
+            const bool onDebit = p.debit.value_or(0) != 0;
             EXPECT_EQ(onDebit ? l.debitAccount : l.creditAccount, nameBytes.toStdString());
-            EXPECT_EQ(onDebit ? l.debitValue : l.creditValue,
-                      ledger::CellAmountValue(cell.at(r, onDebit ? 6 : 7)));
+            EXPECT_EQ((onDebit ? l.debitValue : l.creditValue).rounded(), onDebit ? *p.debit : *p.credit);
         }
         lastBalance = cell.at(cell.usedRows(), 8);
-        ++row;
-        ASSERT_EQ(period.kind(row), PeriodRowKind::MonthTotal);
-        EXPECT_EQ(trimmed(period.Cell, row, 4), QStringLiteral("月計"));
-        EXPECT_EQ(trimmed(period.Cell, row, 6), totals.KariTotal);
-        EXPECT_EQ(trimmed(period.Cell, row, 7), totals.KasiTotal);
-        EXPECT_TRUE(trimmed(period.Cell, row, 8).isEmpty());
+        ASSERT_LT(row + 1, period.rows.size());
+        const ledger::PeriodRow& monthTotal = period.rows[row];
+        ASSERT_EQ(monthTotal.kind, PeriodRowKind::MonthTotal);
+        EXPECT_EQ(report.rows[row].kind, ledger::RowKind::Subtotal);
+        EXPECT_EQ(monthTotal.description, QStringLiteral("月計"));
+        EXPECT_EQ(ledger::FormatYen(*monthTotal.debit), totals.KariTotal);
+        EXPECT_EQ(ledger::FormatYen(*monthTotal.credit), totals.KasiTotal);
+        EXPECT_FALSE(monthTotal.balance);
         debit += static_cast<qint64>(FunctionM::ChangeSequence(totals.KariTotal));
         credit += static_cast<qint64>(FunctionM::ChangeSequence(totals.KasiTotal));
         ++row;
-        ASSERT_EQ(period.kind(row), PeriodRowKind::Cumulative);
-        EXPECT_EQ(trimmed(period.Cell, row, 4), QStringLiteral("累計"));
-        EXPECT_EQ(trimmed(period.Cell, row, 6), totals.AllKariTotal);
-        EXPECT_EQ(trimmed(period.Cell, row, 7), totals.AllKasiTotal);
+        const ledger::PeriodRow& cumulative = period.rows[row];
+        ASSERT_EQ(cumulative.kind, PeriodRowKind::Cumulative);
+        EXPECT_EQ(report.rows[row].kind, ledger::RowKind::Total);
+        EXPECT_EQ(cumulative.description, QStringLiteral("累計"));
+        EXPECT_EQ(ledger::FormatYen(*cumulative.debit), totals.AllKariTotal);
+        EXPECT_EQ(ledger::FormatYen(*cumulative.credit), totals.AllKasiTotal);
+        ++row;
     }
-    EXPECT_EQ(period.Cell.usedRows(), row);
+    EXPECT_EQ(period.rows.size(), row);
     EXPECT_EQ(period.lineCount, lines);
     EXPECT_EQ(period.debitTotal, debit);
     EXPECT_EQ(period.creditTotal, credit);
     EXPECT_EQ(period.closingBalance, static_cast<qint64>(FunctionM::ChangeSequence(lastBalance)));
-    EXPECT_EQ(period.carriedBalance, static_cast<qint64>(FunctionM::ChangeSequence(period.Cell.at(1, 8))));
+    EXPECT_EQ(period.carriedBalance, period.rows.front().balance.value_or(0));
 }
 
 // A debit account, credit-balance accounts with and without lines, and
@@ -124,7 +144,7 @@ TEST_F(DemoYear, AccountWithoutMovementHasItsCarriedRowAndTotalsOnly) {
     ASSERT_TRUE(capital);
     ledger::BuildPeriodLedger(ledger::LoadPeriod(cache, basic(), year), capital->name, capital->colorCode,
                               year.label(), period);
-    EXPECT_EQ(period.Cell.usedRows(), 1 + 12 * 2);
+    EXPECT_EQ(period.rows.size(), 1u + 12 * 2);
     EXPECT_EQ(period.lineCount, 0);
     EXPECT_EQ(period.carriedBalance, 10'000'000); // a credit balance, shown positive
     EXPECT_EQ(period.closingBalance, 10'000'000);
@@ -186,20 +206,20 @@ TEST_F(PeriodLedgerBooks, BalanceRunsOnWhereTheCarriedForwardDisagrees) {
     books::WriteCarriedForward(basic(), "2014", "06", {{QStringLiteral("売上"), "0", "9000"}});
     books::WriteSlips(basic(), "2014", "06", {{"2014/06/02", "100", "売上", "返品", "", "現金", "100"}});
     const ledger::PeriodLedger sales = build(5, 6, QStringLiteral("売上"), 5);
-    ASSERT_EQ(sales.Cell.usedRows(), 7);
-    EXPECT_EQ(trimmed(sales.Cell, 1, 4), QStringLiteral("前　月　繰　越"));
-    EXPECT_EQ(trimmed(sales.Cell, 2, 8), QStringLiteral("1,400"));
-    EXPECT_EQ(trimmed(sales.Cell, 5, 8), QStringLiteral("1,300")); // not 8,900 from June's 繰越
-    EXPECT_EQ(trimmed(sales.Cell, 7, 7), QStringLiteral("9,000")); // June's own 累計
+    ASSERT_EQ(sales.rows.size(), 7u);
+    EXPECT_EQ(sales.rows[0].description, QStringLiteral("前　月　繰　越"));
+    EXPECT_EQ(sales.rows[1].balance, 1400);
+    EXPECT_EQ(sales.rows[4].balance, 1300); // not 8,900 from June's 繰越
+    EXPECT_EQ(sales.rows[6].credit, 9000);  // June's own 累計
     EXPECT_EQ(sales.closingBalance, 1300);
     EXPECT_EQ(sales.debitTotal, 100);
     EXPECT_EQ(sales.creditTotal, 400);
 
     // A month without files keeps its place: nothing but its totals.
     const ledger::PeriodLedger withGap = build(5, 7, QStringLiteral("売上"), 5);
-    ASSERT_EQ(withGap.Cell.usedRows(), 9);
-    EXPECT_EQ(withGap.kind(8), PeriodRowKind::MonthTotal);
-    EXPECT_EQ(trimmed(withGap.Cell, 8, 6), QStringLiteral("0"));
+    ASSERT_EQ(withGap.rows.size(), 9u);
+    EXPECT_EQ(withGap.rows[7].kind, PeriodRowKind::MonthTotal);
+    EXPECT_EQ(withGap.rows[7].debit, 0);
     EXPECT_EQ(withGap.closingBalance, 1300);
 }
 
@@ -213,10 +233,11 @@ TEST_F(PeriodLedgerBooks, AmountsBeyondThirteenCharactersStayWhole) {
     books::WriteSlips(basic(), "2014", "05",
                       {{"2014/05/02", "10000000000", "仕入", "大口", "", "現金", "10000000000"}});
     const ledger::PeriodLedger cash = build(4, 5, QStringLiteral("現金"), 1);
-    EXPECT_EQ(trimmed(cash.Cell, 2, 6), QStringLiteral("999,999,999,999,999"));
-    EXPECT_EQ(trimmed(cash.Cell, 2, 8), QStringLiteral("1,999,999,999,999,999"));
-    EXPECT_EQ(trimmed(cash.Cell, 4, 6), QStringLiteral("1,999,999,999,999,999")); // April's 累計
-    EXPECT_EQ(trimmed(cash.Cell, 5, 8), QStringLiteral("1,999,989,999,999,999"));
+    EXPECT_EQ(FunctionM::TrimSpaces(cash.rows[1].debitText), QStringLiteral("999,999,999,999,999"));
+    EXPECT_EQ(cash.rows[1].debit, 999999999999999);
+    EXPECT_EQ(cash.rows[1].balance, 1999999999999999);
+    EXPECT_EQ(cash.rows[3].debit, 1999999999999999); // April's 累計
+    EXPECT_EQ(cash.rows[4].balance, 1999989999999999);
     EXPECT_EQ(cash.closingBalance, 1999989999999999);
     EXPECT_TRUE(
         ledger::PeriodLedgerCsv(cash).contains(QStringLiteral(",0,10000000000,1999989999999999,05-1/1\n")));

@@ -3,6 +3,7 @@
 #include "BooksFixture.h"
 #include "FunctionM.h"
 #include "LayoutEngine.h"
+#include "ReportPrint.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -181,4 +182,19 @@ TEST_F(PeriodPrintTest, PdfReadsBackWithThePeriod) {
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* expected : {"2014年04月〜2014年05月", "現金", "行3", "材料", "1,006", "936"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected << "\n" << words.toStdString();
+}
+
+// The period ledger's page is the month ledger's: its table, and the page
+// fitted to the paper by the same extent, so a window's print and the archive
+// scale it alike.
+TEST_F(PeriodPrintTest, PageIsLaidOutAsTheMonthLedgers) {
+    const ledger::PeriodLedger cash = Cash(3);
+    RecordingCanvas g(728, 1030);
+    EXPECT_EQ(ReportPrint::LayoutExtent(g, ledger::PeriodLedgerReport(cash)), PrintJob::LayoutExtent(g));
+    PeriodSlipPrint(g, cash);
+    QStringList headings;
+    for (const Op& op : g.texts())
+        if (op.page == 1 && op.y1 < FunctionM::lPrintData[7] + FunctionM::lPrintData[4] && op.size == 10)
+            headings << op.text;
+    EXPECT_EQ(headings.join(QLatin1Char('|')), QStringLiteral("日付|科目|摘　　要| |借方|貸方|残高"));
 }

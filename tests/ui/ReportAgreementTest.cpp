@@ -5,6 +5,7 @@
 #include "DemoBooks.h"
 #include "LayoutEngine.h"
 #include "MonthReports.h"
+#include "PeriodLedgerWindow.h"
 #include "ReportPrint.h"
 #include "SlipWindow.h"
 #include "TrendWindow.h"
@@ -110,12 +111,18 @@ Rows printedRows(const ledger::Report& report, int* pages) {
             ++column;
         cells[op.page][op.y1][column] += op.text;
     }
+    // Account names the page spaces out to fill their column, read as written.
+    std::vector<bool> spread;
+    for (const ledger::ReportColumn& c : report.columns)
+        if (c.printWidth > 0)
+            spread.push_back(c.spreadOnPaper);
     Rows rows;
     for (const auto& page : cells)
         for (const auto& line : page) {
             QStringList row;
             for (int j = 0; j < lSegmentNumber; ++j)
-                row << plain(line.value(j));
+                row << (spread[static_cast<size_t>(j)] ? plain(line.value(j)).remove(QLatin1Char(' '))
+                                                       : plain(line.value(j)));
             rows << row;
         }
     return rows;
@@ -154,7 +161,7 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
         shownRows += !csvOnly(i);
     EXPECT_EQ(paper.size(), shownRows);
     // The grid shows every row; a window that shows its totals itself leaves them out.
-    const bool totalsOnGrid = window.Grid->HasFooter;
+    const bool totalsOnGrid = window.Grid->HasFooter || window.TotalsShown() == ReportTotals::InRows;
     qsizetype g = 0, p = 0;
     for (qsizetype i = 1; i < csvRows.size(); ++i) {
         SCOPED_TRACE(
@@ -346,4 +353,45 @@ TEST_F(ReportAgreementTest, OnASmallScreenTheWindowShrinksAndItsRowsStillLead) {
     doubleClick(QPoint(30, static_cast<int>((tb.BalanceList->FooterTop() + 5) * factor)));
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_FALSE(tb.BalanceList->grab().isNull());
+}
+
+// The period ledger's window, the program's --csv and the printed table: the
+// same rows, the months' 月計 and 累計 among the lines; a row leads to its slip
+// line, and the window closes as the other report windows do.
+TEST_F(ReportAgreementTest, PeriodLedgerAgreesOnScreenInCsvAndOnPaperAndCloses) {
+    demo::WriteDemoBooks(basic(), demo::Options{});
+    PeriodLedgerWindow period(basic(), QStringLiteral("2014年05月現在"));
+    ASSERT_TRUE(period.SelectAccount(QStringLiteral("現金")));
+    ASSERT_TRUE(period.SelectPeriod(2014, 4, 2014, 6));
+    expectAgreement(
+        period,
+        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--from"), QStringLiteral("2014-04"),
+                    QStringLiteral("--to"), QStringLiteral("2014-06"), QStringLiteral("--account"),
+                    QStringLiteral("現金"), QStringLiteral("--csv")}),
+        40);
+    EXPECT_EQ(period.PeriodList->Cell.usedRows(), static_cast<int>(period.Ledger().rows.size()));
+
+    QList<ledger::ReportSource> chosen;
+    QObject::connect(&period, &ReportWindow::SourceChosen,
+                     [&chosen](const ledger::ReportSource& s, qint64) { chosen << s; });
+    period.show();
+    QApplication::setActiveWindow(&period);
+    const ledger::PeriodRow& line = period.Ledger().rows[1];
+    period.PeriodList->MarkRow(2);
+    QTest::keyClick(&period, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].monthText, QStringLiteral("2014年04月現在"));
+    EXPECT_EQ(chosen[0].slip, line.source.slip);
+    EXPECT_EQ(chosen[0].line, line.source.line);
+    EXPECT_FALSE(period.ChooseRow(1)); // the carried-forward row leads nowhere
+
+    ASSERT_NE(period.CloseButton, nullptr);
+    period.CloseButton->click();
+    EXPECT_FALSE(period.isVisible());
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        period.show();
+        QApplication::setActiveWindow(&period);
+        QTest::keySequence(&period, keys);
+        EXPECT_FALSE(period.isVisible()) << keys.toString().toStdString();
+    }
 }
