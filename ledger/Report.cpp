@@ -25,28 +25,40 @@ const ReportRow* Report::firstOf(RowKind kind) const {
     return nullptr;
 }
 
-void WriteCsv(const Report& report, const std::function<void(const QString&)>& line) {
+QString CsvHeaderLine(const std::vector<ReportColumn>& columns) {
     QStringList header;
-    for (const ReportColumn& c : report.columns)
+    for (const ReportColumn& c : columns)
         if (c.inCsv)
             header << CsvField(c.csvHeading());
-    line(header.join(QLatin1Char(',')) + QLatin1Char('\n'));
-    QStringList fields;
-    for (const ReportRow& row : report.rows) {
-        fields.clear();
-        for (size_t j = 0; j < report.columns.size(); ++j) {
-            if (!report.columns[j].inCsv)
-                continue;
-            const ReportCell* cell = j < row.cells.size() ? &row.cells[j] : nullptr;
-            if (!cell)
-                fields << QString();
-            else if (cell->value)
-                fields << QString::number(*cell->value);
-            else
-                fields << CsvField(cell->text);
-        }
-        line(fields.join(QLatin1Char(',')) + QLatin1Char('\n'));
+    return header.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+QString CsvRowLine(const std::vector<ReportColumn>& columns, const ReportRow& row) {
+    QString line;
+    bool first = true;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (!columns[j].inCsv)
+            continue;
+        if (!first)
+            line += QLatin1Char(',');
+        first = false;
+        if (j >= row.cells.size())
+            continue;
+        const ReportCell& cell = row.cells[j];
+        if (cell.value)
+            line += QString::number(*cell.value);
+        else
+            line += CsvField(cell.text);
     }
+    line += QLatin1Char('\n');
+    return line;
+}
+
+void WriteCsv(const Report& report, const std::function<void(const QString&)>& line) {
+    line(CsvHeaderLine(report.columns));
+    for (const ReportRow& row : report.rows)
+        if (row.inCsv)
+            line(CsvRowLine(report.columns, row));
 }
 
 QString ReportCsv(const Report& report) {

@@ -30,6 +30,10 @@ struct ReportColumn {
     int printWidth = 0; // units of the page's table; 0: not on paper
     ColumnAlign align = ColumnAlign::Left;
     bool inCsv = true;
+    // The paper's heading where it differs from the grid's ("日付" over 年月日).
+    QString printHeading = {};
+    // On paper only on the first row of a group (a slip's date and number).
+    bool onceForGroup = false;
 
     // The heading without the full-width spacing ("科目").
     QString csvHeading() const;
@@ -77,6 +81,14 @@ struct ReportRow {
     // A row only the CSV holds: the window and the paper say it in words
     // (one of the report's alarms).
     bool csvOnly = false;
+    // A row the screen and the paper show and the CSV leaves out (a running 累計).
+    bool inCsv = true;
+    // A row the paper leaves out, as a row printed before it says the same
+    // (the 合計 that equals the last 累計).
+    bool onPaper = true;
+    // Rows of one group (the lines of one slip) share a number above 0: the
+    // paper keeps a group on one page where it fits and rules between groups.
+    int group = 0;
 };
 
 struct Report {
@@ -102,5 +114,9 @@ struct Report {
 void WriteCsv(const Report& report, const std::function<void(const QString&)>& line);
 // The same as one text.
 QString ReportCsv(const Report& report);
+// The header line and one row's line (each with its "\n") as WriteCsv writes
+// them, for a long report written while its rows are made.
+QString CsvHeaderLine(const std::vector<ReportColumn>& columns);
+QString CsvRowLine(const std::vector<ReportColumn>& columns, const ReportRow& row);
 
 } // namespace ledger
