@@ -134,6 +134,8 @@ const std::vector<OptionSpec>& Options() {
         {QStringLiteral("min"), QStringLiteral("金額"), QStringLiteral("検索する金額の下限")},
         {QStringLiteral("max"), QStringLiteral("金額"), QStringLiteral("検索する金額の上限")},
         {QStringLiteral("text"), QStringLiteral("語"), QStringLiteral("摘要か摘要2に含まれる語"), true},
+        {QStringLiteral("journal"), QString(),
+         QStringLiteral("期間の仕訳帳を CSV で出力する (--pdf で印刷)")},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明を表示する (-h も同じ)")},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示する")},
     };
@@ -248,6 +250,16 @@ const std::vector<ModeSpec>& Modes() {
              "--search --from 日付 --to 日付 [--min 金額] [--max 金額] [--account 科目名] [--text 語]..."),
          QStringLiteral("振替伝票の行を日付・金額・科目・摘要で検索して CSV で出力する"),
          QStringLiteral("mototyou --data ~/帳簿 --search --from 2014-04 --to 2015-03 --text 東和工業")},
+        {QStringLiteral("journal"),
+         {QStringLiteral("from"), QStringLiteral("to")},
+         {QStringLiteral("pdf"), QStringLiteral("encoding")},
+         ModeApp::Printing,
+         false,
+         RunJournalMode,
+         QStringLiteral("--journal --from YYYY-MM --to YYYY-MM [--pdf ファイル]"),
+         QStringLiteral("期間の仕訳帳 (各月の振替伝票の全行と月計、合計) を CSV で出力する (--pdf で印刷して "
+                        "PDF に書き出す)"),
+         QStringLiteral("mototyou --data ~/帳簿 --journal --from 2014-04 --to 2015-03")},
     };
     return modes;
 }

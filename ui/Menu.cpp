@@ -52,6 +52,7 @@ void Menu::Untitled1() {
     AddItem(file, QStringLiteral("TrialBalance"), QStringLiteral("試算表..."));
     AddItem(file, QStringLiteral("BooksCheck"), QStringLiteral("帳簿チェック..."));
     AddItem(file, QStringLiteral("PeriodLedger"), QStringLiteral("期間元帳..."));
+    AddItem(file, QStringLiteral("Journal"), QStringLiteral("仕訳帳..."));
     AddItem(file, QStringLiteral("YearArchive"), QStringLiteral("年度アーカイブ..."));
     AddItem(file, QStringLiteral("Search"), QStringLiteral("検索..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     AddItem(file, QStringLiteral("UntitledMenu3"), QStringLiteral("-"));

@@ -10,6 +10,7 @@
 #include "FilePageSetup.h"
 #include "FunctionM.h"
 #include "Grobal.h"
+#include "JournalWindow.h"
 #include "LedgerScrollBarStyle.h"
 #include "Menu.h"
 #include "MonthCalendarClass.h"
@@ -204,6 +205,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     // The period ledger and the year's archive start from the window's month.
     connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
             [this] { OpenPeriodLedgerWindow(this, Grobal::gBasicPath, DateField->text()); });
+    connect(menu->Entry(QStringLiteral("Journal")), &QAction::triggered, this,
+            [this] { OpenJournalWindow(this, Grobal::gBasicPath, DateField->text()); });
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
             [this] { OpenArchiveDialog(this, Grobal::gBasicPath, DateField->text()); });
     connect(menu->Entry(QStringLiteral("Search")), &QAction::triggered, this, &Mototyou::_Search_Action);
@@ -420,8 +423,8 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name :
-         {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Search", "FileOpenData"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "Journal", "YearArchive",
+                             "Search", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }

@@ -26,3 +26,5 @@ int RunPeriodLedgerMode(CommandLineContext& cx);
 int RunArchiveMode(CommandLineContext& cx);
 // --search --from D --to D [...]: slip lines that meet every condition.
 int RunSearchMode(CommandLineContext& cx);
+// --journal --from M --to M [--pdf FILE]: the 仕訳帳 of the months.
+int RunJournalMode(CommandLineContext& cx);
