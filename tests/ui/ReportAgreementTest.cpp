@@ -13,6 +13,8 @@
 #include "ViewList.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
