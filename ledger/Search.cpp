@@ -5,6 +5,7 @@
 #include "LedgerCsv.h"
 #include "MacJapanese.h"
 #include "Month.h"
+#include "SlipRules.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -27,47 +28,6 @@ int dayKey(int year, int month, int day) {
 int dayKey(const QDate& d) {
     return dayKey(d.year(), d.month(), d.day());
 }
-
-// The day of a slip from the last two characters of its first line's date,
-// read as the ledger reads it; 0 when there is no number there.
-int dayOfDate(BookText date) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const size_t n = date.size();
-    // Digits are never the second byte of a double-byte character, so two
-    // trailing digits are the last two characters as they stand.
-    if (n >= 2 && digit(date[n - 1]) && digit(date[n - 2]))
-        return (date[n - 2] - '0') * 10 + (date[n - 1] - '0');
-    if (n == 1 && digit(date[0]))
-        return date[0] - '0';
-    const QString text = DecodeText(date);
-    const double v = FunctionM::TextToNumber(QStringView(text).right(std::min<qsizetype>(2, text.size())));
-    if (!std::isfinite(v) || v < 0 || v > 99)
-        return 0;
-    return static_cast<int>(std::trunc(v));
-}
-
-// An account name as the books hold it: compared as bytes when the name
-// survives the round trip through MacJapanese, otherwise as decoded text.
-class AccountCondition {
-  public:
-    explicit AccountCondition(const QString& name) : m_name(name) {
-        const QByteArray encoded = macjapanese::Encode(name);
-        m_byBytes = macjapanese::Decode(encoded) == name;
-        m_bytes = encoded.toStdString();
-    }
-    bool matches(BookText account) const {
-        if (account.empty())
-            return false; // no account on that side
-        return m_byBytes ? account == m_bytes : DecodeText(account) == m_name;
-    }
-    bool byBytes() const { return m_byBytes; }
-    std::string_view bytes() const { return m_bytes; }
-
-  private:
-    QString m_name;
-    std::string m_bytes;
-    bool m_byBytes = true;
-};
 
 // The text conditions: which of the words a 摘要 text holds. A text seen
 // before in the month is not looked at again while texts repeat (templated
@@ -172,7 +132,7 @@ class LineConditions {
         return !text.empty() && (!m_min || atLeast(value, *m_min)) && (!m_max || atMost(value, *m_max));
     }
     std::optional<qint64> m_min, m_max;
-    AccountCondition m_account;
+    AccountMatcher m_account;
     bool m_hasAccount;
     TextCondition m_texts;
 };
@@ -208,7 +168,7 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
             }
         }
         const BookText date = file.lines[static_cast<size_t>(slip.firstLine)].date;
-        const int day = dayOfDate(date);
+        const int day = SlipDay(date); // 0: no day 1-31
         const bool dayOfMonth = day >= 1 && day <= lastDay;
         if (!wholeMonth) {
             const int key = dayKey(year, mon, dayOfMonth ? day : lastDay);
