@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
 #include <QProcess>
