@@ -145,6 +145,8 @@ const std::vector<OptionSpec>& Options() {
                         "yayoi-opening (弥生の期首残高)")},
         {QStringLiteral("out"), QStringLiteral("ファイル"),
          QStringLiteral("書き出すファイル (省略時は標準出力)")},
+        {QStringLiteral("journal"), QString(),
+         QStringLiteral("期間の仕訳帳を CSV で出力する (--pdf で印刷)")},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明を表示する (-h も同じ)")},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示する")},
     };
@@ -289,6 +291,16 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("--export yayoi-opening --year YYYY [--out ファイル]"),
          QStringLiteral("年度の期首残高を弥生の期首残高の形式 (CP932) で書き出す"),
          QStringLiteral("mototyou --data ~/帳簿 --export yayoi-opening --year 2014 --out 期首残高.txt")},
+        {QStringLiteral("journal"),
+         {QStringLiteral("from"), QStringLiteral("to")},
+         {QStringLiteral("pdf"), QStringLiteral("encoding")},
+         ModeApp::Printing,
+         false,
+         RunJournalMode,
+         QStringLiteral("--journal --from YYYY-MM --to YYYY-MM [--pdf ファイル]"),
+         QStringLiteral("期間の仕訳帳 (各月の振替伝票の全行と月計、合計) を CSV で出力する (--pdf で印刷して "
+                        "PDF に書き出す)"),
+         QStringLiteral("mototyou --data ~/帳簿 --journal --from 2014-04 --to 2015-03")},
     };
     return modes;
 }

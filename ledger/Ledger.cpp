@@ -3,6 +3,7 @@
 #include "FunctionM.h"
 #include "MacJapanese.h"
 #include "Month.h"
+#include "SlipRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,33 +25,6 @@ namespace {
 
 const QString kSundry = QStringLiteral("諸口");
 
-// An account name as the books hold it. Names are compared as bytes when the
-// name survives the round trip through MacJapanese, otherwise as decoded text.
-// The empty name is "no account" on a slip line and matches nothing.
-class AccountMatcher {
-  public:
-    explicit AccountMatcher(const QString& name) : m_name(name) {
-        const QByteArray encoded = macjapanese::Encode(name);
-        m_byBytes = macjapanese::Decode(encoded) == name;
-        m_bytes = encoded.toStdString();
-    }
-    bool matches(BookText trimmed) const {
-        if (m_name.isEmpty())
-            return false;
-        if (m_byBytes)
-            return trimmed == m_bytes;
-        return DecodeText(trimmed) == m_name;
-    }
-    // The bytes to look the name up by, when names compare as bytes.
-    bool byBytes() const { return m_byBytes && !m_name.isEmpty(); }
-    std::string_view bytes() const { return m_bytes; }
-
-  private:
-    QString m_name;
-    std::string m_bytes;
-    bool m_byBytes = true;
-};
-
 // An amount cell shows whole yen: the fraction a text such as "12.5" carries is rounded off.
 QString padAmount(const Amount& value) {
     return PadAmountText(FormatYen(value.rounded()));
@@ -68,9 +42,8 @@ Amount readBack(const Amount& value) {
 // number. A date that gives no day 1-31 is placed after day 31, in file order.
 constexpr int kLateDay = 32;
 int dayOfDate(const QString& date) {
-    const qint64 day = FunctionM::Trunc(
-        FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size()))));
-    return day >= 1 && day <= 31 ? static_cast<int>(day) : kLateDay;
+    const int day = DayOfDateText(date);
+    return day > 0 ? day : kLateDay;
 }
 
 QString carriedLabelOf(const QString& monthText) {
@@ -457,21 +430,8 @@ namespace {
 
 // The ledger's day of a slip (see dayOfDate): 1-31, or 32 for any other date.
 int dayOfSlip(BookText dateBytes) {
-    bool ascii = true;
-    for (char ch : dateBytes)
-        ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
-    double day;
-    if (ascii) {
-        const BookText tail = dateBytes.substr(dateBytes.size() - std::min<size_t>(2, dateBytes.size()));
-        day = FunctionM::TextToNumber(tail.data(), tail.data() + tail.size());
-    } else {
-        QString date = DecodeText(dateBytes);
-        if (date.size() > 5)
-            date = date.right(5);
-        day = FunctionM::TextToNumber(QStringView(date).right(std::min<qsizetype>(2, date.size())));
-    }
-    const qint64 d = FunctionM::Trunc(day);
-    return d >= 1 && d <= 31 ? static_cast<int>(d) : 32;
+    const int day = SlipDay(dateBytes);
+    return day > 0 ? day : kLateDay;
 }
 
 } // namespace

@@ -25,38 +25,50 @@ const ReportRow* Report::firstOf(RowKind kind) const {
     return nullptr;
 }
 
-QString CsvHeader(const Report& report) {
+QString CsvHeaderLine(const std::vector<ReportColumn>& columns) {
     QStringList header;
-    for (const ReportColumn& c : report.columns)
+    for (const ReportColumn& c : columns)
         if (c.inCsv)
             header << CsvField(c.csvHeading());
     return header.join(QLatin1Char(',')) + QLatin1Char('\n');
 }
 
-void WriteCsv(const Report& report, const std::function<void(const QString&)>& line) {
-    line(CsvHeader(report));
-    WriteCsvRows(report, line);
+QString CsvRowLine(const std::vector<ReportColumn>& columns, const ReportRow& row) {
+    QString line;
+    bool first = true;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        if (!columns[j].inCsv)
+            continue;
+        if (!first)
+            line += QLatin1Char(',');
+        first = false;
+        if (j >= row.cells.size())
+            continue;
+        const ReportCell& cell = row.cells[j];
+        if (!cell.csv.isEmpty())
+            line += cell.csv;
+        else if (cell.value)
+            line += QString::number(*cell.value);
+        else
+            line += CsvField(cell.text);
+    }
+    line += QLatin1Char('\n');
+    return line;
+}
+
+QString CsvHeader(const Report& report) {
+    return CsvHeaderLine(report.columns);
 }
 
 void WriteCsvRows(const Report& report, const std::function<void(const QString&)>& line) {
-    QStringList fields;
-    for (const ReportRow& row : report.rows) {
-        fields.clear();
-        for (size_t j = 0; j < report.columns.size(); ++j) {
-            if (!report.columns[j].inCsv)
-                continue;
-            const ReportCell* cell = j < row.cells.size() ? &row.cells[j] : nullptr;
-            if (!cell)
-                fields << QString();
-            else if (!cell->csv.isEmpty())
-                fields << cell->csv;
-            else if (cell->value)
-                fields << QString::number(*cell->value);
-            else
-                fields << CsvField(cell->text);
-        }
-        line(fields.join(QLatin1Char(',')) + QLatin1Char('\n'));
-    }
+    for (const ReportRow& row : report.rows)
+        if (row.inCsv)
+            line(CsvRowLine(report.columns, row));
+}
+
+void WriteCsv(const Report& report, const std::function<void(const QString&)>& line) {
+    line(CsvHeader(report));
+    WriteCsvRows(report, line);
 }
 
 QString ReportCsv(const Report& report) {

@@ -34,10 +34,13 @@ struct ReportColumn {
     // to the row's account in this month. Empty: the row's own source.
     QString monthText = {};
     // Where the grid or the page words the heading otherwise (the ledger's
-    // "摘　　　要" on screen, "摘　　要" on paper, nothing over 部門).
+    // "摘　　　要" on screen, "摘　　要" on paper, nothing over 部門; the
+    // journal's "日付" over 年月日).
     std::optional<QString> gridHeading = std::nullopt, printHeading = std::nullopt;
     // Account names spaced out on paper to fill the column, as the ledgers print them.
     bool spreadOnPaper = false;
+    // On paper only on the first row of a group (a slip's date and number).
+    bool onceForGroup = false;
 
     // The heading without the full-width spacing ("科目").
     QString csvHeading() const;
@@ -95,6 +98,14 @@ struct ReportRow {
     // A row only the CSV holds: the window and the paper say it in words
     // (one of the report's alarms).
     bool csvOnly = false;
+    // A row the screen and the paper show and the CSV leaves out (a running 累計).
+    bool inCsv = true;
+    // A row the paper leaves out, as a row printed before it says the same
+    // (the 合計 that equals the last 累計).
+    bool onPaper = true;
+    // Rows of one group (the lines of one slip) share a number above 0: the
+    // paper keeps a group on one page where it fits and rules between groups.
+    int group = 0;
 };
 
 struct Report {
@@ -128,5 +139,9 @@ void WriteCsvRows(const Report& report, const std::function<void(const QString&)
 QString CsvHeader(const Report& report);
 // The same as one text.
 QString ReportCsv(const Report& report);
+// The header line and one row's line (each with its "\n") as WriteCsv writes
+// them, for a long report written while its rows are made.
+QString CsvHeaderLine(const std::vector<ReportColumn>& columns);
+QString CsvRowLine(const std::vector<ReportColumn>& columns, const ReportRow& row);
 
 } // namespace ledger

@@ -1,9 +1,11 @@
 #include "Search.h"
 
+#include "Chart.h"
 #include "FunctionM.h"
 #include "LedgerCsv.h"
 #include "MacJapanese.h"
 #include "Month.h"
+#include "SlipRules.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,47 +28,6 @@ int dayKey(int year, int month, int day) {
 int dayKey(const QDate& d) {
     return dayKey(d.year(), d.month(), d.day());
 }
-
-// The day of a slip from the last two characters of its first line's date,
-// read as the ledger reads it; 0 when there is no number there.
-int dayOfDate(BookText date) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const size_t n = date.size();
-    // Digits are never the second byte of a double-byte character, so two
-    // trailing digits are the last two characters as they stand.
-    if (n >= 2 && digit(date[n - 1]) && digit(date[n - 2]))
-        return (date[n - 2] - '0') * 10 + (date[n - 1] - '0');
-    if (n == 1 && digit(date[0]))
-        return date[0] - '0';
-    const QString text = DecodeText(date);
-    const double v = FunctionM::TextToNumber(QStringView(text).right(std::min<qsizetype>(2, text.size())));
-    if (!std::isfinite(v) || v < 0 || v > 99)
-        return 0;
-    return static_cast<int>(std::trunc(v));
-}
-
-// An account name as the books hold it: compared as bytes when the name
-// survives the round trip through MacJapanese, otherwise as decoded text.
-class AccountCondition {
-  public:
-    explicit AccountCondition(const QString& name) : m_name(name) {
-        const QByteArray encoded = macjapanese::Encode(name);
-        m_byBytes = macjapanese::Decode(encoded) == name;
-        m_bytes = encoded.toStdString();
-    }
-    bool matches(BookText account) const {
-        if (account.empty())
-            return false; // no account on that side
-        return m_byBytes ? account == m_bytes : DecodeText(account) == m_name;
-    }
-    bool byBytes() const { return m_byBytes; }
-    std::string_view bytes() const { return m_bytes; }
-
-  private:
-    QString m_name;
-    std::string m_bytes;
-    bool m_byBytes = true;
-};
 
 // The text conditions: which of the words a 摘要 text holds. A text seen
 // before in the month is not looked at again while texts repeat (templated
@@ -151,8 +112,7 @@ class LineConditions {
     bool matches(const SlipLineRecord& l) {
         if (m_min || m_max) {
             // A side without an amount text has no amount.
-            if (!(inRange(l.debitAmount, l.debitValue.approximate()) ||
-                  inRange(l.creditAmount, l.creditValue.approximate())))
+            if (!(inRange(l.debitAmount, l.debitValue) || inRange(l.creditAmount, l.creditValue)))
                 return false;
         }
         if (m_hasAccount && !m_account.matches(l.debitAccount) && !m_account.matches(l.creditAccount))
@@ -161,11 +121,18 @@ class LineConditions {
     }
 
   private:
-    bool inRange(BookText text, double value) const {
-        return !text.empty() && (!m_min || value >= *m_min) && (!m_max || value <= *m_max);
+    // Exact: the fraction a text such as "12.5" carries has the sign of its whole yen.
+    static bool atLeast(const Amount& a, qint64 bound) {
+        return a.yen > bound || (a.yen == bound && a.fraction >= 0);
     }
-    std::optional<double> m_min, m_max;
-    AccountCondition m_account;
+    static bool atMost(const Amount& a, qint64 bound) {
+        return a.yen < bound || (a.yen == bound && a.fraction <= 0);
+    }
+    bool inRange(BookText text, const Amount& value) const {
+        return !text.empty() && (!m_min || atLeast(value, *m_min)) && (!m_max || atMost(value, *m_max));
+    }
+    std::optional<qint64> m_min, m_max;
+    AccountMatcher m_account;
     bool m_hasAccount;
     TextCondition m_texts;
 };
@@ -201,7 +168,7 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
             }
         }
         const BookText date = file.lines[static_cast<size_t>(slip.firstLine)].date;
-        const int day = dayOfDate(date);
+        const int day = SlipDay(date); // 0: no day 1-31
         const bool dayOfMonth = day >= 1 && day <= lastDay;
         if (!wholeMonth) {
             const int key = dayKey(year, mon, dayOfMonth ? day : lastDay);
@@ -232,48 +199,14 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
     result.linesSearched += static_cast<qint64>(file.lines.size());
 }
 
-// Decodes each distinct text once (account names, divisions and
-// descriptions repeat from line to line).
-class RowMaker {
-  public:
-    explicit RowMaker(const SearchResult& result) : m_result(result) {}
-    SearchRow operator()(const SearchHit& hit) {
-        const QString& monthText = m_result.monthTexts[hit.month];
-        const SlipLineRecord& l = hit.line;
-        const QString yyyy = MonthYear(monthText), mm = MonthMonth(monthText);
-        SearchRow row;
-        if (hit.sortDay == kLateDay)
-            row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + text(hit.slipDate);
-        else
-            row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + FunctionM::ZeroSup(hit.sortDay, 2);
-        row.slip = QStringLiteral("%1-%2-%3/%4").arg(yyyy, mm).arg(hit.slip).arg(l.number);
-        row.debitAccount = text(l.debitAccount);
-        row.creditAccount = text(l.creditAccount);
-        row.description = text(l.description);
-        row.text2 = text(l.text2);
-        row.division = text(l.division);
-        if (!l.debitAmount.empty()) {
-            row.debitValue = l.debitValue.approximate();
-            row.debitAmount = WholeAmount(l.debitValue);
-        }
-        if (!l.creditAmount.empty()) {
-            row.creditValue = l.creditValue.approximate();
-            row.creditAmount = WholeAmount(l.creditValue);
-        }
-        row.ref = {hit.slip, l.number};
-        return row;
-    }
-
-  private:
-    const QString& text(BookText bytes) {
-        auto it = m_texts.find(bytes);
-        if (it == m_texts.end())
-            it = m_texts.emplace(bytes, DecodeText(bytes)).first;
-        return it->second;
-    }
-    const SearchResult& m_result;
-    std::unordered_map<std::string_view, QString> m_texts;
-};
+ReportColumn column(const QString& heading, ColumnKind kind, int gridWidth, int printWidth) {
+    return {heading,
+            kind,
+            gridWidth,
+            printWidth,
+            kind == ColumnKind::Amount ? ColumnAlign::Right : ColumnAlign::Left,
+            true};
+}
 
 } // namespace
 
@@ -347,11 +280,43 @@ std::optional<QDate> ParseSearchDate(const QString& text, bool endOfRange) {
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
 }
 
-std::optional<double> ParseSearchAmount(const QString& text) {
+std::optional<qint64> ParseSearchAmount(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^-?(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]{1,15})$"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
-    return FunctionM::ChangeSequence(text);
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+SearchFault ParseSearchRequest(const SearchRequest& request, const Chart* chart, SearchQuery& query) {
+    SearchQuery q;
+    const std::optional<QDate> from = ParseSearchDate(request.from, false);
+    if (!from)
+        return SearchFault::BadFrom;
+    const std::optional<QDate> to = ParseSearchDate(request.to, true);
+    if (!to)
+        return SearchFault::BadTo;
+    if (*from > *to)
+        return SearchFault::FromAfterTo;
+    q.from = *from;
+    q.to = *to;
+    if (!request.min.isEmpty() && !(q.minAmount = ParseSearchAmount(request.min)))
+        return SearchFault::BadMin;
+    if (!request.max.isEmpty() && !(q.maxAmount = ParseSearchAmount(request.max)))
+        return SearchFault::BadMax;
+    if (q.minAmount && q.maxAmount && *q.minAmount > *q.maxAmount)
+        return SearchFault::MinAboveMax;
+    if (chart && !request.account.isEmpty() && !chart->Find(request.account))
+        return SearchFault::UnknownAccount;
+    q.account = request.account;
+    if (request.texts.size() > kMaxSearchTexts)
+        return SearchFault::TooManyTexts;
+    q.texts = request.texts;
+    query = q;
+    return SearchFault::None;
 }
 
 QString FoldSearchText(const QString& text) {
@@ -423,42 +388,118 @@ SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, con
     return result;
 }
 
+// Each distinct text is decoded once (account names, divisions and
+// descriptions repeat from line to line).
+SearchRow SearchRowMaker::operator()(const SearchHit& hit) {
+    const QString& monthText = m_result.monthTexts[hit.month];
+    const SlipLineRecord& l = hit.line;
+    SearchRow row;
+    row.month = Month::FromLabel(monthText).value_or(Month{});
+    const QString yyyy = MonthYear(monthText), mm = MonthMonth(monthText);
+    if (hit.sortDay == kLateDay) {
+        row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + text(hit.slipDate);
+    } else {
+        row.day = hit.sortDay;
+        row.date = yyyy + QLatin1Char('-') + mm + QLatin1Char('-') + FunctionM::ZeroSup(hit.sortDay, 2);
+    }
+    row.slip = QStringLiteral("%1-%2-%3/%4").arg(yyyy, mm).arg(hit.slip).arg(l.number);
+    row.debitAccount = text(l.debitAccount);
+    row.creditAccount = text(l.creditAccount);
+    row.description = text(l.description);
+    row.text2 = text(l.text2);
+    row.division = text(l.division);
+    // An amount counts as the ledger reads its text, and shows rounded to whole yen.
+    if (!l.debitAmount.empty())
+        row.debit = l.debitValue.rounded();
+    if (!l.creditAmount.empty())
+        row.credit = l.creditValue.rounded();
+    row.source = {monthText, hit.slip, l.number, {}};
+    return row;
+}
+
+const QString& SearchRowMaker::text(BookText bytes) {
+    auto it = m_texts.find(bytes);
+    if (it == m_texts.end())
+        it = m_texts.emplace(bytes, DecodeText(bytes)).first;
+    return it->second;
+}
+
 SearchRow RowOf(const SearchResult& result, const SearchHit& hit) {
-    return RowMaker(result)(hit);
+    return SearchRowMaker(result)(hit);
 }
 
 const QString& MonthTextOf(const SearchResult& result, const SearchHit& hit) {
     return result.monthTexts[hit.month];
 }
 
-QString WholeAmount(double value) {
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    if (std::fabs(value) < 9.0e18)
-        return QString::number(static_cast<qint64>(std::llround(value)));
-    return QString::number(value, 'f', 0);
+QString SearchTitle() {
+    return QStringLiteral("仕訳検索");
 }
 
-QString WholeAmount(const Amount& value) {
-    return QString::number(value.rounded());
+std::vector<ReportColumn> SearchColumns() {
+    // 伝票 holds "2014-04-12345/12" for a month of many slips. On paper the
+    // date is the journal's 日付, printed on a slip's first line.
+    ReportColumn date = column(QStringLiteral("年月日"), ColumnKind::Text, 10, 11);
+    date.printHeading = QStringLiteral("日付");
+    date.onceForGroup = true;
+    ReportColumn slip = column(QStringLiteral("伝票"), ColumnKind::Text, 16, 13);
+    slip.onceForGroup = true;
+    return {date,
+            slip,
+            column(QStringLiteral("借方科目"), ColumnKind::Text, 14, 12),
+            column(QStringLiteral("借方金額"), ColumnKind::Amount, 12, 11),
+            column(QStringLiteral("貸方科目"), ColumnKind::Text, 14, 12),
+            column(QStringLiteral("貸方金額"), ColumnKind::Amount, 12, 11),
+            column(QStringLiteral("摘　　要"), ColumnKind::Text, 22, 22),
+            column(QStringLiteral("摘要2"), ColumnKind::Text, 12, 10),
+            column(QStringLiteral("部門"), ColumnKind::Text, 4, 0)};
+}
+
+ReportRow SearchReportRow(const SearchRow& r) {
+    ReportRow row;
+    row.source = r.source;
+    row.cells = {
+        ReportCell::Text(r.date),        ReportCell::Text(r.slip),          ReportCell::Text(r.debitAccount),
+        ReportCell::Value(r.debit),      ReportCell::Text(r.creditAccount), ReportCell::Value(r.credit),
+        ReportCell::Text(r.description), ReportCell::Text(r.text2),         ReportCell::Text(r.division)};
+    return row;
+}
+
+ReportRow SearchTotalRow(qint64 debitSum, qint64 creditSum) {
+    ReportRow row;
+    row.kind = RowKind::Total;
+    row.cells = {ReportCell::Caption(QStringLiteral("合計"), QStringLiteral("合　　計")),
+                 ReportCell::Text({}),
+                 ReportCell::Text({}),
+                 ReportCell::Value(debitSum),
+                 ReportCell::Text({}),
+                 ReportCell::Value(creditSum),
+                 ReportCell::Text({}),
+                 ReportCell::Text({}),
+                 ReportCell::Text({})};
+    return row;
+}
+
+Report SearchReport(const SearchResult& result) {
+    Report r;
+    r.title = SearchTitle();
+    r.columns = SearchColumns();
+    r.rows.reserve(result.hits.size() + 1);
+    SearchRowMaker rowOf(result);
+    for (const SearchHit& hit : result.hits)
+        r.rows.push_back(SearchReportRow(rowOf(hit)));
+    r.rows.push_back(SearchTotalRow(result.debitSum, result.creditSum));
+    return r;
 }
 
 void SearchCsvLines(const SearchResult& result, const std::function<void(const QString&)>& line) {
-    line(QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n"));
-    RowMaker rowOf(result);
-    QString text;
-    for (const SearchHit& hit : result.hits) {
-        const SearchRow r = rowOf(hit);
-        // Amounts are numbers (a negative one too): only the texts are fields to guard.
-        const QLatin1Char comma(',');
-        text.clear();
-        text += CsvField(r.date) + comma + CsvField(r.slip) + comma + CsvField(r.debitAccount) + comma +
-                r.debitAmount + comma + CsvField(r.creditAccount) + comma + r.creditAmount + comma +
-                CsvField(r.description) + comma + CsvField(r.text2) + comma + CsvField(r.division) +
-                QLatin1Char('\n');
-        line(text);
-    }
-    line(QStringLiteral("合計,,,%1,,%2,,,\n").arg(result.debitSum).arg(result.creditSum));
+    // Row by row: a search over a year of big months lists hundreds of thousands of lines.
+    const std::vector<ReportColumn> columns = SearchColumns();
+    line(CsvHeaderLine(columns));
+    SearchRowMaker rowOf(result);
+    for (const SearchHit& hit : result.hits)
+        line(CsvRowLine(columns, SearchReportRow(rowOf(hit))));
+    line(CsvRowLine(columns, SearchTotalRow(result.debitSum, result.creditSum)));
 }
 
 } // namespace ledger

@@ -7,6 +7,8 @@
 
 #include "BooksMonth.h"
 #include "Ledger.h"
+#include "Month.h"
+#include "Report.h"
 
 #include <QDate>
 #include <QString>
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -28,17 +31,45 @@ namespace ledger {
 // or "YYYY-MM-DD", in the months of Month (1920-01..2100-12). Nothing when
 // malformed, out of that range or not a day of the calendar.
 std::optional<QDate> ParseSearchDate(const QString& text, bool endOfRange);
-// A whole amount: "126600", "126,600" (thousands grouped), "-500". Nothing
-// when malformed.
-std::optional<double> ParseSearchAmount(const QString& text);
+// A whole amount in yen: "126600", "126,600" (thousands grouped), "-500".
+// Nothing when malformed or beyond what an amount can be.
+std::optional<qint64> ParseSearchAmount(const QString& text);
 
 struct SearchQuery {
     QDate from, to;                             // the slip's date lies between them, both ends included
-    std::optional<double> minAmount, maxAmount; // the debit or the credit amount
+    std::optional<qint64> minAmount, maxAmount; // whole yen: the debit or the credit amount
     QString account;                            // the debit or the credit account; empty: any
     QStringList texts; // each in 摘要 or 摘要2 (NFKC, case ignored); at most kMaxSearchTexts
 };
 inline constexpr int kMaxSearchTexts = 64;
+
+class Chart;
+
+// A search as the user states it, in texts: the command line's options or
+// the window's fields.
+struct SearchRequest {
+    QString from, to; // "YYYY-MM" (the whole month) or "YYYY-MM-DD"
+    QString min, max; // empty: no bound
+    QString account;  // empty: any account
+    QStringList texts;
+};
+
+// What is wrong with a request: each front end says it in its own words.
+enum class SearchFault {
+    None,
+    BadFrom,
+    BadTo,
+    FromAfterTo,
+    BadMin,
+    BadMax,
+    MinAboveMax,
+    UnknownAccount, // only when a chart is given to check the account against
+    TooManyTexts,
+};
+
+// The query of a request, or the first fault found in the order of the
+// enumeration (query is then left as it is).
+SearchFault ParseSearchRequest(const SearchRequest& request, const Chart* chart, SearchQuery& query);
 
 // How a text condition compares: Unicode NFKC, then case folded.
 QString FoldSearchText(const QString& text);
@@ -131,26 +162,48 @@ struct SearchOptions {
 SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query,
                          const SearchOptions& options = {});
 
-// A hit as it is shown and written.
+// A hit, typed.
 struct SearchRow {
+    Month month; // of the slip file
+    int day = 0; // the slip's day; 0 when its date is no day of the month (listed after the last)
     // "2014-04-05"; when the day is not a day of the month, "2014-04-" and
     // the date text as it stands.
     QString date;
     QString slip; // "2014-04-12/3": slip 12 of the month's file, line 3 of it
     QString debitAccount, creditAccount, description, text2, division;
-    QString debitAmount, creditAmount; // whole numbers without separators; empty when the side is empty
-    double debitValue = 0, creditValue = 0;
-    SlipRef ref; // slip number and line number
+    // Whole yen, rounded as the ledger shows an amount; none for a side without an amount text.
+    std::optional<qint64> debit, credit;
+    ReportSource source; // the slip's line
 };
 SearchRow RowOf(const SearchResult& result, const SearchHit& hit);
+// RowOf for many hits of one result: each distinct text decoded once.
+class SearchRowMaker {
+  public:
+    explicit SearchRowMaker(const SearchResult& result) : m_result(result) {}
+    SearchRow operator()(const SearchHit& hit);
+
+  private:
+    const QString& text(BookText bytes);
+    const SearchResult& m_result;
+    std::unordered_map<std::string_view, QString> m_texts;
+};
 // The month of a hit, "YYYY年MM月現在".
 const QString& MonthTextOf(const SearchResult& result, const SearchHit& hit);
 
-// A value as a whole number without separators.
-QString WholeAmount(double value);
-QString WholeAmount(const Amount& value);
+// "仕訳検索"
+QString SearchTitle();
+// 年月日, 伝票, 借方科目, 借方金額, 貸方科目, 貸方金額, 摘要, 摘要2, 部門: the
+// columns of the search and of the journal.
+std::vector<ReportColumn> SearchColumns();
+// A hit as a report row, leading to its slip line.
+ReportRow SearchReportRow(const SearchRow& row);
+// The 合計 row of the listed debit and credit amounts.
+ReportRow SearchTotalRow(qint64 debitSum, qint64 creditSum);
+// A row per hit, in order, then the 合計 row.
+Report SearchReport(const SearchResult& result);
 
-// The result as UTF-8 CSV lines (with their "\n"): the header
+// The result as CSV lines (with their "\n"), as WriteCsv writes
+// SearchReport(result), made a row at a time: the header
 // 年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門, one line per
 // hit, then 合計,,,D,,C,,,.
 void SearchCsvLines(const SearchResult& result, const std::function<void(const QString&)>& line);

@@ -86,6 +86,22 @@ qint64 companyOffset(Canvas& g) {
            static_cast<qint64>(std::ceil(g.textWidth(PrintJob::CompanyName())));
 }
 
+// A thin rule under line n of the page (between a journal's slips).
+void ruleUnderLine(Canvas& g, qint64 n) {
+    using namespace FunctionM;
+    const qint64 y = lPrintData[7] + lPrintData[4] * n;
+    OutPlotP(g, lPrintData[6], y, lPrintData[8], y);
+}
+
+// Rows of the group that starts at row i, as the paper prints them.
+qint64 groupLength(const ledger::Report& report, size_t i) {
+    const int group = report.rows[i].group;
+    qint64 n = 0;
+    for (; i < report.rows.size() && report.rows[i].group == group; ++i)
+        n += !report.rows[i].csvOnly && report.rows[i].onPaper;
+    return n;
+}
+
 } // namespace
 
 void HeaderAndFooter(Canvas& g, const ledger::Report& report) {
@@ -110,9 +126,26 @@ int Print(Canvas& g, const ledger::Report& report) {
     openTable(g, report, columns);
     QStringList cells;
     bool inTotals = false;
-    for (const ledger::ReportRow& row : report.rows) {
-        if (row.csvOnly)
+    int group = 0;
+    for (size_t i = 0; i < report.rows.size(); ++i) {
+        const ledger::ReportRow& row = report.rows[i];
+        if (row.csvOnly || !row.onPaper)
             continue;
+        const bool groupStarts = row.group > 0 && row.group != group;
+        if (groupStarts) {
+            // A group (a slip's lines) that fits on a page is not split: the
+            // page is left blank to its foot and the group starts the next.
+            const qint64 length = groupLength(report, i);
+            const qint64 room = lMaxPage[lPageLineNumber[0] == 1 ? 0 : 1] - lPageLineNumber[1];
+            if (length > room && length < lMaxPage[1] && lPageLineNumber[1] > 1)
+                for (qint64 k = 0; k < room; ++k)
+                    AddPrint(g, QString());
+            // A thin rule between groups.
+            else if (lPageLineNumber[1] > 1 && group > 0)
+                ruleUnderLine(g, lPageLineNumber[1]);
+        }
+        const bool continues = row.group > 0 && row.group == group;
+        group = row.group;
         // A run of totals is set apart by a rule, as the ledger's 当月合計; a
         // ledger's totals each stand under their own.
         const bool totals = isTotals(row.kind);
@@ -120,8 +153,10 @@ int Print(Canvas& g, const ledger::Report& report) {
             PrintJob::RuleUnderLine(g, lPageLineNumber[1]);
         inTotals = totals;
         cells.clear();
-        for (size_t j : columns)
-            cells << (j < row.cells.size() ? printed(report.columns[j], row.cells[j]) : QString());
+        for (size_t j : columns) {
+            const bool once = continues && report.columns[j].onceForGroup;
+            cells << (j < row.cells.size() && !once ? printed(report.columns[j], row.cells[j]) : QString());
+        }
         AddPrint(g, cells.join(QLatin1Char('\t')));
         // Each page's header is drawn with its first row.
         if (lPageLineNumber[1] == 2)

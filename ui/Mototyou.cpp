@@ -11,6 +11,7 @@
 #include "FilePageSetup.h"
 #include "FunctionM.h"
 #include "Grobal.h"
+#include "JournalWindow.h"
 #include "LedgerScrollBarStyle.h"
 #include "Menu.h"
 #include "Month.h"
@@ -208,6 +209,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     // The period ledger and the year's archive start from the window's month.
     connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
             [this] { OpenPeriodLedgerWindow(this, m_session->dataFolder(), m_session->monthText()); });
+    connect(menu->Entry(QStringLiteral("Journal")), &QAction::triggered, this,
+            [this] { OpenJournalWindow(this, m_session->dataFolder(), m_session->monthText()); });
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,
             [this] { OpenArchiveDialog(this, m_session->dataFolder(), m_session->monthText()); });
     connect(menu->Entry(QStringLiteral("Export")), &QAction::triggered, this,
@@ -444,7 +447,7 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "Export",
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "Journal", "YearArchive", "Export",
                              "Search", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);

@@ -83,14 +83,25 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
     cell.clear(1, cell.rowBound(), 1, static_cast<int>(columns.size()));
     list.FooterCell = {};
     list.FooterAlarm = {};
+    // The band holds one row: the report's last shown row when it is a totals
+    // row (or the window shows that row itself). Totals before it (a month's
+    // 月計 and 累計) are rows of the grid, set apart by their background.
+    // Shown among the rows (a period ledger's), every totals row is a grid row.
+    size_t banded = report.rows.size();
+    for (size_t i = report.rows.size(); totals != ReportTotals::InRows && i-- > 0;)
+        if (!report.rows[i].csvOnly) {
+            if (isTotals(report.rows[i].kind))
+                banded = i;
+            break;
+        }
     std::vector<size_t> rows{0};
     int row = 0;
+    bool totalsInBody = false;
     for (size_t i = 0; i < report.rows.size(); ++i) {
         const ledger::ReportRow& r = report.rows[i];
         if (r.csvOnly)
             continue;
-        if (isTotals(r.kind) && totals != ReportTotals::InRows) {
-            // The band holds one row: the report's last totals row.
+        if (i == banded) {
             if (totals == ReportTotals::InBand)
                 for (size_t g = 0; g < columns.size() && g + 1 < list.FooterCell.size(); ++g)
                     if (const ledger::ReportCell* c = cellOf(r, columns[g])) {
@@ -99,6 +110,7 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
                     }
             continue;
         }
+        totalsInBody = totalsInBody || isTotals(r.kind);
         ++row;
         rows.push_back(i);
         for (size_t g = 0; g < columns.size(); ++g)
@@ -106,7 +118,7 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
                 cell(row, static_cast<int>(g) + 1) = GridCellText(report.columns[columns[g]], *c);
     }
     cell.setUsedRows(row);
-    list.HasFooter = totals == ReportTotals::InBand && report.firstOf(ledger::RowKind::Total) != nullptr;
+    list.HasFooter = totals == ReportTotals::InBand && banded < report.rows.size();
     // A cell the report marks (a figure that does not agree, an odd amount) is red.
     list.CellColor = [&list, &report, columns, rows](qint64 r, qint64 c) {
         if (r < 1 || static_cast<size_t>(r) >= rows.size() || c < 1 ||
@@ -116,8 +128,8 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
             cellOf(report.rows[rows[static_cast<size_t>(r)]], columns[static_cast<size_t>(c) - 1]);
         return cell && (cell->alarm || cell->odd) ? AlarmColor() : QColor();
     };
-    list.RowBackground = nullptr;
-    if (totals == ReportTotals::InRows)
+    // 月計 rows grey and 累計 rows light grey, as the ledger's totals boxes.
+    if (totalsInBody)
         list.RowBackground = [&report, rows](qint64 r) {
             if (r < 1 || static_cast<size_t>(r) >= rows.size())
                 return QColor();
@@ -130,6 +142,8 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
                 return QColor();
             }
         };
+    else
+        list.RowBackground = nullptr;
     return rows;
 }
 

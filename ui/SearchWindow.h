@@ -1,16 +1,17 @@
 #pragma once
 // 検索: the search window over the slip lines of any months. 期間, 金額,
 // 科目 and 摘要 make the query; 検索 runs it off the window's thread (a
-// progress bar and 中止 show when it takes a while). The hits show in a grid
-// in the ledger list's look with their number and the debit and credit sums;
+// progress bar and 中止 show when it takes a while). The hits are the search's
+// report in a report window: the grid in the ledger list's look, the 合計 of
+// the listed amounts in the band under it, their number and sums beside;
 // a double-click opens the slip, 元帳へ shows the hit in the ledger window,
-// CSV保存... writes the hits as the command line prints them.
+// CSV保存... writes the hits as the command line prints them, 閉じる, Esc and
+// Ctrl+W put the window away.
 
 #include "BooksMonth.h"
 #include "Ledger.h"
+#include "ReportWindow.h"
 #include "Search.h"
-
-#include <QWidget>
 
 #include <atomic>
 #include <functional>
@@ -22,12 +23,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QPushButton;
-class QScrollBar;
 class QThread;
-class aList;
 
-class SearchWindow : public QWidget {
+class SearchWindow : public ReportWindow {
     Q_OBJECT
 
   public:
@@ -60,10 +58,9 @@ class SearchWindow : public QWidget {
     QLabel* Message; // the number of hits, or what is wrong with the query
     QLabel* DebitSum;
     QLabel* CreditSum;
-    aList* ResultList;
-    QScrollBar* ResultScrollBar;
+    ViewList* ResultList;        // the report's grid: hit i on row i + 1
+    QScrollBar* ResultScrollBar; // its scroll bar
     QPushButton* LedgerButton;
-    QPushButton* CsvButton;
 
     // 検索: false when the query is not valid (the reason shows in Message)
     // or a search is already running.
@@ -74,7 +71,7 @@ class SearchWindow : public QWidget {
     const ledger::SearchResult& Result() const { return *m_result; }
 
     // The hit on the marked line (from 0), or -1.
-    int MarkedHit() const { return m_marked; }
+    int MarkedHit() const;
     void MarkHit(int hit);
     // The hit shown on the grid's row (from 1), or -1.
     int HitAtRow(qint64 row) const;
@@ -84,7 +81,7 @@ class SearchWindow : public QWidget {
     // otherwise its debit account, otherwise its credit account.
     bool ShowHitInLedger(int hit);
     // Writes the hits as CSV (UTF-8 with a byte-order mark, for spreadsheets).
-    bool SaveCsv(const QString& path) const;
+    bool SaveCsv(const QString& path);
     // Why the last SaveCsv failed, in the program's words.
     QString SaveCsvProblem() const { return m_saveProblem; }
 
@@ -92,16 +89,14 @@ class SearchWindow : public QWidget {
     void searchFinished();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString SuggestedCsvName() const override;
 
   private:
     void finishSearch();
-    void fillGrid();
-    int visibleLines() const;
     void showSums();
 
     QString m_basicPath;
-    mutable QString m_saveProblem;
+    QString m_saveProblem;
     std::shared_ptr<ledger::MonthCache> m_cache; // used by the search thread only, one search at a time
     std::shared_ptr<const ledger::SearchResult> m_result;
     std::shared_ptr<const ledger::SearchResult> m_pending; // handed over by the search thread
@@ -109,5 +104,4 @@ class SearchWindow : public QWidget {
     ledger::SearchQuery m_query;
     QThread* m_worker = nullptr;
     std::atomic<bool> m_cancel{false};
-    int m_marked = -1;
 };

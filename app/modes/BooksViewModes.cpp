@@ -260,36 +260,39 @@ int RunArchiveMode(CommandLineContext& cx) {
 }
 
 int RunSearchMode(CommandLineContext& cx) {
-    const QString fromText = value(cx, "from"), toText = value(cx, "to");
-    const std::optional<QDate> from = ledger::ParseSearchDate(fromText, false);
-    const std::optional<QDate> to = ledger::ParseSearchDate(toText, true);
-    for (const auto& [date, text] : {std::pair{from, fromText}, std::pair{to, toText}})
-        if (!date)
-            refuse(ledger::BadDateMessage(text));
-    if (*from > *to)
-        refuse(QStringLiteral("--from の日付が --to の日付より後です: %1 〜 %2").arg(fromText, toText));
+    ledger::SearchRequest request;
+    request.from = value(cx, "from");
+    request.to = value(cx, "to");
+    request.min = value(cx, "min");
+    request.max = value(cx, "max");
+    request.account = value(cx, "account");
+    request.texts = cx.args.values(QStringLiteral("text"));
     ledger::SearchQuery query;
-    query.from = *from;
-    query.to = *to;
-    const QString min = value(cx, "min"), max = value(cx, "max");
-    for (const auto& [text, bound] : {std::pair{min, &query.minAmount}, std::pair{max, &query.maxAmount}}) {
-        if (text.isEmpty())
-            continue;
-        *bound = ledger::ParseSearchAmount(text);
-        if (!*bound)
-            refuse(QStringLiteral("金額の指定が正しくありません: %1").arg(text));
-    }
-    if (query.minAmount && query.maxAmount && *query.minAmount > *query.maxAmount)
-        refuse(QStringLiteral("--min の金額が --max の金額より大きくなっています: %1 〜 %2").arg(min, max));
-    if (cx.args.has(QStringLiteral("account"))) {
-        const QString account = value(cx, "account");
-        if (!cx.chartIfAny().Find(account))
-            throw CommandLineError{kExitUsage, QStringLiteral("勘定科目「%1」が見つかりません").arg(account)};
-        query.account = account;
-    }
-    query.texts = cx.args.values(QStringLiteral("text"));
-    if (query.texts.size() > ledger::kMaxSearchTexts)
+    // The chart is read only when an account is to be found in it.
+    const ledger::Chart* chart = request.account.isEmpty() ? nullptr : &cx.chartIfAny();
+    switch (ledger::ParseSearchRequest(request, chart, query)) {
+    case ledger::SearchFault::None:
+        break;
+    case ledger::SearchFault::BadFrom:
+        refuse(ledger::BadDateMessage(request.from));
+    case ledger::SearchFault::BadTo:
+        refuse(ledger::BadDateMessage(request.to));
+    case ledger::SearchFault::FromAfterTo:
+        refuse(
+            QStringLiteral("--from の日付が --to の日付より後です: %1 〜 %2").arg(request.from, request.to));
+    case ledger::SearchFault::BadMin:
+        refuse(QStringLiteral("金額の指定が正しくありません: %1").arg(request.min));
+    case ledger::SearchFault::BadMax:
+        refuse(QStringLiteral("金額の指定が正しくありません: %1").arg(request.max));
+    case ledger::SearchFault::MinAboveMax:
+        refuse(QStringLiteral("--min の金額が --max の金額より大きくなっています: %1 〜 %2")
+                   .arg(request.min, request.max));
+    case ledger::SearchFault::UnknownAccount:
+        throw CommandLineError{kExitUsage,
+                               QStringLiteral("勘定科目「%1」が見つかりません").arg(request.account)};
+    case ledger::SearchFault::TooManyTexts:
         refuse(QStringLiteral("--text は %1 個までです").arg(ledger::kMaxSearchTexts));
+    }
 
     useHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
     const ledger::SearchResult result = ledger::SearchBooks(cx.dataFolder(), query);

@@ -31,3 +31,5 @@ int RunSearchMode(CommandLineContext& cx);
 int RunExportMode(CommandLineContext& cx);
 // --trend --year Y [--of balance|movement] [--pdf FILE]: the fiscal year's 月次推移表.
 int RunTrendMode(CommandLineContext& cx);
+// --journal --from M --to M [--pdf FILE]: the 仕訳帳 of the months.
+int RunJournalMode(CommandLineContext& cx);

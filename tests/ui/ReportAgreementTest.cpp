@@ -3,24 +3,29 @@
 #include "BooksCheckWindow.h"
 #include "BooksFixture.h"
 #include "DemoBooks.h"
+#include "JournalWindow.h"
 #include "LayoutEngine.h"
 #include "MonthReports.h"
 #include "PeriodLedgerWindow.h"
 #include "ReportPrint.h"
+#include "SearchWindow.h"
 #include "SlipWindow.h"
 #include "TrendWindow.h"
 #include "TrialBalanceWindow.h"
 #include "ViewList.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 
 using books::SlipLine;
@@ -137,16 +142,28 @@ std::vector<size_t> columnsWhere(const ledger::Report& report, int ledger::Repor
     return out;
 }
 
+// A report cell as the three outputs are compared.
+QString plainCell(const ledger::ReportCell& cell) {
+    return cell.value ? QString::number(*cell.value) : plain(cell.text);
+}
+
 // The window's grid, the program's CSV and the printed table agree, cell by
-// cell, with each other and with the report the window holds.
+// cell, with each other and with the report the window holds. A row the CSV
+// leaves out (a running 累計) is on screen and paper; a row the paper leaves
+// out (a 合計 the last 累計 says) is in the CSV and on screen; a group's
+// repeated cells (a slip's date and number) are printed on its first row only.
 void expectAgreement(const ReportWindow& window, const QString& csv, int minRows) {
     const ledger::Report& report = window.ShownReport();
     const Rows csvRows = parseCsv(csv);
-    ASSERT_EQ(csvRows.size(), static_cast<qsizetype>(report.rows.size()) + 1) << csv.toStdString();
+    qsizetype inCsv = 0;
+    for (const ledger::ReportRow& row : report.rows)
+        inCsv += row.inCsv;
+    ASSERT_EQ(csvRows.size(), inCsv + 1) << csv.toStdString();
     ASSERT_GE(static_cast<int>(report.rows.size()), minRows);
     QStringList headings;
     for (const ledger::ReportColumn& c : report.columns)
-        headings << c.csvHeading();
+        if (c.inCsv)
+            headings << c.csvHeading();
     EXPECT_EQ(csvRows.front(), headings);
 
     const std::vector<size_t> onGrid = columnsWhere(report, &ledger::ReportColumn::gridWidth);
@@ -154,39 +171,59 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
     const Rows grid = gridRows(*window.Grid);
     int pages = 0;
     const Rows paper = printedRows(report, &pages);
-    // A row for CSV only is said in words on screen and paper.
-    const auto csvOnly = [&report](qsizetype i) { return report.rows[static_cast<size_t>(i - 1)].csvOnly; };
-    qsizetype shownRows = 0;
-    for (qsizetype i = 1; i < csvRows.size(); ++i)
-        shownRows += !csvOnly(i);
-    EXPECT_EQ(paper.size(), shownRows);
-    // The grid shows every row; a window that shows its totals itself leaves them out.
-    const bool totalsOnGrid = window.Grid->HasFooter || window.TotalsShown() == ReportTotals::InRows;
-    qsizetype g = 0, p = 0;
-    for (qsizetype i = 1; i < csvRows.size(); ++i) {
-        SCOPED_TRACE(
-            QStringLiteral("row %1: %2").arg(i).arg(csvRows[i].join(QLatin1Char(','))).toStdString());
-        const QStringList& csvRow = csvRows[i];
-        if (csvOnly(i))
-            continue;
-        const bool isTotal = report.rows[static_cast<size_t>(i - 1)].kind == ledger::RowKind::Total;
-        if (!isTotal || totalsOnGrid) {
+    // The last row shown, when it is a totals row, is the band's (or the
+    // window's own), unless the window shows its totals among the rows.
+    size_t banded = report.rows.size();
+    for (size_t i = report.rows.size(); window.TotalsShown() != ReportTotals::InRows && i-- > 0;)
+        if (!report.rows[i].csvOnly) {
+            if (report.rows[i].kind == ledger::RowKind::Total ||
+                report.rows[i].kind == ledger::RowKind::Subtotal)
+                banded = i;
+            break;
+        }
+    qsizetype c = 0, g = 0, p = 0;
+    int group = 0;
+    for (size_t i = 0; i < report.rows.size(); ++i) {
+        const ledger::ReportRow& row = report.rows[i];
+        QStringList cells;
+        for (size_t j = 0; j < report.columns.size(); ++j)
+            cells << (j < row.cells.size() ? plainCell(row.cells[j]) : QString());
+        SCOPED_TRACE(QStringLiteral("row %1: %2").arg(i).arg(cells.join(QLatin1Char(','))).toStdString());
+        if (row.inCsv) {
+            ++c;
+            QStringList expected;
+            for (size_t j = 0; j < report.columns.size(); ++j)
+                if (report.columns[j].inCsv)
+                    expected << cells[static_cast<qsizetype>(j)];
+            QStringList written;
+            for (const QString& field : csvRows[c])
+                written << plain(field);
+            EXPECT_EQ(written, expected);
+        }
+        if (row.csvOnly)
+            continue; // said in words on screen and paper
+        if (i != banded || window.Grid->HasFooter) {
             ASSERT_LT(g, grid.size());
             for (size_t k = 0; k < onGrid.size(); ++k)
-                EXPECT_EQ(grid[g][static_cast<qsizetype>(k)],
-                          plain(csvRow[static_cast<qsizetype>(onGrid[k])]))
+                EXPECT_EQ(grid[g][static_cast<qsizetype>(k)], cells[static_cast<qsizetype>(onGrid[k])])
                     << "grid column " << k + 1;
             ++g;
         }
-        if (p < paper.size()) {
-            for (size_t k = 0; k < onPaper.size(); ++k)
-                EXPECT_EQ(paper[p][static_cast<qsizetype>(k)],
-                          plain(csvRow[static_cast<qsizetype>(onPaper[k])]))
-                    << "printed column " << k + 1;
+        const bool continues = row.group > 0 && row.group == group;
+        group = row.group;
+        if (!row.onPaper)
+            continue;
+        ASSERT_LT(p, paper.size());
+        for (size_t k = 0; k < onPaper.size(); ++k) {
+            const bool once = continues && report.columns[onPaper[k]].onceForGroup;
+            EXPECT_EQ(paper[p][static_cast<qsizetype>(k)],
+                      once ? QString() : cells[static_cast<qsizetype>(onPaper[k])])
+                << "printed column " << k + 1;
         }
         ++p;
     }
     EXPECT_EQ(g, grid.size());
+    EXPECT_EQ(p, paper.size());
 }
 
 SlipLine slipLine(const char* date, const char* debitAmount, const char* debit, const char* description,
@@ -394,4 +431,57 @@ TEST_F(ReportAgreementTest, PeriodLedgerAgreesOnScreenInCsvAndOnPaperAndCloses) 
         QTest::keySequence(&period, keys);
         EXPECT_FALSE(period.isVisible()) << keys.toString().toStdString();
     }
+TEST_F(ReportAgreementTest, SearchAndJournalOfDemoMonthsAgreeOnScreenInCsvAndOnPaper) {
+    demo::WriteDemoBooks(basic(), demo::Options{});
+    const QString data = basic();
+
+    SearchWindow search(data, QStringLiteral("2014年05月現在"));
+    search.ToDate->setDate(QDate(2014, 6, 30));
+    search.MinAmount->setText(QStringLiteral("100,000"));
+    QSignalSpy finished(&search, &SearchWindow::searchFinished);
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(finished.wait(30000));
+    expectAgreement(
+        search,
+        runProgram({QStringLiteral("--data"), data, QStringLiteral("--search"), QStringLiteral("--from"),
+                    QStringLiteral("2014-05"), QStringLiteral("--to"), QStringLiteral("2014-06"),
+                    QStringLiteral("--min"), QStringLiteral("100000")}),
+        20);
+
+    JournalWindow journal(data, QStringLiteral("2014年05月現在"));
+    ASSERT_TRUE(journal.ShowPeriod({2014, 4}, {2014, 6}));
+    const QString csv =
+        runProgram({QStringLiteral("--data"), data, QStringLiteral("--journal"), QStringLiteral("--from"),
+                    QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2014-06")});
+    expectAgreement(journal, csv, 100);
+    // Each month closes with its 月計 and 累計 in the grid; the 合計 is in the band.
+    const ledger::Report& report = journal.ShownReport();
+    EXPECT_EQ(report.rowsOf(ledger::RowKind::Subtotal).size(), 3u);
+    EXPECT_EQ(report.rowsOf(ledger::RowKind::Total).size(), 4u);
+    EXPECT_EQ(plain(journal.JournalList->FooterCell[4]),
+              plain(report.rows.back().cells[3].value ? QString::number(*report.rows.back().cells[3].value)
+                                                      : QString()));
+    // A double-click on a line opens its slip with the line marked.
+    const ledger::ReportRow* first = journal.RowOfGrid(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->source.leadsToSlip());
+    auto* slip = qobject_cast<SlipWindow*>(journal.OpenSlip(1));
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(slip->Sheet().number, first->source.slip);
+    EXPECT_EQ(slip->SlipList->ClickPosY, first->source.line);
+    EXPECT_EQ(journal.OpenSlip(static_cast<qint64>(journal.JournalList->Cell.usedRows())), nullptr)
+        << "a 累計 row leads nowhere";
+
+    // CSV保存... offers the period's name and writes the command line's CSV.
+    QString suggested;
+    const QString path = basic() + QStringLiteral("journal.csv");
+    journal.chooseCsvFile = [&](const QString& name) {
+        suggested = name;
+        return std::optional<ReportWindow::CsvTarget>({path, ledger::CsvEncoding::Utf8});
+    };
+    journal.CsvButton->click();
+    EXPECT_EQ(suggested, QStringLiteral("仕訳帳_2014-04_2014-06.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), csv);
 }

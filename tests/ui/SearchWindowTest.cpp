@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -282,17 +283,51 @@ TEST_F(SearchWindowTest, LongResultScrollsAndTheMarkFollowsItsHit) {
     s->ToDate->setDate(QDate(2014, 5, 31));
     run(*s);
     ASSERT_EQ(s->Message->text(), QStringLiteral("60 件"));
-    const int visible = static_cast<int>(s->ResultList->RowCount) + 1;
+    // Every hit is a row of the grid; the scroll bar's value is the top row.
+    const int visible = static_cast<int>(s->ResultList->VisibleRows());
     ASSERT_GT(visible, 5);
-    EXPECT_EQ(s->ResultScrollBar->maximum(), 60 - visible);
-    s->ResultScrollBar->setValue(10);
-    EXPECT_EQ(cell(*s, 1, 2), QStringLiteral("2014-05-11/1"));
+    EXPECT_EQ(s->ResultScrollBar->maximum(), 60 - visible + 1);
+    EXPECT_EQ(cell(*s, 60, 2), QStringLiteral("2014-05-60/1"));
+    s->ResultScrollBar->setValue(11);
+    EXPECT_EQ(s->ResultList->TopIndex, 11);
     QTest::mouseClick(s->ResultList, Qt::LeftButton, {}, rowPoint(*s, 3));
     EXPECT_EQ(s->MarkedHit(), 12);
-    EXPECT_EQ(s->ResultList->ClickPosY, 3);
-    s->ResultScrollBar->setValue(0);
     EXPECT_EQ(s->ResultList->ClickPosY, 13);
-    s->ResultScrollBar->setValue(s->ResultScrollBar->maximum());
-    EXPECT_EQ(cell(*s, visible, 2), QStringLiteral("2014-05-60/1"));
-    EXPECT_EQ(s->ResultList->ClickPosY, 0); // out of view
+    s->ResultScrollBar->setValue(1);
+    EXPECT_EQ(s->MarkedHit(), 12); // the mark stays on its hit out of view
+    // The sums stand in the band under the grid, under their columns.
+    EXPECT_TRUE(s->ResultList->HasFooter);
+    EXPECT_EQ(s->ResultList->FooterCell[4].trimmed(), QStringLiteral("6,000"));
+    EXPECT_EQ(s->ResultList->FooterCell[6].trimmed(), QStringLiteral("6,000"));
+}
+
+TEST_F(SearchWindowTest, ReturnInTheQuerySearchesEscAndCtrlWAndCloseButtonPutTheWindowAway) {
+    auto w = OpenLedgerWindow(basic());
+    SearchWindow* s = openSearch(*w);
+    ASSERT_NE(s->CloseButton, nullptr);
+    EXPECT_EQ(s->CloseButton->text(), QStringLiteral("閉じる"));
+    s->ToDate->setDate(QDate(2014, 6, 30));
+    s->TextField->setText(QStringLiteral("東和"));
+    s->TextField->setFocus();
+    QSignalSpy finished(s, &SearchWindow::searchFinished);
+    QTest::keyClick(s->TextField, Qt::Key_Return);
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
+    EXPECT_EQ(s->Message->text(), QStringLiteral("2 件"));
+    EXPECT_EQ(s->findChild<SlipWindow*>(), nullptr);
+
+    // Each way closes the window, which goes with its results.
+    const std::function<void(SearchWindow*)> closers[] = {
+        [](SearchWindow* window) { QTest::keyClick(window, Qt::Key_Escape); },
+        [](SearchWindow* window) { QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier); },
+        [](SearchWindow* window) { QTest::mouseClick(window->CloseButton, Qt::LeftButton); },
+    };
+    for (const auto& close : closers) {
+        if (!s)
+            s = openSearch(*w);
+        ASSERT_NE(s, nullptr);
+        QPointer<SearchWindow> gone(s);
+        close(s);
+        EXPECT_TRUE(QTest::qWaitFor([&gone] { return gone.isNull(); }, 5000));
+        s = nullptr;
+    }
 }

@@ -1,0 +1,43 @@
+// 仕訳帳 on the command line: CSV on standard output, or printed into a PDF.
+#include "Modes.h"
+
+#include "Canvas.h"
+#include "CommandLineContext.h"
+#include "Journal.h"
+#include "ReportPrint.h"
+
+int RunJournalMode(CommandLineContext& cx) {
+    const ledger::Month first = cx.month(QStringLiteral("from"));
+    const ledger::Month last = cx.month(QStringLiteral("to"));
+    if (first > last)
+        throw CommandLineError{
+            kExitUsage,
+            QStringLiteral("--from の月が --to の月より後です: %1 %2")
+                .arg(cx.args.value(QStringLiteral("from")), cx.args.value(QStringLiteral("to"))),
+            true};
+    const QString pdf = cx.args.value(QStringLiteral("pdf"));
+    // The encoding is a CSV's: a printed journal has none to choose.
+    if (!pdf.isEmpty() && cx.args.has(QStringLiteral("encoding")))
+        throw CommandLineError{
+            kExitUsage,
+            QStringLiteral("--encoding は --journal --pdf と一緒には使えません (CSV の文字コードです)"),
+            true};
+    if (!pdf.isEmpty())
+        cx.checkOutputTarget(pdf);
+    const ledger::SearchResult lines = ledger::ReadJournal(cx.dataFolder(), first, last);
+    const ledger::Report journal = ledger::JournalReport(lines, first, last);
+    if (pdf.isEmpty()) {
+        TextOutput out(cx);
+        ledger::WriteCsv(journal, [&out](const QString& line) { out.write(line); });
+        out.finish();
+    } else {
+        InstallFontSubstitutions();
+        QString error;
+        if (!PrintReportToPdf(pdf, journal, cx.pageSetup(), &error))
+            throw CommandLineError{kExitFailed,
+                                   QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
+        Complain(QStringLiteral("%1を印刷しました: %2").arg(journal.title, pdf));
+    }
+    // The months whose slips could not be read are missing from it.
+    return ReportUnreadable(lines.unreadableFiles);
+}

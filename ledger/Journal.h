@@ -1,0 +1,32 @@
+#pragma once
+// 仕訳帳: every line of every slip of a run of months, in the search's order
+// (day, then slip in the file, then line; a slip whose date is no day of its
+// month after the month's last day), each month closed by its 月計 and 累計,
+// the whole by 合計. Its lines are those of the search with no condition, read
+// by the same code.
+
+#include "Month.h"
+#include "Report.h"
+#include "Search.h"
+
+namespace ledger {
+
+// "仕訳帳"
+QString JournalTitle();
+// "2014年04月〜2015年03月"
+QString JournalPeriodText(const Month& first, const Month& last);
+
+// The lines of the months from first to last (first not after last): the
+// search with no condition. options as for SearchBooks.
+SearchResult ReadJournal(const QString& basicPath, const Month& first, const Month& last,
+                         const SearchOptions& options = {});
+
+// The journal of lines read by ReadJournal over the same months. Each month
+// of the period, with or without slips, ends with a 月計 row (月計, YYYY-MM,
+// the month's debit and credit sums) and a 累計 row (the sums from the first
+// month; screen and paper only); last the 合計 row (CSV and screen: on paper
+// the last 累計 says it). A slip's lines share a group, so that the paper
+// prints its date and number once and keeps it on one page.
+Report JournalReport(const SearchResult& lines, const Month& first, const Month& last);
+
+} // namespace ledger
