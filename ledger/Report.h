@@ -30,6 +30,9 @@ struct ReportColumn {
     int printWidth = 0; // units of the page's table; 0: not on paper
     ColumnAlign align = ColumnAlign::Left;
     bool inCsv = true;
+    // A running figure (a balance): a page's 頁繰越 row carries its last line's
+    // figure instead of a sum.
+    bool running = false;
 
     // The heading without the full-width spacing ("科目").
     QString csvHeading() const;

@@ -16,7 +16,10 @@ namespace ReportPrint {
 
 // Prints the report from the current page of g: its body rows, a rule above
 // each run of totals rows, the totals, and under the table in red what does
-// not agree. The page header is drawn on every page the table reaches.
+// not agree. The page header is drawn on every page the table reaches. The
+// page options (PageStyle.h) apply: page numbers, 頁繰越 rows carrying the
+// amount columns' sums of the lines since the last totals (and a running
+// column's last figure), the page filled.
 // Returns the number of pages used; resets the engine's origin shift.
 int Print(Canvas& g, const ledger::Report& report);
 
@@ -25,6 +28,10 @@ int Print(Canvas& g, const ledger::Report& report);
 QSizeF LayoutExtent(Canvas& g, const ledger::Report& report);
 
 } // namespace ReportPrint
+
+// The report's name for the PDF's title and the default file name
+// ("合計残高試算表 2014年04月").
+QString ReportDocumentName(const ledger::Report& report);
 
 // On a printer as the caller set it up, each page scaled down uniformly when
 // the layout does not fit. False when painting cannot begin.

@@ -197,7 +197,7 @@ bool ReportWindow::ChooseRow(qint64 row) {
 
 void ReportWindow::PrintButton_Pressed() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_report.title);
+    printer.setDocName(ReportDocumentName(m_report));
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer))
