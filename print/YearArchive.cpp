@@ -465,9 +465,11 @@ Result Write(const Options& o, const Progress& progress) {
                 // account begins and how many there are.
                 std::vector<PeriodPages> planned;
                 PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+                // The printer is opened once, by whichever pass asks first.
+                Canvas* real = nullptr;
+                const CanvasProvider opened = [&]() -> Canvas* { return real ? real : (real = canvas()); };
                 if (PageStyle::Current().options.pageNumbers) {
-                    Canvas* real = canvas();
-                    if (!real)
+                    if (!opened())
                         return 0;
                     PageStyle::DryRunCanvas dry(*real);
                     numbering = {0, 0, true};
@@ -478,7 +480,7 @@ Result Write(const Options& o, const Progress& progress) {
                 const int filePages =
                     planned.empty() ? 0 : planned.back().firstPage + planned.back().pages - 1;
                 const int ledgers = PrintPeriodLedgers(
-                    canvas, total,
+                    opened, total,
                     [&](int i) {
                         if (!planned.empty())
                             numbering = {planned[static_cast<size_t>(i)].firstPage - 1, filePages, true};
