@@ -345,3 +345,63 @@ TEST_F(PageStyleTest, TheArchivePdfNamesTheCompanyAndNumbersItsPagesAcrossTheFil
         EXPECT_TRUE(found) << e.title.toStdString();
     }
 }
+
+TEST_F(PageStyleTest, AReportCarriesItsAmountColumnsAndARunningFigureOverEveryPage) {
+    ledger::Report report;
+    report.title = QStringLiteral("仕訳");
+    report.monthText = kMonth;
+    report.columns = {
+        {QStringLiteral("摘要"), ledger::ColumnKind::Text, 20, 31},
+        {QStringLiteral("借方"), ledger::ColumnKind::Amount, 10, 11, ledger::ColumnAlign::Right},
+        {QStringLiteral("残高"), ledger::ColumnKind::Amount, 10, 11, ledger::ColumnAlign::Right}};
+    report.columns[2].running = true;
+    qint64 sum = 0;
+    for (int i = 1; i <= 90; ++i) {
+        sum += 1000 * i;
+        report.rows.push_back({ledger::RowKind::Line,
+                               {ledger::ReportCell::Text(QStringLiteral("行%1").arg(i)),
+                                ledger::ReportCell::Value(1000 * i), ledger::ReportCell::Value(sum)},
+                               {}});
+    }
+    report.rows.push_back(
+        {ledger::RowKind::Total,
+         {ledger::ReportCell::Text(QStringLiteral("合計")), ledger::ReportCell::Value(sum), {}},
+         {}});
+    const PageStyle::Scope scope({PageStyle::Style::DefaultCompany(), {true, true, false}});
+    RecordingCanvas g(728, 1030);
+    const int pages = ReportPrint::Print(g, report);
+    ASSERT_GE(pages, 3);
+    // Each page's rows: the label column's text and the two figures, digits joined.
+    std::map<int, std::map<double, QStringList>> rows;
+    for (const Op& op : g.texts()) {
+        if (op.size != FunctionM::kBodyFontSize || op.y1 > 600)
+            continue;
+        QStringList& row = rows[op.page][op.y1];
+        if (row.isEmpty())
+            row = QStringList(3, QString());
+        const double x = op.x1 - 30 - FunctionM::lPrintData[6];
+        row[x < FunctionM::lSegmentSize[1] ? 0 : x < FunctionM::lSegmentSize[2] ? 1 : 2] += op.text;
+    }
+    qint64 debit = 0;
+    QString running;
+    for (int page = 1; page <= pages; ++page) {
+        const auto& lines = rows[page];
+        for (const auto& [y, row] : lines) {
+            if (row[0].contains(QStringLiteral("前頁より繰越"))) {
+                EXPECT_EQ(Yen(row[1]), debit) << page;
+            } else if (row[0].contains(QStringLiteral("次頁へ繰越"))) {
+                EXPECT_EQ(Yen(row[1]), debit) << page;
+                EXPECT_EQ(row[2], running) << page;
+                EXPECT_LT(page, pages);
+            } else if (row[0].startsWith(QStringLiteral("行"))) {
+                debit += Yen(row[1]);
+                running = row[2];
+            } else if (row[0] == QStringLiteral("合計")) {
+                EXPECT_EQ(Yen(row[1]), debit);
+            }
+        }
+        if (page < pages)
+            EXPECT_TRUE(lines.rbegin()->second[0].contains(QStringLiteral("次頁へ繰越"))) << page;
+    }
+    EXPECT_EQ(debit, sum);
+}
