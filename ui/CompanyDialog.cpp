@@ -57,6 +57,8 @@ CompanyDialog::CompanyDialog(const QString& basicPath, QWidget* parent)
     layout->addWidget(Message);
     layout->addLayout(buttons);
 
+    // A word about an entry goes once the entry changes.
+    connect(NameField, &QLineEdit::textEdited, Message, &QLabel::clear);
     connect(OkButton, &QPushButton::clicked, this, &CompanyDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &CompanyDialog::reject);
     connect(DefaultButton, &QPushButton::clicked, this, [this] {
