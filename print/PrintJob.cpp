@@ -69,8 +69,7 @@ void printCompany(Canvas& g) {
     const qint64 y = lPrintData[7] - 8;
     const qint64 balanceOffset = lSegmentSize[6];
     g.setFont(CompanyFontName(), 14, false);
-    const double defaultRight =
-        balanceOffset + kCompanyNameOffset + g.textWidth(QStringLiteral("楠野彩陶舎"));
+    const double defaultRight = balanceOffset + kCompanyNameOffset + g.textWidth(RoomForTheCompany());
     const double nameWidth = g.textWidth(parts.name);
     qint64 formAt = balanceOffset + kCompanyPrefixOffset;
     qint64 nameAt = parts.form.isEmpty() ? formAt : balanceOffset + kCompanyNameOffset;
@@ -152,6 +151,10 @@ void RuleUnderLine(Canvas& g, qint64 n) {
 void OpenLedgerTable(Canvas& g, qint64 ox, qint64 oy) {
     FunctionM::OpenPrint(g, ox, oy, kLedgerHeadFoot, kLedgerPageLines, kLedgerWidths, LedgerHeadings(),
                          kLedgerAlignments, FunctionM::BodyFontName(), kLedgerFontSize);
+}
+
+QString RoomForTheCompany() {
+    return PageStyle::SplitName(PageStyle::Style::DefaultCompany().name).name;
 }
 
 QString CompanyPrefix() {
@@ -325,10 +328,13 @@ QSizeF LayoutExtent(Canvas& g) {
     const qint64 balanceOffset = FunctionM::lSegmentSize[6];
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(CompanyFontName(), 14, false);
-    const double right = kTableShift + balanceOffset + kCompanyNameOffset + g.textWidth(CompanyName());
+    // The room the header keeps for the company, whatever its name: another
+    // company's pages are laid out as the default's.
+    const double right = kTableShift + balanceOffset + kCompanyNameOffset + g.textWidth(RoomForTheCompany());
     // The Latin name's baseline, as CenterPrint places it, and its descent.
     const double baseline = static_cast<double>(
-        FunctionM::CenteredOrigin(g, CompanyLatinName(), 0, 0, kFootTop, kFootBottom).second);
+        FunctionM::CenteredOrigin(g, PageStyle::Style::DefaultCompany().latin, 0, 0, kFootTop, kFootBottom)
+            .second);
     const double bottom = baseline + (g.textHeight() - g.textAscent());
     return {std::ceil(right), std::ceil(bottom)};
 }

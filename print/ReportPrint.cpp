@@ -134,8 +134,9 @@ int printReport(Canvas& g, const ledger::Report& report) {
         const ledger::ReportRow& row = *rows[r];
         if (carry && rows.size() - r > 1 && LinesLeftOnPage() == 1) {
             ruleUnderLine(g, lPageLineNumber[1]);
-            add(carriedRow(PrintJob::CarriedToNextLabel()));
-            add(carriedRow(PrintJob::CarriedFromPreviousLabel()));
+            // The label without the ledger's indent: a report's text column may be narrow.
+            add(carriedRow(PrintJob::CarriedToNextLabel().trimmed()));
+            add(carriedRow(PrintJob::CarriedFromPreviousLabel().trimmed()));
             ruleUnderLine(g, lPageLineNumber[1]);
         }
         // A run of totals is set apart by a rule, as the ledger's 当月合計.
@@ -203,7 +204,7 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
     const double right =
-        std::max<double>(table + 2 * kTableShift, companyAt + g.textWidth(QStringLiteral("楠野彩陶舎")));
+        std::max<double>(table + 2 * kTableShift, companyAt + g.textWidth(PrintJob::RoomForTheCompany()));
     return {std::ceil(right), height};
 }
 

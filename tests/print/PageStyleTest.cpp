@@ -182,6 +182,15 @@ TEST_F(PageStyleTest, NamesAreCleanedSplitAndKeptOnThePage) {
     }
     EXPECT_EQ(PageStyle::Cleaned(QString(500, QChar(u'長'))).size(), PageStyle::kLongestName);
 
+    // Another company's pages are laid out (and scaled) as the default's.
+    MeasuringCanvas probe(595, 842);
+    const QSizeF extent = PrintJob::LayoutExtent(probe);
+    {
+        const PageStyle::Scope scope(
+            {{QStringLiteral("株式会社 ") + QString(30, QChar(u'長')), QString(70, 'W')}, {}});
+        EXPECT_EQ(PrintJob::LayoutExtent(probe), extent);
+    }
+
     // A name far too long for its place is narrowed, never run off the page.
     WriteLines(3);
     for (const bool fill : {false, true}) {
