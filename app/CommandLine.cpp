@@ -5,6 +5,7 @@
 #include "CommandLineTable.h"
 #include "CsvEncoding.h"
 #include "Grobal.h"
+#include "modes/Modes.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -121,6 +122,9 @@ int RunProgram(int argc, char** argv) {
         cx.dataFolder();
         if (mode.needsChart)
             cx.chart();
+        if (mode.app == ModeApp::Printing)
+            ApplyPageStyle(cx,
+                           arguments.has(QStringLiteral("pdf")) || arguments.has(QStringLiteral("archive")));
         return mode.run(cx);
     } catch (const CommandLineError& e) {
         Complain(e.message);

@@ -41,6 +41,9 @@ struct ReportColumn {
     bool spreadOnPaper = false;
     // On paper only on the first row of a group (a slip's date and number).
     bool onceForGroup = false;
+    // A running figure (a balance): a page's 頁繰越 row carries its last line's
+    // figure instead of a sum.
+    bool running = false;
 
     // The heading without the full-width spacing ("科目").
     QString csvHeading() const;

@@ -1,6 +1,7 @@
 #include "LayoutEngine.h"
 
 #include "FunctionM.h"
+#include "PageStyle.h"
 
 #include <QStringList>
 
@@ -29,6 +30,8 @@ constexpr int kMaxColumns = 50;
 constexpr qint64 kTableShift = 30;
 // A right-aligned text keeps this much clear of its column's left rule.
 constexpr qint64 kRuleGap = 2;
+// A filled page holds at least this many lines, heading band included.
+constexpr qint64 kFewestFilledLines = 4;
 
 // Field i (from 1) of a separated list; empty past the end.
 QString field(const QStringList& fields, int i) {
@@ -106,6 +109,16 @@ void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, cons
     }
     lCellSegment = printed.join(QLatin1Char(';'));
 
+    if (PageStyle::Current().options.fillPage) {
+        // As many lines as the paper holds at the table's own line height,
+        // two lines' room kept for the foot; the table is not shifted, so that
+        // the margins either side of it are equal.
+        gScreenX = x - kTableShift;
+        for (int i = 0; i < 2; ++i) {
+            const qint64 top = lHeadFootLine[static_cast<size_t>(2 * i)] + 20;
+            lMaxPage[i] = std::max<qint64>(kFewestFilledLines, h > 0 ? Trunc((g.height() - top) / h) - 2 : 0);
+        }
+    }
     lPrintData[5] = h * lMaxPage[0];
     lPrintData[6] = Trunc((W - total) / 2.0);
     lSegmentSize[0] = 0;
@@ -150,6 +163,10 @@ qint64 AddPrint(Canvas& g, const QString& row) {
         OutPrintP(g, x, y, cell, code);
     }
     return lPageLineNumber[0];
+}
+
+qint64 LinesLeftOnPage() {
+    return lMaxPage[lPageLineNumber[0] == 1 ? 0 : 1] - lPageLineNumber[1];
 }
 
 void ListPrint(Canvas& g, qint64 n) {

@@ -53,13 +53,17 @@ inline constexpr double kBodyFontSize = 10;
 
 // Starts a table on g: sets the origin shift, resets page 1 line 1, reads the
 // specification strings (";"-separated, headings tab-separated), sets g's font
-// and measures the unit and line height. Draws nothing, starts no page.
+// and measures the unit and line height. Draws nothing, starts no page. With
+// the page filled (PageStyle.h) the pages hold as many lines as fit and the
+// table is centred on the canvas without the 30-unit shift.
 void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, const QString& pageLines,
                const QString& widths, const QString& headings, const QString& alignments,
                const QString& fontName, const QString& fontSize);
 // Prints one body row (cells separated by tabs), first breaking the page when
 // it is full (drawing the full page's frame). Returns the page number.
 qint64 AddPrint(Canvas& g, const QString& row);
+// Body rows the current page still takes before AddPrint breaks it.
+qint64 LinesLeftOnPage();
 // Frame of the current page down to line n, with the column headings; then
 // advances the line counter by one.
 void ListPrint(Canvas& g, qint64 n);

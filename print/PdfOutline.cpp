@@ -31,7 +31,7 @@ QPDFObjectHandle infoOf(QPDF& pdf) {
 } // namespace
 
 bool AddOutline(const QString& input, const QString& output, const std::vector<Entry>& entries,
-                const QString& title, QString* error, int* pageCount) {
+                const QString& title, QString* error, int* pageCount, const QString& author) {
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -79,6 +79,8 @@ bool AddOutline(const QString& input, const QString& output, const std::vector<E
         root.replaceKey("/Outlines", outlines);
         root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
         infoOf(pdf).replaceKey("/Title", QPDFObjectHandle::newUnicodeString(utf8(title)));
+        if (!author.isEmpty())
+            infoOf(pdf).replaceKey("/Author", QPDFObjectHandle::newUnicodeString(utf8(author)));
 
         const QByteArray outputName = QFile::encodeName(output); // kept by the writer until write()
         QPDFWriter writer(pdf, outputName.constData());
@@ -113,6 +115,8 @@ Contents Read(const QString& file, QString* error) {
         QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
         if (info.isDictionary() && info.getKey("/Title").isString())
             contents.title = QString::fromStdString(info.getKey("/Title").getUTF8Value());
+        if (info.isDictionary() && info.getKey("/Author").isString())
+            contents.author = QString::fromStdString(info.getKey("/Author").getUTF8Value());
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromLocal8Bit(e.what());

@@ -19,14 +19,16 @@ struct Entry {
 // different file). pageCount (when given) receives the pages of the document.
 // False, with the reason in error, when a file cannot be read or written or
 // an entry's page is not in the document.
+// author, when not empty, becomes the document's author.
 bool AddOutline(const QString& input, const QString& output, const std::vector<Entry>& entries,
-                const QString& title, QString* error, int* pageCount = nullptr);
+                const QString& title, QString* error, int* pageCount = nullptr, const QString& author = {});
 
 // The top-level outline entries of a PDF with the pages they open (0 when an
-// entry opens no page of the document), and its title. Empty when unreadable.
+// entry opens no page of the document), its title and author. Empty when unreadable.
 struct Contents {
     std::vector<Entry> outline;
     QString title;
+    QString author;
     int pageCount = 0;
 };
 Contents Read(const QString& file, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "LayoutEngine.h"
+#include "PageStyle.h"
 #include "PrintSettings.h"
 
 #include "OutputFile.h"
@@ -51,9 +52,92 @@ constexpr qint64 kCompanyNameOffset = 130;
 constexpr qint64 kFootTop = 630;
 constexpr qint64 kFootBottom = 640;
 constexpr qint64 kTableShift = 30;
+// A filled page keeps at least this much paper round the drawing (10 mm).
+constexpr double kFilledMarginPoints = 10 * 72 / 25.4;
 
 QString cell(const TextTable& Cell, int row, int col) {
     return FunctionM::TrimSpaces(Cell.at(row, col));
+}
+
+// The company's name in the header, right of the balance column's rule: the
+// legal form in the smaller type, the name in the larger. A name too long for
+// its place is narrowed, never run off the page; with the page filled it ends
+// at the table's right rule.
+void printCompany(Canvas& g) {
+    using namespace FunctionM;
+    const PageStyle::NameParts parts = PageStyle::SplitName(PageStyle::Current().company.name);
+    const qint64 y = lPrintData[7] - 8;
+    const qint64 balanceOffset = lSegmentSize[6];
+    g.setFont(CompanyFontName(), 14, false);
+    const double defaultRight = balanceOffset + kCompanyNameOffset + g.textWidth(RoomForTheCompany());
+    const double nameWidth = g.textWidth(parts.name);
+    qint64 formAt = balanceOffset + kCompanyPrefixOffset;
+    qint64 nameAt = parts.form.isEmpty() ? formAt : balanceOffset + kCompanyNameOffset;
+    double right = defaultRight;
+    if (PageStyle::Current().options.fillPage) {
+        right = lPrintData[8];
+        nameAt = Trunc(right - nameWidth);
+        formAt = nameAt - (kCompanyNameOffset - kCompanyPrefixOffset);
+        const qint64 leftmost = (lPrintData[6] + lPrintData[8]) / 2;
+        if (formAt < leftmost) {
+            formAt = leftmost;
+            nameAt = parts.form.isEmpty() ? leftmost : leftmost + kCompanyNameOffset - kCompanyPrefixOffset;
+        }
+    }
+    if (!parts.form.isEmpty()) {
+        g.setFont(CompanyFontName(), 12, false);
+        OutPrintP(g, formAt, y, parts.form, QStringLiteral("L"));
+        g.setFont(CompanyFontName(), 14, false);
+    }
+    if (nameAt + nameWidth <= right + 0.5 || nameWidth <= 0)
+        OutPrintP(g, nameAt, y, parts.name, QStringLiteral("L"));
+    else
+        g.drawNarrowText(nameAt + gScreenX + kTableShift, y + gScreenY, parts.name,
+                         std::max(right - nameAt, 1.0) / nameWidth);
+}
+
+// Where the foot's baseline sits when the page is filled: on the page's foot.
+qint64 filledFootBaseline(const Canvas& g) {
+    return FunctionM::Trunc(g.height() - std::ceil(g.textHeight() - g.textAscent()) - 1);
+}
+
+// The Latin name centred at the foot, and the page's number right of it.
+void printFoot(Canvas& g) {
+    using namespace FunctionM;
+    const qint64 W = lPrintData[0];
+    const QString latin = PageStyle::Current().company.latin;
+    const bool filled = PageStyle::Current().options.fillPage;
+    g.setFont(CompanyFontName(), 14, false);
+    qint64 baseline = kFootBottom;
+    if (!latin.isEmpty()) {
+        const double width = g.textWidth(latin);
+        // The widest the name may be and stay on the page, whatever the shift.
+        const double room = filled ? W : W - 2 * kTableShift;
+        if (!filled && width <= room) {
+            CenterPrintP(g, latin, 0, W, kFootTop, kFootBottom);
+            baseline = CenteredOrigin(g, latin, 0, W, kFootTop, kFootBottom).second;
+        } else {
+            // Placed on the canvas itself: centred on the page, or as far right
+            // of the page's left edge as the table is shifted.
+            const double scale = std::min(1.0, room / width);
+            const double X = (filled ? 0 : kTableShift) + (room - width * scale) / 2;
+            baseline =
+                filled ? filledFootBaseline(g) : CenteredOrigin(g, latin, 0, W, kFootTop, kFootBottom).second;
+            if (scale < 1)
+                g.drawNarrowText(X, baseline + gScreenY, latin, scale);
+            else
+                g.drawText(X, baseline + gScreenY, latin);
+        }
+    } else if (filled) {
+        baseline = filledFootBaseline(g);
+    }
+    const PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+    if (PageStyle::Current().options.pageNumbers && numbering.total > 0) {
+        g.setFont(HeaderFontName(), 10, false);
+        const QString text = PageStyle::PageNumberText(
+            numbering.offset + static_cast<int>(lPageLineNumber[0]), numbering.total);
+        OutPrintP(g, Trunc(lPrintData[8] - g.textWidth(text)), baseline, text, QStringLiteral("L"));
+    }
 }
 
 } // namespace
@@ -69,20 +153,30 @@ void OpenLedgerTable(Canvas& g, qint64 ox, qint64 oy) {
                          kLedgerAlignments, FunctionM::BodyFontName(), kLedgerFontSize);
 }
 
+QString RoomForTheCompany() {
+    return PageStyle::SplitName(PageStyle::Style::DefaultCompany().name).name;
+}
+
 QString CompanyPrefix() {
-    return QStringLiteral("株式会社");
+    return PageStyle::SplitName(PageStyle::Current().company.name).form;
 }
 QString CompanyName() {
-    return QStringLiteral("楠野彩陶舎");
+    return PageStyle::SplitName(PageStyle::Current().company.name).name;
 }
 QString CompanyLatinName() {
-    return QStringLiteral("Kusuno Saitou Crafts Co.,Ltd.");
+    return PageStyle::Current().company.latin;
 }
 QString MonthTotalLabel() {
     return QStringLiteral(" 　　　　　　当　月　合　計");
 }
 QString CumulativeTotalLabel() {
     return QStringLiteral("　　　　　　　　累　　計");
+}
+QString CarriedToNextLabel() {
+    return QStringLiteral("　　　　　　　　次頁へ繰越");
+}
+QString CarriedFromPreviousLabel() {
+    return QStringLiteral("　　　　　　　　前頁より繰越");
 }
 
 QString SetKamoku(const QString& name) {
@@ -116,60 +210,159 @@ void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText,
 
     g.setFont(HeaderFontName(), 14, false);
     OutPrintP(g, L, T - 8, dateText, code);
-    g.setFont(CompanyFontName(), 12, false);
-    OutPrintP(g, balanceOffset + kCompanyPrefixOffset, T - 8, CompanyPrefix(), code);
-    g.setFont(CompanyFontName(), 14, false);
-    OutPrintP(g, balanceOffset + kCompanyNameOffset, T - 8, CompanyName(), code);
-    CenterPrintP(g, CompanyLatinName(), 0, W, kFootTop, kFootBottom);
+    printCompany(g);
+    printFoot(g);
     g.setFont(HeaderFontName(), 18, true);
     CenterPrintP(g, title, 0, W, T - 8, 10);
 }
 
-bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
+namespace {
+
+// An amount as the ledger's grid shows it ("1,234,000"), in whole yen.
+qint64 shownYen(const QString& text) {
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : FunctionM::Trunc(FunctionM::ChangeSequence(text));
+}
+
+bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
                const ledger::LedgerTotals& totals, const QString& monthText) {
     using namespace FunctionM;
     OpenLedgerTable(g, ox, oy);
-
-    // Every present grid row, whatever its description holds.
-    for (int k = 1; k <= Cell.usedRows(); ++k) {
-        const QStringList row{cell(Cell, k, 1), SetKamoku(cell(Cell, k, 2)),
-                              cell(Cell, k, 4), cell(Cell, k, 5),
-                              cell(Cell, k, 6), cell(Cell, k, 7),
-                              cell(Cell, k, 8)};
-        AddPrint(g, row.join(QLatin1Char('\t')));
-        if (lPageLineNumber[1] == 2)
-            HeardFootPrint(g, ox, oy, title, monthText);
-    }
-    if (lPageLineNumber[1] == 1)
+    if (Cell.usedRows() < 1)
         return false;
 
     const QString tab = QStringLiteral("\t");
-    RuleUnderLine(g, lPageLineNumber[1]);
-    AddPrint(g, QStringList{{}, {}, MonthTotalLabel(), {}, totals.KariTotal, totals.KasiTotal, {}}.join(tab));
-    RuleUnderLine(g, lPageLineNumber[1]);
-    AddPrint(
-        g, QStringList{{}, {}, CumulativeTotalLabel(), {}, totals.AllKariTotal, totals.AllKasiTotal, {}}.join(
-               tab));
+    struct Row {
+        QStringList cells;
+        bool totals = false;
+    };
+    // Every present grid row, whatever its description holds, then the totals.
+    std::vector<Row> rows;
+    for (int k = 1; k <= Cell.usedRows(); ++k)
+        rows.push_back({{cell(Cell, k, 1), SetKamoku(cell(Cell, k, 2)), cell(Cell, k, 4), cell(Cell, k, 5),
+                         cell(Cell, k, 6), cell(Cell, k, 7), cell(Cell, k, 8)},
+                        false});
+    rows.push_back({{{}, {}, MonthTotalLabel(), {}, totals.KariTotal, totals.KasiTotal, {}}, true});
+    rows.push_back(
+        {{{}, {}, CumulativeTotalLabel(), {}, totals.AllKariTotal, totals.AllKasiTotal, {}}, true});
+
+    // A page's header comes with its first row, unless that is a totals row
+    // (a page opened by the totals alone has always gone without one, unless
+    // its number is to be printed).
+    auto add = [&](const QStringList& cells, bool header) {
+        AddPrint(g, cells.join(tab));
+        if (header && lPageLineNumber[1] == 2)
+            HeardFootPrint(g, ox, oy, title, monthText);
+    };
+    const bool carry = PageStyle::Current().options.pageCarry;
+    // A numbered page shows its number (in the foot) whatever row opens it.
+    const bool numbered = PageStyle::Current().options.pageNumbers;
+    qint64 debit = 0, credit = 0;
+    QString balance;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // The page's last line carries what the month has come to so far over
+        // to the next page, unless this row is the ledger's last.
+        if (carry && rows.size() - i > 1 && LinesLeftOnPage() == 1) {
+            const QStringList carried{{},     {}, {}, {}, ledger::FormatYen(debit), ledger::FormatYen(credit),
+                                      balance};
+            QStringList toNext = carried, fromPrevious = carried;
+            toNext[2] = CarriedToNextLabel();
+            fromPrevious[2] = CarriedFromPreviousLabel();
+            RuleUnderLine(g, lPageLineNumber[1]);
+            add(toNext, true);
+            add(fromPrevious, true);
+            RuleUnderLine(g, lPageLineNumber[1]);
+        }
+        if (rows[i].totals)
+            RuleUnderLine(g, lPageLineNumber[1]);
+        add(rows[i].cells, !rows[i].totals || numbered);
+        // The carried-forward row is the month's start, not one of its lines.
+        if (i > 0 && !rows[i].totals) {
+            debit = ledger::AddYen(debit, shownYen(rows[i].cells[4]));
+            credit = ledger::AddYen(credit, shownYen(rows[i].cells[5]));
+        }
+        if (!rows[i].totals && !rows[i].cells[6].isEmpty())
+            balance = rows[i].cells[6];
+    }
     ListPrint(g, lPageLineNumber[1]);
     return true;
+}
+
+} // namespace
+
+int CountPages(Canvas& g, const std::function<void(Canvas&)>& print) {
+    PageStyle::DryRunCanvas dry(g);
+    PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+    const PageStyle::Numbering kept = numbering;
+    numbering = {};
+    print(dry);
+    numbering = kept;
+    return static_cast<int>(FunctionM::lPageLineNumber[0]);
+}
+
+bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
+               const ledger::LedgerTotals& totals, const QString& monthText) {
+    PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+    // An account's pages are numbered by themselves: how many there will be
+    // is learnt by laying them out once without drawing.
+    const bool counted = PageStyle::Current().options.pageNumbers && !numbering.byJob;
+    if (counted && Cell.usedRows() >= 1)
+        numbering = {
+            0, CountPages(g, [&](Canvas& dry) { printSlip(dry, ox, oy, title, Cell, totals, monthText); }),
+            false};
+    const bool printed = printSlip(g, ox, oy, title, Cell, totals, monthText);
+    if (counted)
+        numbering = {};
+    return printed;
 }
 
 QSizeF LayoutExtent(Canvas& g) {
     // The balance column's offset as the engine lays the ledger table out.
     FunctionM::OpenPrint(g, 0, 0, kLedgerHeadFoot, kLedgerPageLines, kLedgerWidths, LedgerHeadings(),
                          kLedgerAlignments, FunctionM::BodyFontName(), kLedgerFontSize);
+    if (PageStyle::Current().options.fillPage) {
+        // The header and the foot keep inside the table's width; the page's height is filled.
+        const qint64 table = FunctionM::lSegmentSize[FunctionM::lSegmentNumber];
+        FunctionM::gScreenX = FunctionM::gScreenY = 0;
+        return {static_cast<double>(table), 0};
+    }
     const qint64 balanceOffset = FunctionM::lSegmentSize[6];
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(CompanyFontName(), 14, false);
-    const double right = kTableShift + balanceOffset + kCompanyNameOffset + g.textWidth(CompanyName());
+    // The room the header keeps for the company, whatever its name: another
+    // company's pages are laid out as the default's.
+    const double right = kTableShift + balanceOffset + kCompanyNameOffset + g.textWidth(RoomForTheCompany());
     // The Latin name's baseline, as CenterPrint places it, and its descent.
     const double baseline = static_cast<double>(
-        FunctionM::CenteredOrigin(g, CompanyLatinName(), 0, 0, kFootTop, kFootBottom).second);
+        FunctionM::CenteredOrigin(g, PageStyle::Style::DefaultCompany().latin, 0, 0, kFootTop, kFootBottom)
+            .second);
     const double bottom = baseline + (g.textHeight() - g.textAscent());
     return {std::ceil(right), std::ceil(bottom)};
 }
 
 } // namespace PrintJob
+
+QString DocumentName(const QString& view, const QString& when, const QString& account) {
+    QStringList parts;
+    for (const QString& part : {view, when, account}) {
+        QString cleaned = PageStyle::Cleaned(part);
+        // Nothing a file name cannot hold, nor a dot that would pass for an extension.
+        for (QChar& c : cleaned)
+            if (QStringLiteral("/\\:*?\"<>|.").contains(c))
+                c = QLatin1Char('_');
+        if (!cleaned.isEmpty())
+            parts << cleaned;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString LedgerDocumentName(const PrintSource& source, PrintMode mode) {
+    return DocumentName(QStringLiteral("総勘定元帳"), source.monthText.left(8),
+                        mode == PrintMode::Displayed ? source.displayedAccount : QString());
+}
 
 QVector<QPair<int, int>> WalkAccounts(const PrintSource& source) {
     QVector<QPair<int, int>> accounts;
@@ -250,6 +443,29 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
     return printed;
 }
 
+QRectF DrawingArea(const QRectF& paper, const QRectF& printable) {
+    if (!PageStyle::Current().options.fillPage || paper.isEmpty())
+        return QRectF(QPointF(0, 0), printable.size());
+    const double margin = std::max({PrintJob::kFilledMarginPoints, printable.left() - paper.left(),
+                                    printable.top() - paper.top(), paper.right() - printable.right(),
+                                    paper.bottom() - printable.bottom()});
+    const QRectF area = paper.adjusted(margin, margin, -margin, -margin);
+    if (area.isEmpty())
+        return QRectF(QPointF(0, 0), printable.size());
+    return area.translated(-printable.topLeft());
+}
+
+void PlaceOnPage(QPainter& painter, int resolution, const QRectF& area, double scale) {
+    const double pointsToDevice = resolution / 72.0;
+    if (area.topLeft().isNull()) {
+        painter.scale(pointsToDevice * scale, pointsToDevice * scale);
+        return;
+    }
+    painter.scale(pointsToDevice, pointsToDevice);
+    painter.translate(area.topLeft());
+    painter.scale(scale, scale);
+}
+
 double FitScale(const QSizeF& printable, const QSizeF& extent) {
     double scale = 1;
     if (extent.width() > 0)
@@ -279,11 +495,12 @@ void SetUpPdfWriter(QPdfWriter& writer, const QString& title, const QString& pri
     writer.setPageLayout(setup.valid ? setup.layout : PrintSettings::DefaultPageLayout());
 }
 
-// A paged device ready to paint on: its resolution and printable area in points.
+// A paged device ready to paint on: its resolution, printable area and paper in points.
 struct OpenedDevice {
     QPagedPaintDevice* device = nullptr;
     int resolution = 72;
     QRectF printablePoints;
+    QRectF paperPoints;
 };
 
 // Paints the job on a paged device that is opened only when the first
@@ -301,10 +518,10 @@ int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
             return nullptr;
         }
         // The painter starts at the printable area's top left; work in points.
-        QPainterCanvas probe(painter, d.printablePoints.width(), d.printablePoints.height());
-        const PageFit fit = FitPage(d.printablePoints.size(), probe);
-        const double pointsToDevice = d.resolution / 72.0;
-        painter.scale(pointsToDevice * fit.scale, pointsToDevice * fit.scale);
+        const QRectF area = DrawingArea(d.paperPoints, d.printablePoints);
+        QPainterCanvas probe(painter, area.width(), area.height());
+        const PageFit fit = FitPage(area.size(), probe);
+        PlaceOnPage(painter, d.resolution, area, fit.scale);
         canvas.emplace(painter, fit.canvasSize.width(), fit.canvasSize.height());
         canvas->setColor(Qt::black);
         QPagedPaintDevice* device = d.device;
@@ -325,7 +542,8 @@ bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMod
     const int printed = PrintOnDevice(
         [&printer] {
             return OpenedDevice{&printer, printer.resolution(),
-                                printer.pageLayout().paintRect(QPageLayout::Point)};
+                                printer.pageLayout().paintRect(QPageLayout::Point),
+                                printer.pageLayout().fullRect(QPageLayout::Point)};
         },
         [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); }, opened);
     if (accountsPrinted)
@@ -339,7 +557,8 @@ bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvide
     const int printed = PrintOnDevice(
         [&printer] {
             return OpenedDevice{&printer, printer.resolution(),
-                                printer.pageLayout().paintRect(QPageLayout::Point)};
+                                printer.pageLayout().paintRect(QPageLayout::Point),
+                                printer.pageLayout().fullRect(QPageLayout::Point)};
         },
         job, opened);
     if (accountsPrinted)
@@ -360,8 +579,9 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
             if (!out.open())
                 return {};
             writer.emplace(out.device());
-            SetUpPdfWriter(*writer, QStringLiteral("総勘定元帳"), printSettings);
-            return {&*writer, kPdfResolution, writer->pageLayout().paintRect(QPageLayout::Point)};
+            SetUpPdfWriter(*writer, LedgerDocumentName(source, mode), printSettings);
+            return {&*writer, kPdfResolution, writer->pageLayout().paintRect(QPageLayout::Point),
+                    writer->pageLayout().fullRect(QPageLayout::Point)};
         },
         [&](const CanvasProvider& canvas) {
             // A write that failed (a full disk) ends the walk: the file will not be kept.

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 
 // What the job reads from the ledger window.
@@ -53,13 +54,24 @@ using PrintProgress = std::function<bool(int done, int total)>;
 
 namespace PrintJob {
 
-// The page header's company name and its Latin form at the foot.
+// The page header's company name and its Latin form at the foot, as the page
+// template (PageStyle.h) has them now.
 QString CompanyPrefix();    // "株式会社"
 QString CompanyName();      // "楠野彩陶舎"
 QString CompanyLatinName(); // "Kusuno Saitou Crafts Co.,Ltd."
+// The header's room for the company's name in the larger type: as wide as the
+// default name ("楠野彩陶舎"); a longer name is narrowed into it.
+QString RoomForTheCompany();
 // Labels of the totals rows, indented inside the description column.
 QString MonthTotalLabel();      // " 　　　　　　当　月　合　計"
 QString CumulativeTotalLabel(); // "　　　　　　　　累　　計"
+// Labels of the 頁繰越 rows at the foot of a page and the top of the next.
+QString CarriedToNextLabel();       // "　　　　　　　　次頁へ繰越"
+QString CarriedFromPreviousLabel(); // "　　　　　　　　前頁より繰越"
+
+// The pages a table takes: print lays it out on a canvas that measures as g
+// does and draws nothing. The engine's state is left as print left it.
+int CountPages(Canvas& g, const std::function<void(Canvas&)>& print);
 
 // Spaces out a short account name for the 60-unit account column.
 QString SetKamoku(const QString& name);
@@ -83,7 +95,10 @@ void RuleUnderLine(Canvas& g, qint64 n);
 // One account's ledger as one table from the current page: grid rows
 // 1..Cell.usedRows(), a rule, the month totals, a rule, the cumulative totals,
 // the last frame. Draws nothing when the grid holds no row. Starts no page.
-// Returns false when nothing was drawn.
+// Returns false when nothing was drawn. With 頁繰越 (PageStyle.h) every page
+// but the last ends with 次頁へ繰越 (the month's debit and credit so far, the
+// carried-forward row not counted, and the last balance) and the next begins
+// with 前頁より繰越; with page numbers the account's pages are numbered.
 bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
                const ledger::LedgerTotals& totals, const QString& monthText);
 
@@ -92,6 +107,13 @@ bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const Text
 QSizeF LayoutExtent(Canvas& g);
 
 } // namespace PrintJob
+
+// A printed view's name for the PDF's title and the default file name: the
+// view, its month or period and its account ("総勘定元帳 2014年04月 現金"),
+// with what a file name cannot hold (and dots) replaced by "_".
+QString DocumentName(const QString& view, const QString& when, const QString& account = {});
+// The ledger print's: the account only when one account is printed.
+QString LedgerDocumentName(const PrintSource& source, PrintMode mode);
 
 // The accounts a walk visits, in order, as [column, row] of the button grid.
 QVector<QPair<int, int>> WalkAccounts(const PrintSource& source);
@@ -137,6 +159,14 @@ bool WritePdf(const QString& file, const QString& title, const QString& printSet
 bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
                       const QString& printSettings, const PrintProgress& progress = {},
                       int* accountsPrinted = nullptr, QString* error = nullptr);
+
+// Where a page's drawing goes, in points from the printable area's top left:
+// the whole printable area, or with the page filled (PageStyle.h) the paper
+// less equal margins all round (10 mm, or the page setup's widest margin).
+QRectF DrawingArea(const QRectF& paper, const QRectF& printable);
+// Sets a painter that starts at the printable area's top left to draw in
+// page units onto area at the given scale.
+void PlaceOnPage(QPainter& painter, int resolution, const QRectF& area, double scale);
 
 // The uniform scale that fits a layout extent into a printable area (at most 1).
 double FitScale(const QSizeF& printable, const QSizeF& extent);

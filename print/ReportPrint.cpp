@@ -3,6 +3,7 @@
 #include "BooksParser.h"
 #include "FunctionM.h"
 #include "LayoutEngine.h"
+#include "PageStyle.h"
 #include "PrintJob.h"
 
 #include <QPainter>
@@ -120,22 +121,63 @@ double FootTop(Canvas& g) {
     return bottom - g.textHeight();
 }
 
-int Print(Canvas& g, const ledger::Report& report) {
+namespace {
+
+// The sums a 頁繰越 row carries: every amount column's lines since the last
+// totals, and a running balance's last figure.
+struct Carried {
+    std::vector<qint64> sums;
+    std::vector<QString> last;
+};
+
+int printReport(Canvas& g, const ledger::Report& report) {
     using namespace FunctionM;
     const std::vector<size_t> columns = printedColumns(report);
     openTable(g, report, columns);
+    auto add = [&](const QStringList& cells) {
+        AddPrint(g, cells.join(QLatin1Char('\t')));
+        // Each page's header is drawn with its first row.
+        if (lPageLineNumber[1] == 2)
+            HeaderAndFooter(g, report);
+    };
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < report.rows.size(); ++i)
+        if (!report.rows[i].csvOnly && report.rows[i].onPaper)
+            rows.push_back(i);
+    // The 頁繰越 label stands in the first text column on paper.
+    size_t labelColumn = columns.size();
+    for (size_t i = 0; i < columns.size() && labelColumn == columns.size(); ++i)
+        if (report.columns[columns[i]].kind == ledger::ColumnKind::Text)
+            labelColumn = i;
+    const bool carry = PageStyle::Current().options.pageCarry && labelColumn < columns.size();
+    Carried carried{std::vector<qint64>(columns.size(), 0), std::vector<QString>(columns.size())};
+    auto carriedRow = [&](const QString& label) {
+        QStringList cells;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const ledger::ReportColumn& c = report.columns[columns[i]];
+            if (i == labelColumn)
+                cells << label;
+            else if (c.running)
+                cells << carried.last[i];
+            else if (c.kind == ledger::ColumnKind::Amount)
+                cells << ledger::FormatYen(carried.sums[i]);
+            else
+                cells << QString();
+        }
+        return cells;
+    };
+
     QStringList cells;
     bool inTotals = false;
     int group = 0;
-    for (size_t i = 0; i < report.rows.size(); ++i) {
-        const ledger::ReportRow& row = report.rows[i];
-        if (row.csvOnly || !row.onPaper)
-            continue;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const size_t at = rows[r];
+        const ledger::ReportRow& row = report.rows[at];
         const bool groupStarts = row.group > 0 && row.group != group;
         if (groupStarts) {
             // A group (a slip's lines) that fits on a page is not split: the
             // page is left blank to its foot and the group starts the next.
-            const qint64 length = groupLength(report, i);
+            const qint64 length = groupLength(report, at);
             const qint64 room = lMaxPage[lPageLineNumber[0] == 1 ? 0 : 1] - lPageLineNumber[1];
             if (length > room && length < lMaxPage[1] && lPageLineNumber[1] > 1)
                 for (qint64 k = 0; k < room; ++k)
@@ -146,21 +188,35 @@ int Print(Canvas& g, const ledger::Report& report) {
         }
         const bool continues = row.group > 0 && row.group == group;
         group = row.group;
+        if (carry && rows.size() - r > 1 && LinesLeftOnPage() == 1) {
+            ruleUnderLine(g, lPageLineNumber[1]);
+            // The label without the ledger's indent: a report's text column may be narrow.
+            add(carriedRow(PrintJob::CarriedToNextLabel().trimmed()));
+            add(carriedRow(PrintJob::CarriedFromPreviousLabel().trimmed()));
+            ruleUnderLine(g, lPageLineNumber[1]);
+        }
         // A run of totals is set apart by a rule, as the ledger's 当月合計; a
         // ledger's totals each stand under their own.
         const bool totals = isTotals(row.kind);
         if (totals && (!inTotals || report.ruleEachTotal))
             PrintJob::RuleUnderLine(g, lPageLineNumber[1]);
+        // The lines after a run of totals (the next month's) are summed afresh.
+        if (!totals && inTotals)
+            std::fill(carried.sums.begin(), carried.sums.end(), 0);
         inTotals = totals;
         cells.clear();
-        for (size_t j : columns) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const size_t j = columns[i];
             const bool once = continues && report.columns[j].onceForGroup;
             cells << (j < row.cells.size() && !once ? printed(report.columns[j], row.cells[j]) : QString());
+            if (j >= row.cells.size() || !row.cells[j].value)
+                continue;
+            if (row.kind == ledger::RowKind::Line && report.columns[j].kind == ledger::ColumnKind::Amount)
+                carried.sums[i] = ledger::AddYen(carried.sums[i], *row.cells[j].value);
+            if (!totals)
+                carried.last[i] = printed(report.columns[j], row.cells[j]);
         }
-        AddPrint(g, cells.join(QLatin1Char('\t')));
-        // Each page's header is drawn with its first row.
-        if (lPageLineNumber[1] == 2)
-            HeaderAndFooter(g, report);
+        add(cells);
     }
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
@@ -172,9 +228,22 @@ int Print(Canvas& g, const ledger::Report& report) {
         OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * line++, alarm, QStringLiteral("L"));
         g.setColor(Qt::black);
     }
-    const int pages = static_cast<int>(lPageLineNumber[0]);
-    gScreenX = 0;
-    gScreenY = 0;
+    return static_cast<int>(lPageLineNumber[0]);
+}
+
+} // namespace
+
+int Print(Canvas& g, const ledger::Report& report) {
+    PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+    // The report's pages are numbered by themselves, counted by laying them out once.
+    const bool counted = PageStyle::Current().options.pageNumbers && !numbering.byJob;
+    if (counted)
+        numbering = {0, PrintJob::CountPages(g, [&](Canvas& dry) { printReport(dry, report); }), false};
+    const int pages = printReport(g, report);
+    if (counted)
+        numbering = {};
+    FunctionM::gScreenX = 0;
+    FunctionM::gScreenY = 0;
     return pages;
 }
 
@@ -184,11 +253,16 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
     const std::vector<size_t> columns = printedColumns(report);
     openTable(g, report, columns);
     const qint64 table = FunctionM::lSegmentSize[FunctionM::lSegmentNumber];
+    if (PageStyle::Current().options.fillPage) {
+        // Header and foot keep inside the table's width; the page's height is filled.
+        FunctionM::gScreenX = FunctionM::gScreenY = 0;
+        return {static_cast<double>(table), 0};
+    }
     const qint64 companyAt = kTableShift + companyOffset(g) + kCompanyNameOffset;
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
     g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
     const double right =
-        std::max<double>(table + 2 * kTableShift, companyAt + g.textWidth(PrintJob::CompanyName()));
+        std::max<double>(table + 2 * kTableShift, companyAt + g.textWidth(PrintJob::RoomForTheCompany()));
     return {std::ceil(right), height};
 }
 
@@ -198,11 +272,11 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
                       const ledger::Report& report) {
     painter.save();
     // The painter starts at the printable area's top left; work in points.
-    QPainterCanvas probe(painter, area.width(), area.height());
-    const double scale = FitScale(area.size(), ReportPrint::LayoutExtent(probe, report));
-    const double pointsToDevice = resolution / 72.0;
-    painter.scale(pointsToDevice * scale, pointsToDevice * scale);
-    QPainterCanvas canvas(painter, area.width() / scale, area.height() / scale);
+    const QRectF drawn = DrawingArea(device.pageLayout().fullRect(QPageLayout::Point), area);
+    QPainterCanvas probe(painter, drawn.width(), drawn.height());
+    const double scale = FitScale(drawn.size(), ReportPrint::LayoutExtent(probe, report));
+    PlaceOnPage(painter, resolution, drawn, scale);
+    QPainterCanvas canvas(painter, drawn.width() / scale, drawn.height() / scale);
     canvas.setColor(Qt::black);
     canvas.onNextPage = [&device] { return device.newPage(); };
     ReportPrint::Print(canvas, report);
@@ -247,6 +321,12 @@ bool paintReport(QPagedPaintDevice& device, int resolution, const QRectF& area,
 
 } // namespace
 
+QString ReportDocumentName(const ledger::Report& report) {
+    return DocumentName(report.title,
+                        report.monthText.isEmpty() ? report.periodText : report.monthText.left(8),
+                        report.heading);
+}
+
 bool PrintReportToPrinter(QPrinter& printer, const ledger::Report& report) {
     return paintReport(printer, printer.resolution(), printer.pageLayout().paintRect(QPageLayout::Point),
                        report);
@@ -255,7 +335,7 @@ bool PrintReportToPrinter(QPrinter& printer, const ledger::Report& report) {
 bool PrintReportToPdf(const QString& file, const ledger::Report& report, const QString& printSettings,
                       QString* error) {
     return WritePdf(
-        file, report.title, printSettings,
+        file, ReportDocumentName(report), printSettings,
         [&](QPagedPaintDevice& device, int resolution, const QRectF& area) {
             return paintReport(device, resolution, area, report);
         },

@@ -20,9 +20,12 @@ class QRectF;
 namespace ReportPrint {
 
 // Prints the report from the current page of g: its body rows, a rule above
-// each run of totals rows (each totals row when the report asks), the totals, and under the table in red what
-// does not agree. The page header is drawn on every page the table reaches. Returns the number of pages used;
-// resets the engine's origin shift.
+// each run of totals rows (each totals row when the report asks), the totals,
+// and under the table in red what does not agree. The page header is drawn on
+// every page the table reaches. The page options (PageStyle.h) apply: page
+// numbers, 頁繰越 rows carrying the amount columns' sums of the lines since
+// the last totals (and a running column's last figure), the page filled.
+// Returns the number of pages used; resets the engine's origin shift.
 int Print(Canvas& g, const ledger::Report& report);
 
 // The page header (the month or the period, the title, the company) and the foot.
@@ -48,6 +51,10 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
 // rectangle between the header and the foot where the table would stand.
 void PaintReportFrame(QPainter& painter, int resolution, const QRectF& area, const ledger::Report& report,
                       const std::function<void(const QRectF& body)>& body);
+
+// The report's name for the PDF's title and the default file name
+// ("合計残高試算表 2014年04月").
+QString ReportDocumentName(const ledger::Report& report);
 
 // On a printer as the caller set it up, each page scaled down uniformly when
 // the layout does not fit. False when painting cannot begin.

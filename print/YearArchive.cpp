@@ -5,6 +5,7 @@
 #include "MonthReports.h"
 #include "MonthText.h"
 #include "OutputFile.h"
+#include "PageStyle.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
 #include "PeriodPrint.h"
@@ -478,12 +479,36 @@ Result Write(const Options& o, const Progress& progress) {
         const bool opened = RunOnPrinter(
             printer,
             [&](const CanvasProvider& canvas) {
-                return PrintPeriodLedgers(
-                    canvas, total,
+                auto ledgerAt = [&](int i) {
+                    const Account& a = accounts[static_cast<size_t>(i)];
+                    ledger::BuildPeriodLedger(months, a.name, a.colorCode, label, period);
+                    return &period;
+                };
+                // Numbered across the whole file, in the outline's order: the
+                // pages are laid out once without drawing to learn where each
+                // account begins and how many there are.
+                std::vector<PeriodPages> planned;
+                PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+                // The printer is opened once, by whichever pass asks first.
+                Canvas* real = nullptr;
+                const CanvasProvider opened = [&]() -> Canvas* { return real ? real : (real = canvas()); };
+                if (PageStyle::Current().options.pageNumbers) {
+                    if (!opened())
+                        return 0;
+                    PageStyle::DryRunCanvas dry(*real);
+                    numbering = {0, 0, true};
+                    PrintPeriodLedgers([&dry]() -> Canvas* { return &dry; }, total, ledgerAt, {}, &planned);
+                    if (planned.size() != static_cast<size_t>(total))
+                        planned.clear();
+                }
+                const int filePages =
+                    planned.empty() ? 0 : planned.back().firstPage + planned.back().pages - 1;
+                const int ledgers = PrintPeriodLedgers(
+                    opened, total,
                     [&](int i) {
-                        const Account& a = accounts[static_cast<size_t>(i)];
-                        ledger::BuildPeriodLedger(months, a.name, a.colorCode, label, period);
-                        return &period;
+                        if (!planned.empty())
+                            numbering = {planned[static_cast<size_t>(i)].firstPage - 1, filePages, true};
+                        return ledgerAt(i);
                     },
                     [&](int done, int all) {
                         if ((progress &&
@@ -494,6 +519,8 @@ Result Write(const Options& o, const Progress& progress) {
                         return !stopped;
                     },
                     &pages);
+                numbering = {};
+                return ledgers;
             },
             &ledgersPrinted);
         if (stopped)
@@ -513,8 +540,9 @@ Result Write(const Options& o, const Progress& progress) {
         outline.push_back({accounts[i].name, pages[i].firstPage});
     QString why;
     int pageCount = 0;
+    // The books' owner as the document's author.
     if (!PdfOutline::AddOutline(printed, work.file(PdfName(year)), outline, DocumentTitle(year), &why,
-                                &pageCount)) {
+                                &pageCount, PageStyle::Current().company.name)) {
         if (const int code = trialWriteProblem(work.path()))
             return writeFailed(PdfName(year), code);
         return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));

@@ -46,6 +46,7 @@ void Menu::Untitled1() {
     AddItem(file, QStringLiteral("FileOpenData"), QStringLiteral("データフォルダを開く..."),
             QKeySequence(Qt::CTRL | Qt::Key_O));
     AddItem(file, QStringLiteral("FileOpenDataSeparator"), QStringLiteral("-"));
+    AddItem(file, QStringLiteral("CompanyInfo"), QStringLiteral("会社情報..."));
     AddItem(file, QStringLiteral("FilePageSetup"), QStringLiteral("用紙設定..."));
     AddItem(file, QStringLiteral("Print"), QStringLiteral("印刷..."), QKeySequence(Qt::CTRL | Qt::Key_P));
     // The month at a glance, answered by the ledger window.

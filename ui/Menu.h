@@ -1,6 +1,7 @@
 #pragma once
-// The menu bar: ファイル (データフォルダを開く..., 用紙設定..., 印刷..., 試算表..., 帳簿チェック...,
-// 期間元帳..., 月次推移表..., 年度アーカイブ..., 検索..., 終了), 編集 (inert edit entries, and
+// The menu bar: ファイル (データフォルダを開く..., 会社情報..., 用紙設定..., 印刷..., 試算表...,
+// 帳簿チェック..., 期間元帳..., 月次推移表..., 仕訳帳..., 年度アーカイブ..., 書き出し..., 検索..., 終了),
+// 編集 (inert edit entries, and
 // ミナセルについて... where the platform has no application menu).
 // Entries are found by name (their objectName).
 

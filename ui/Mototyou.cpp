@@ -6,6 +6,7 @@
 #include "BooksWatcher.h"
 #include "Canvas.h"
 #include "CellButton.h"
+#include "CompanyDialog.h"
 #include "DataFolder.h"
 #include "ExportDialog.h"
 #include "FilePageSetup.h"
@@ -17,14 +18,15 @@
 #include "Month.h"
 #include "MonthCalendarClass.h"
 #include "MonthViews.h"
+#include "PageStyle.h"
 #include "PeriodLedgerWindow.h"
 #include "PrintMenu.h"
 #include "PrintSettings.h"
 #include "RectangleShape.h"
 #include "ScreenFit.h"
 #include "SearchWindow.h"
-#include "ViewWindow.h"
 #include "TrendWindow.h"
+#include "ViewWindow.h"
 #include "aList.h"
 
 #include <QAction>
@@ -206,6 +208,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(menu->Entry(QStringLiteral("Print")), &QAction::triggered, this, &Mototyou::_Print_Action);
     connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this,
             &Mototyou::_FilePageSetup_Action);
+    connect(menu->Entry(QStringLiteral("CompanyInfo")), &QAction::triggered, this,
+            [this] { OpenCompanyDialog(this, Grobal::gBasicPath); });
     // The period ledger and the year's archive start from the window's month.
     connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
             [this] { OpenPeriodLedgerWindow(this, m_session->dataFolder(), m_session->monthText()); });
@@ -265,6 +269,8 @@ void Mototyou::Event_Opening() {
         if (!pageSetupProblem.isEmpty())
             QMessageBox::warning(this, windowTitle(), pageSetupProblem);
     }
+    // The company and the page options the pages are printed with.
+    PageStyle::SetCurrent(PageStyle::Saved(Grobal::gBasicPath));
     // 5. The version text.
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
@@ -447,8 +453,8 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "Journal", "YearArchive", "Export",
-                             "Search", "FileOpenData"})
+    for (const char* name : {"AppleU", "CompanyInfo", "FilePageSetup", "Print", "PeriodLedger", "Journal",
+                             "YearArchive", "Export", "Search", "FileOpenData"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
@@ -572,6 +578,7 @@ void Mototyou::OpenDataFolder(const QString& folder, bool remember) {
     // This folder's page setup, or the platform's when it has none.
     Grobal::gPrintSettings.clear();
     PrintSettings::Load(basic, Grobal::gPrintSettings);
+    PageStyle::SetCurrent(PageStyle::Saved(basic));
     if (remember && books)
         DataFolder::Save(basic);
 

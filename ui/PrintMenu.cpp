@@ -1,9 +1,11 @@
 #include "PrintMenu.h"
 
 #include "Grobal.h"
+#include "PageStyle.h"
 #include "PrintSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -38,6 +40,22 @@ PrintMenu::PrintMenu(const PrintSource& source, QWidget* parent)
     RadioButton3 = radio("RadioButton3", QStringLiteral("現在表示中の科目を印刷"), 46, 70);
     RadioButton1->setChecked(true);
 
+    // The page options, as last chosen; they hold for every print until changed.
+    PageBox = new QGroupBox(QStringLiteral("頁"), this);
+    PageBox->setObjectName(QStringLiteral("PageBox"));
+    PageBox->setGeometry(13, 110, 245, 87);
+    auto check = [&](const char* name, const QString& text, int top, bool on) {
+        auto* c = new QCheckBox(text, PageBox);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(33, top, 200, 20);
+        c->setChecked(on);
+        return c;
+    };
+    const PageStyle::Options options = PageStyle::Current().options;
+    PageNumbers = check("PageNumbers", QStringLiteral("頁番号を印刷"), 21, options.pageNumbers);
+    PageCarry = check("PageCarry", QStringLiteral("頁繰越の行を印刷"), 39, options.pageCarry);
+    FillPage = check("FillPage", QStringLiteral("用紙いっぱいに印刷"), 57, options.fillPage);
+
     PushButton1 = new QPushButton(QStringLiteral("印刷..."), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setGeometry(178, 242, 80, 20);
@@ -65,8 +83,16 @@ PrintMode PrintMenu::mode() const {
 
 void PrintMenu::PushButton1_Pressed() {
     m_accountsPrinted = 0;
+    PageStyle::Style style = PageStyle::Current();
+    style.options = {PageNumbers->isChecked(), PageCarry->isChecked(), FillPage->isChecked()};
+    if (!(style.options == PageStyle::Current().options)) {
+        PageStyle::SaveOptions(style.options);
+        PageStyle::SetCurrent(style);
+    }
     QPrinter printer(QPrinter::HighResolution);
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
+    // The PDF's title and the file name the print dialog offers.
+    printer.setDocName(LedgerDocumentName(m_source, mode()));
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer)) {
         accept();

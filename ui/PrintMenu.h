@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QGroupBox;
 class QPrinter;
 class QPushButton;
@@ -23,6 +24,10 @@ class PrintMenu : public QDialog {
     QRadioButton* RadioButton1; // 変動のある全ての科目を印刷
     QRadioButton* RadioButton2; // 全ての科目を印刷
     QRadioButton* RadioButton3; // 現在表示中の科目を印刷
+    QGroupBox* PageBox;         // 頁: the page options, remembered for the next print
+    QCheckBox* PageNumbers;     // 頁番号 (n / m)
+    QCheckBox* PageCarry;       // 頁繰越 (次頁へ繰越 / 前頁より繰越)
+    QCheckBox* FillPage;        // 用紙いっぱいに印刷
     QPushButton* PushButton1;   // 印刷...
     QPushButton* PushButton2;   // キャンセル
 

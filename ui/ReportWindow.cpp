@@ -244,21 +244,13 @@ bool ReportWindow::ChooseCell(qint64 row, qint64 column) {
 
 void ReportWindow::PrintButton_Pressed() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(PrintDocumentName());
+    printer.setDocName(ReportDocumentName(m_report));
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer))
         return;
     if (!PrintReportToPrinter(printer, m_report) && reportError)
         reportError(QStringLiteral("プリンタが開けませんでした"));
-}
-
-QString ReportWindow::PrintDocumentName() const {
-    QStringList parts{m_report.title};
-    for (const QString& part : {m_report.heading, m_report.periodText})
-        if (!part.isEmpty())
-            parts << part;
-    return parts.join(QLatin1Char(' '));
 }
 
 QString ReportWindow::SuggestedCsvName() const {

@@ -96,9 +96,6 @@ class ReportWindow : public ViewWindow {
     void ShowReport(ledger::Report report);
     // The file name CSV保存... offers ("合計残高試算表_2014-05.csv").
     virtual QString SuggestedCsvName() const;
-    // The print job's name: the title, the page's title and the period ("期間元帳 現金
-    // 2014年04月〜2014年05月").
-    QString PrintDocumentName() const;
     // The data folder whose books CSV保存... never writes into.
     void SetBooksFolder(const QString& basicPath) { m_basicPath = basicPath; }
 

@@ -4,6 +4,8 @@
 // those its row takes, the data folder exists, and the chart too when the row
 // needs it. It returns the exit status or throws CommandLineError.
 
+#include <QStringList>
+
 class CommandLineContext;
 
 // The ledger window (no mode option): --month and --account open it on that ledger.
@@ -33,3 +35,12 @@ int RunExportMode(CommandLineContext& cx);
 int RunTrendMode(CommandLineContext& cx);
 // --journal --from M --to M [--pdf FILE]: the 仕訳帳 of the months.
 int RunJournalMode(CommandLineContext& cx);
+
+// The page template's options of the printing modes (--company, --company-latin,
+// --page-numbers, --page-carry, --fill-page), each an optional option of their rows.
+const QStringList& PageStyleOptionNames();
+// Sets the printed pages' company (the one kept for the data folder unless
+// --company names one) and page options from the arguments. printing false:
+// the mode prints nothing this time (a trial balance as CSV), and any of them
+// is refused.
+void ApplyPageStyle(CommandLineContext& cx, bool printing);

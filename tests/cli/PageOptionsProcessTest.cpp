@@ -1,0 +1,109 @@
+// The printing modes' company and page options, as a user gives them.
+#include "BooksFixture.h"
+#include "PageStyle.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString err;
+};
+
+class PageOptionsProcessTest : public BooksFixture {
+  protected:
+    QTemporaryDir config; // the user's settings, apart from the real ones
+    QTemporaryDir out;
+
+    void SetUp() override {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        books::SlipLine l;
+        l.date = QStringLiteral("2014/04/05");
+        l.debitAccount = QStringLiteral("現金");
+        l.creditAccount = QStringLiteral("売上");
+        l.debitAmount = l.creditAmount = QStringLiteral("12000");
+        l.description = QStringLiteral("売上入金");
+        ASSERT_TRUE(books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                                {QStringLiteral("売上"), QStringLiteral("4")}}));
+        ASSERT_TRUE(books::WriteSlips(basic(), "2014", "04", {l}));
+    }
+
+    Result Run(const QStringList& arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "C.UTF-8");
+        env.insert("LC_ALL", "C.UTF-8");
+        env.insert("XDG_CONFIG_HOME", config.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MOTOTYOU_PROGRAM), QStringList{"--data", basic()} + arguments);
+        Result r;
+        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+            r.status = p.exitCode();
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    static QString Tool(const QString& tool, const QStringList& arguments) {
+        QProcess p;
+        p.start(tool, arguments);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+} // namespace
+
+TEST_F(PageOptionsProcessTest, TheCompanyAndPageNumbersReachThePdfAndItsTitleNamesTheView) {
+    struct Case {
+        QStringList arguments;
+        QStringList printed;
+        QString title;
+    };
+    const Case cases[] = {
+        {{"--month", "2014-04", "--mode", "account", "--account", "現金", "--company", "合同会社 海辺",
+          "--company-latin", "Umibe LLC", "--page-numbers"},
+         {"合同会社", "海辺", "Umibe LLC", "1 / 1"},
+         "総勘定元帳 2014年04月 現金"},
+        {{"--month", "2014-04", "--trial-balance", "--company", "海辺\x01商店", "--fill-page"},
+         {"海辺 商店", "Kusuno Saitou Crafts Co.,Ltd."},
+         "合計残高試算表 2014年04月"},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = out.path() + QStringLiteral("/out.pdf");
+        const Result r = Run(c.arguments + QStringList{"--pdf", pdf});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QString text = Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (const QString& expected : c.printed)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("楠野")));
+        EXPECT_TRUE(
+            Tool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Title:           ") + c.title))
+            << c.title.toStdString();
+    }
+}
+
+TEST_F(PageOptionsProcessTest, TheCompanyKeptForTheFolderIsPrintedUnlessTheCommandLineNamesOne) {
+    PageStyle::SaveCompany(basic(), {QStringLiteral("株式会社 丘の上"), QStringLiteral("Okanoue K.K.")});
+    const QString pdf = out.path() + QStringLiteral("/kept.pdf");
+    ASSERT_EQ(Run({"--month", "2014-04", "--pdf", pdf}).status, 0);
+    const QString text = Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("丘の上")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Okanoue K.K.")));
+    EXPECT_FALSE(text.contains(QStringLiteral(" / "))) << "no page numbers unless asked for";
+}
+
+TEST_F(PageOptionsProcessTest, PageOptionsWithoutAPageAreRefused) {
+    const QStringList refused[] = {
+        {"--month", "2014-04", "--trial-balance", "--company", "海辺"},
+        {"--month", "2014-04", "--account", "現金", "--csv", "--page-numbers"},
+        {"--month", "2014-04", "--pdf", "x.pdf", "--company", "　"},
+    };
+    for (const QStringList& arguments : refused) {
+        const Result r = Run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
