@@ -889,7 +889,10 @@ TEST_F(HostileBooks, EveryCsvReadsBackWithItsTextsAndNoFormula) {
         files << outPath(m.file);
     }
     const QString archive = outPath("archive");
-    const Result archived = RunMototyou({"--data", books(), "--archive", archive, "--year", "2014"});
+    // These books fail the books check (an unknown account, a bad date): the
+    // archive keeps them with its findings, which read back as every CSV does.
+    const Result archived =
+        RunMototyou({"--data", books(), "--archive", archive, "--year", "2014", "--force-check"});
     ASSERT_EQ(archived.status, 0) << archived.err.toStdString();
     const QStringList archiveCsvs = QDir(archive).entryList({"*.csv"}, QDir::Files, QDir::Name);
     ASSERT_GE(archiveCsvs.size(), 3) << archiveCsvs.join(' ').toStdString();

@@ -259,6 +259,9 @@ TEST_F(PeriodLedgerWindowTest, ArchiveDialogWritesAndCanBeStopped) {
     ArchiveDialog dialog(basic(), QStringLiteral("2014年05月現在"));
     QStringList reports;
     dialog.report = [&](const QString& m) { reports << m; };
+    // These books carry only 現金 forward: the books check's findings are
+    // shown, and 続行 archives them with the findings.
+    dialog.confirmFindings = [](const QString&, const QString&) { return true; };
     QTemporaryDir outside; // an archive never goes into the data folder
     const QString target = outside.path() + QStringLiteral("/archives/総勘定元帳_2014");
     dialog.FolderField->setText(target);

@@ -431,58 +431,59 @@ TEST_F(ReportAgreementTest, PeriodLedgerAgreesOnScreenInCsvAndOnPaperAndCloses) 
         QTest::keySequence(&period, keys);
         EXPECT_FALSE(period.isVisible()) << keys.toString().toStdString();
     }
-    TEST_F(ReportAgreementTest, SearchAndJournalOfDemoMonthsAgreeOnScreenInCsvAndOnPaper) {
-        demo::WriteDemoBooks(basic(), demo::Options{});
-        const QString data = basic();
+}
 
-        SearchWindow search(data, QStringLiteral("2014年05月現在"));
-        search.ToDate->setDate(QDate(2014, 6, 30));
-        search.MinAmount->setText(QStringLiteral("100,000"));
-        QSignalSpy finished(&search, &SearchWindow::searchFinished);
-        ASSERT_TRUE(search.StartSearch());
-        ASSERT_TRUE(finished.wait(30000));
-        expectAgreement(
-            search,
-            runProgram({QStringLiteral("--data"), data, QStringLiteral("--search"), QStringLiteral("--from"),
-                        QStringLiteral("2014-05"), QStringLiteral("--to"), QStringLiteral("2014-06"),
-                        QStringLiteral("--min"), QStringLiteral("100000")}),
-            20);
+TEST_F(ReportAgreementTest, SearchAndJournalOfDemoMonthsAgreeOnScreenInCsvAndOnPaper) {
+    demo::WriteDemoBooks(basic(), demo::Options{});
+    const QString data = basic();
 
-        JournalWindow journal(data, QStringLiteral("2014年05月現在"));
-        ASSERT_TRUE(journal.ShowPeriod({2014, 4}, {2014, 6}));
-        const QString csv =
-            runProgram({QStringLiteral("--data"), data, QStringLiteral("--journal"), QStringLiteral("--from"),
-                        QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2014-06")});
-        expectAgreement(journal, csv, 100);
-        // Each month closes with its 月計 and 累計 in the grid; the 合計 is in the band.
-        const ledger::Report& report = journal.ShownReport();
-        EXPECT_EQ(report.rowsOf(ledger::RowKind::Subtotal).size(), 3u);
-        EXPECT_EQ(report.rowsOf(ledger::RowKind::Total).size(), 4u);
-        EXPECT_EQ(plain(journal.JournalList->FooterCell[4]),
-                  plain(report.rows.back().cells[3].value
-                            ? QString::number(*report.rows.back().cells[3].value)
-                            : QString()));
-        // A double-click on a line opens its slip with the line marked.
-        const ledger::ReportRow* first = journal.RowOfGrid(1);
-        ASSERT_NE(first, nullptr);
-        ASSERT_TRUE(first->source.leadsToSlip());
-        auto* slip = qobject_cast<SlipWindow*>(journal.OpenSlip(1));
-        ASSERT_NE(slip, nullptr);
-        EXPECT_EQ(slip->Sheet().number, first->source.slip);
-        EXPECT_EQ(slip->SlipList->ClickPosY, first->source.line);
-        EXPECT_EQ(journal.OpenSlip(static_cast<qint64>(journal.JournalList->Cell.usedRows())), nullptr)
-            << "a 累計 row leads nowhere";
+    SearchWindow search(data, QStringLiteral("2014年05月現在"));
+    search.ToDate->setDate(QDate(2014, 6, 30));
+    search.MinAmount->setText(QStringLiteral("100,000"));
+    QSignalSpy finished(&search, &SearchWindow::searchFinished);
+    ASSERT_TRUE(search.StartSearch());
+    ASSERT_TRUE(finished.wait(30000));
+    expectAgreement(
+        search,
+        runProgram({QStringLiteral("--data"), data, QStringLiteral("--search"), QStringLiteral("--from"),
+                    QStringLiteral("2014-05"), QStringLiteral("--to"), QStringLiteral("2014-06"),
+                    QStringLiteral("--min"), QStringLiteral("100000")}),
+        20);
 
-        // CSV保存... offers the period's name and writes the command line's CSV.
-        QString suggested;
-        const QString path = basic() + QStringLiteral("journal.csv");
-        journal.chooseCsvFile = [&](const QString& name) {
-            suggested = name;
-            return std::optional<ReportWindow::CsvTarget>({path, ledger::CsvEncoding::Utf8});
-        };
-        journal.CsvButton->click();
-        EXPECT_EQ(suggested, QStringLiteral("仕訳帳_2014-04_2014-06.csv"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(file.readAll()), csv);
-    }
+    JournalWindow journal(data, QStringLiteral("2014年05月現在"));
+    ASSERT_TRUE(journal.ShowPeriod({2014, 4}, {2014, 6}));
+    const QString csv =
+        runProgram({QStringLiteral("--data"), data, QStringLiteral("--journal"), QStringLiteral("--from"),
+                    QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2014-06")});
+    expectAgreement(journal, csv, 100);
+    // Each month closes with its 月計 and 累計 in the grid; the 合計 is in the band.
+    const ledger::Report& report = journal.ShownReport();
+    EXPECT_EQ(report.rowsOf(ledger::RowKind::Subtotal).size(), 3u);
+    EXPECT_EQ(report.rowsOf(ledger::RowKind::Total).size(), 4u);
+    EXPECT_EQ(plain(journal.JournalList->FooterCell[4]),
+              plain(report.rows.back().cells[3].value ? QString::number(*report.rows.back().cells[3].value)
+                                                      : QString()));
+    // A double-click on a line opens its slip with the line marked.
+    const ledger::ReportRow* first = journal.RowOfGrid(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->source.leadsToSlip());
+    auto* slip = qobject_cast<SlipWindow*>(journal.OpenSlip(1));
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(slip->Sheet().number, first->source.slip);
+    EXPECT_EQ(slip->SlipList->ClickPosY, first->source.line);
+    EXPECT_EQ(journal.OpenSlip(static_cast<qint64>(journal.JournalList->Cell.usedRows())), nullptr)
+        << "a 累計 row leads nowhere";
+
+    // CSV保存... offers the period's name and writes the command line's CSV.
+    QString suggested;
+    const QString path = basic() + QStringLiteral("journal.csv");
+    journal.chooseCsvFile = [&](const QString& name) {
+        suggested = name;
+        return std::optional<ReportWindow::CsvTarget>({path, ledger::CsvEncoding::Utf8});
+    };
+    journal.CsvButton->click();
+    EXPECT_EQ(suggested, QStringLiteral("仕訳帳_2014-04_2014-06.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), csv);
+}
