@@ -1,4 +1,6 @@
 #include "FunctionM.h"
+
+#include "GroupedDigits.h"
 #include "NumberText.h"
 
 #include <QCoreApplication>
@@ -94,21 +96,8 @@ QString FormatNumber(double value, int decimals) {
     double scaled = std::round(std::fabs(value) * scale);
     const bool negative = value < 0 && scaled != 0;
     if (decimals == 0 && scaled < 1e18) {
-        // Whole amounts (nearly every call): grouped straight into a buffer.
-        char16_t buf[32];
-        char16_t* p = buf + 32;
-        auto n = static_cast<unsigned long long>(scaled);
-        int digits = 0;
-        do {
-            if (digits > 0 && digits % 3 == 0)
-                *--p = u',';
-            *--p = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-            ++digits;
-        } while (n != 0);
-        if (negative)
-            *--p = u'-';
-        return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
+        // Whole amounts (nearly every call).
+        return GroupedDigits(static_cast<quint64>(scaled), negative);
     }
     QString digits = QString::number(scaled, 'f', 0);
     while (digits.size() <= decimals)

@@ -172,20 +172,20 @@ void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& mo
             row.source = l.source;
             ++out.lineCount;
         }
-        PeriodRow& monthTotal = out.rows.emplace_back();
-        monthTotal.kind = PeriodRowKind::MonthTotal;
-        monthTotal.monthText = monthText;
-        monthTotal.description = PeriodMonthTotalText();
-        monthTotal.debit = ledger.debitTotal;
-        monthTotal.credit = ledger.creditTotal;
+        // The month closes with its 月計 and the fiscal year's 累計.
+        auto totals = [&](PeriodRowKind kind, const QString& text, qint64 debit, qint64 credit) {
+            PeriodRow& row = out.rows.emplace_back();
+            row.kind = kind;
+            row.monthText = monthText;
+            row.description = text;
+            row.debit = debit;
+            row.credit = credit;
+        };
+        totals(PeriodRowKind::MonthTotal, PeriodMonthTotalText(), ledger.debitTotal, ledger.creditTotal);
         out.debitTotal = AddYen(out.debitTotal, ledger.debitTotal);
         out.creditTotal = AddYen(out.creditTotal, ledger.creditTotal);
-        PeriodRow& cumulative = out.rows.emplace_back();
-        cumulative.kind = PeriodRowKind::Cumulative;
-        cumulative.monthText = monthText;
-        cumulative.description = PeriodCumulativeText();
-        cumulative.debit = ledger.cumulativeDebit;
-        cumulative.credit = ledger.cumulativeCredit;
+        totals(PeriodRowKind::Cumulative, PeriodCumulativeText(), ledger.cumulativeDebit,
+               ledger.cumulativeCredit);
     }
     out.closingBalance = previous.yen;
 }

@@ -1,5 +1,7 @@
 #include "Yen.h"
 
+#include "GroupedDigits.h"
+
 #include <QtNumeric>
 
 #include <algorithm>
@@ -62,21 +64,9 @@ Yen SubtractYen(Yen a, Yen b) {
 }
 
 QString FormatYen(Yen value) {
-    char16_t buf[32];
-    char16_t* p = buf + 32;
     // The magnitude as unsigned: the lowest qint64 has no positive counterpart.
-    quint64 n = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-    int digits = 0;
-    do {
-        if (digits > 0 && digits % 3 == 0)
-            *--p = u',';
-        *--p = static_cast<char16_t>(u'0' + n % 10);
-        n /= 10;
-        ++digits;
-    } while (n != 0);
-    if (value < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
+    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    return FunctionM::GroupedDigits(magnitude, value < 0);
 }
 
 } // namespace ledger

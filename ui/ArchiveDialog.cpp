@@ -1,5 +1,7 @@
 #include "ArchiveDialog.h"
 
+#include "OutputDialogs.h"
+
 #include "MonthReports.h"
 
 #include "Grobal.h"
@@ -54,15 +56,7 @@ ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText,
     EncodingBox->addItem(QStringLiteral("UTF-8"), QStringLiteral("utf-8"));
     EncodingBox->addItem(QStringLiteral("CP932 (シフトJIS)"), QStringLiteral("cp932"));
 
-    WriteButton = new QPushButton(QStringLiteral("書き出す"), this);
-    WriteButton->setObjectName(QStringLiteral("WriteButton"));
-    WriteButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(WriteButton);
+    QHBoxLayout* buttons = WriteButtonsRow(this, WriteButton, CancelButton);
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("年度"), YearBox);
@@ -73,7 +67,6 @@ ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText,
     connect(YearBox, &QSpinBox::valueChanged, this, &ArchiveDialog::YearChanged);
     connect(BrowseButton, &QPushButton::clicked, this, &ArchiveDialog::BrowseButton_Pressed);
     connect(WriteButton, &QPushButton::clicked, this, &ArchiveDialog::WriteButton_Pressed);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     chooseFolder = [this](const QString& start) {
         return QFileDialog::getExistingDirectory(this, QStringLiteral("アーカイブを置くフォルダ"), start);

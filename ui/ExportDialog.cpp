@@ -1,5 +1,7 @@
 #include "ExportDialog.h"
 
+#include "OutputDialogs.h"
+
 #include "Chart.h"
 #include "Ledger.h"
 #include "Month.h"
@@ -61,15 +63,7 @@ ExportDialog::ExportDialog(const QString& basicPath, const QString& monthText, Q
     fileRow->addWidget(FileField, 1);
     fileRow->addWidget(BrowseButton);
 
-    WriteButton = new QPushButton(QStringLiteral("書き出す"), this);
-    WriteButton->setObjectName(QStringLiteral("WriteButton"));
-    WriteButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(WriteButton);
+    QHBoxLayout* buttons = WriteButtonsRow(this, WriteButton, CancelButton);
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("形式"), FormatBox);
@@ -82,7 +76,6 @@ ExportDialog::ExportDialog(const QString& basicPath, const QString& monthText, Q
     connect(YearBox, &QSpinBox::valueChanged, this, &ExportDialog::FormatChanged);
     connect(BrowseButton, &QPushButton::clicked, this, &ExportDialog::BrowseButton_Pressed);
     connect(WriteButton, &QPushButton::clicked, this, &ExportDialog::WriteButton_Pressed);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     chooseFile = [this](const QString& start) {
         return QFileDialog::getSaveFileName(this, windowTitle(), start, QString(), nullptr,

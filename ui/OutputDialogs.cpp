@@ -2,11 +2,14 @@
 
 #include "OutputFile.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -57,4 +60,18 @@ void ShowProblem(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Warning, parent ? parent->windowTitle() : QString(), message,
                     QMessageBox::Ok, parent);
     box.exec();
+}
+
+QHBoxLayout* WriteButtonsRow(QDialog* dialog, QPushButton*& write, QPushButton*& cancel) {
+    write = new QPushButton(QStringLiteral("書き出す"), dialog);
+    write->setObjectName(QStringLiteral("WriteButton"));
+    write->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("キャンセル"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(cancel);
+    row->addWidget(write);
+    return row;
 }

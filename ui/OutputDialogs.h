@@ -10,7 +10,10 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
+class QHBoxLayout;
 class QPrinter;
+class QPushButton;
 class QWidget;
 
 // The file and its encoding.
@@ -35,3 +38,7 @@ bool AskPrinter(QWidget* parent, QPrinter& printer);
 
 // A problem told in a warning box titled as the parent window.
 void ShowProblem(QWidget* parent, const QString& message);
+
+// The row under a writing dialog's form: キャンセル (rejecting the dialog) and
+// 書き出す (the default button), right-aligned.
+QHBoxLayout* WriteButtonsRow(QDialog* dialog, QPushButton*& write, QPushButton*& cancel);
