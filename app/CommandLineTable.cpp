@@ -303,7 +303,7 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --export yayoi-opening --year 2014 --out 期首残高.txt")},
         {QStringLiteral("journal"),
          {QStringLiteral("from"), QStringLiteral("to")},
-         {QStringLiteral("pdf"), QStringLiteral("encoding")},
+         QStringList{QStringLiteral("pdf"), QStringLiteral("encoding")} + PageStyleOptionNames(),
          ModeApp::Printing,
          false,
          RunJournalMode,

@@ -59,15 +59,15 @@ QString cell(const TextTable& Cell, int row, int col) {
     return FunctionM::TrimSpaces(Cell.at(row, col));
 }
 
-// The company's name in the header, right of the balance column's rule: the
+// The company's name in the header, from balanceOffset (right of the balance
+// column's rule on the ledgers; a wide table's own place otherwise): the
 // legal form in the smaller type, the name in the larger. A name too long for
 // its place is narrowed, never run off the page; with the page filled it ends
 // at the table's right rule.
-void printCompany(Canvas& g) {
+void printCompany(Canvas& g, qint64 balanceOffset) {
     using namespace FunctionM;
     const PageStyle::NameParts parts = PageStyle::SplitName(PageStyle::Current().company.name);
     const qint64 y = lPrintData[7] - 8;
-    const qint64 balanceOffset = lSegmentSize[6];
     g.setFont(CompanyFontName(), 14, false);
     const double defaultRight = balanceOffset + kCompanyNameOffset + g.textWidth(RoomForTheCompany());
     const double nameWidth = g.textWidth(parts.name);
@@ -210,7 +210,7 @@ void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText,
 
     g.setFont(HeaderFontName(), 14, false);
     OutPrintP(g, L, T - 8, dateText, code);
-    printCompany(g);
+    printCompany(g, balanceOffset);
     printFoot(g);
     g.setFont(HeaderFontName(), 18, true);
     CenterPrintP(g, title, 0, W, T - 8, 10);

@@ -70,6 +70,9 @@ TEST_F(PageOptionsProcessTest, TheCompanyAndPageNumbersReachThePdfAndItsTitleNam
         {{"--month", "2014-04", "--trial-balance", "--company", "海辺\x01商店", "--fill-page"},
          {"海辺 商店", "Kusuno Saitou Crafts Co.,Ltd."},
          "合計残高試算表 2014年04月"},
+        {{"--journal", "--from", "2014-04", "--to", "2014-04", "--company", "海辺", "--page-numbers"},
+         {"海辺", "1 / 1"},
+         "仕訳帳 2014年04月〜2014年04月"},
     };
     for (const Case& c : cases) {
         const QString pdf = out.path() + QStringLiteral("/out.pdf");
@@ -100,6 +103,7 @@ TEST_F(PageOptionsProcessTest, PageOptionsWithoutAPageAreRefused) {
         {"--month", "2014-04", "--trial-balance", "--company", "海辺"},
         {"--month", "2014-04", "--account", "現金", "--csv", "--page-numbers"},
         {"--month", "2014-04", "--pdf", "x.pdf", "--company", "　"},
+        {"--journal", "--from", "2014-04", "--to", "2014-04", "--page-numbers"},
     };
     for (const QStringList& arguments : refused) {
         const Result r = Run(arguments);

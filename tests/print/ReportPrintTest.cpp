@@ -66,3 +66,35 @@ TEST(ReportPrint, PeriodHeaderOneRuleAboveTheTotalsAndTheAlarmsInRed) {
         across += op.y1 == op.y2 && op.x1 == left && op.x2 >= right - 1;
     EXPECT_EQ(across, 5);
 }
+
+// A table wider than the trial balance (a year's months side by side): the
+// company's name ends at the table's right end, clear of the centred title,
+// instead of standing where the ledgers' seventh column would put it.
+TEST(ReportPrint, OnAWideTableTheCompanyKeepsClearOfTheTitle) {
+    RecordingCanvas g(1400, 1000);
+    ledger::Report report;
+    report.title = QStringLiteral("月次推移表（残高）");
+    report.periodText = QStringLiteral("2014年04月〜2015年03月");
+    report.columns.push_back(
+        {QStringLiteral("科　目"), ledger::ColumnKind::Text, 16, 16, ledger::ColumnAlign::Left, true});
+    for (int m = 0; m < 13; ++m)
+        report.columns.push_back({QStringLiteral("2014-%1").arg(m + 1), ledger::ColumnKind::Amount, 13, 11,
+                                  ledger::ColumnAlign::Right, true});
+    ledger::ReportRow row;
+    row.cells.push_back(ReportCell::Text(QStringLiteral("現金")));
+    for (int m = 0; m < 13; ++m)
+        row.cells.push_back(ReportCell::Value(1000));
+    report.rows = {row};
+    ReportPrint::Print(g, report);
+    const Op* title = nullptr;
+    const Op* company = nullptr;
+    for (const Op& op : g.texts()) {
+        if (op.text == report.title)
+            title = &op;
+        if (op.text.contains(QStringLiteral("楠野彩陶舎")))
+            company = &op;
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(company, nullptr);
+    EXPECT_GT(company->x1, title->x1 + g.textWidth(title->text)) << "the company overlaps the title";
+}
