@@ -86,9 +86,10 @@ TEST(ReportPrint, OnAWideTableTheCompanyKeepsClearOfTheTitle) {
         row.cells.push_back(ReportCell::Value(1000));
     report.rows = {row};
     ReportPrint::Print(g, report);
+    const QList<Op> texts = g.texts();
     const Op* title = nullptr;
     const Op* company = nullptr;
-    for (const Op& op : g.texts()) {
+    for (const Op& op : texts) {
         if (op.text == report.title)
             title = &op;
         if (op.text.contains(QStringLiteral("楠野彩陶舎")))
