@@ -25,6 +25,8 @@ qint64 cellYen(const QString& text) {
     return CellAmountValue(text).rounded();
 }
 
+enum class Side { Debit, Credit };
+
 // An amount the ledger counts as something other than it shows: a text that
 // is not whole yen in digits, or one beyond 64 bits (the ledger stops it at
 // the end of the range).
@@ -180,6 +182,31 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
             findings.push_back(f);
             return findings.back();
         };
+        // A side's figure goes to that side's column.
+        auto sideFinding = [&](FindingKind kind, int line, Side side, qint64 amount) -> Finding& {
+            Finding& f = add(kind, line);
+            (side == Side::Debit ? f.debit : f.credit) = amount;
+            return f;
+        };
+        auto checkBadAmount = [&](int line, Side side, BookText account, BookText text, const Amount& value) {
+            if (isBadAmount(text, value)) {
+                Finding& f = sideFinding(FindingKind::BadAmount, line, side, value.rounded());
+                f.account = DecodeText(account);
+                f.detail = DecodeText(text);
+            }
+        };
+        auto checkAccount = [&](int line, Side side, BookText account, const Amount& value) {
+            const QString sideName = side == Side::Debit ? QStringLiteral("借方") : QStringLiteral("貸方");
+            if (!account.empty() && !names.holds(account)) {
+                Finding& f = sideFinding(FindingKind::UnknownAccount, line, side, value.rounded());
+                f.account = DecodeText(account);
+                f.detail = sideName;
+            }
+            // An amount with no account beside it is in no ledger: the trial
+            // balance's sums differ by it.
+            if (const auto a = UnbookedAmount(account, value))
+                sideFinding(FindingKind::NoAccountAmount, line, side, a->rounded()).detail = sideName;
+        };
         const std::span<const SlipLineRecord> lines = file.linesOf(slip);
         if (lines.empty())
             continue; // the file ended before the slip began: there is none
@@ -190,42 +217,10 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
         bool linesFit = true;
         for (const SlipLineRecord& l : lines) {
             linesFit = linesFit && l.debitValue.fits && l.creditValue.fits;
-            if (isBadAmount(l.debitAmount, l.debitValue)) {
-                Finding& f = add(FindingKind::BadAmount, l.number);
-                f.account = DecodeText(l.debitAccount);
-                f.debit = l.debitValue.rounded();
-                f.detail = DecodeText(l.debitAmount);
-            }
-            if (!l.debitAccount.empty() && !names.holds(l.debitAccount)) {
-                Finding& f = add(FindingKind::UnknownAccount, l.number);
-                f.account = DecodeText(l.debitAccount);
-                f.debit = l.debitValue.rounded();
-                f.detail = QStringLiteral("借方");
-            }
-            // An amount with no account beside it is in no ledger: the trial
-            // balance's sums differ by it.
-            if (const auto a = UnbookedAmount(l.debitAccount, l.debitValue)) {
-                Finding& f = add(FindingKind::NoAccountAmount, l.number);
-                f.debit = a->rounded();
-                f.detail = QStringLiteral("借方");
-            }
-            if (!l.creditAccount.empty() && !names.holds(l.creditAccount)) {
-                Finding& f = add(FindingKind::UnknownAccount, l.number);
-                f.account = DecodeText(l.creditAccount);
-                f.credit = l.creditValue.rounded();
-                f.detail = QStringLiteral("貸方");
-            }
-            if (const auto a = UnbookedAmount(l.creditAccount, l.creditValue)) {
-                Finding& f = add(FindingKind::NoAccountAmount, l.number);
-                f.credit = a->rounded();
-                f.detail = QStringLiteral("貸方");
-            }
-            if (isBadAmount(l.creditAmount, l.creditValue)) {
-                Finding& f = add(FindingKind::BadAmount, l.number);
-                f.account = DecodeText(l.creditAccount);
-                f.credit = l.creditValue.rounded();
-                f.detail = DecodeText(l.creditAmount);
-            }
+            checkBadAmount(l.number, Side::Debit, l.debitAccount, l.debitAmount, l.debitValue);
+            checkAccount(l.number, Side::Debit, l.debitAccount, l.debitValue);
+            checkAccount(l.number, Side::Credit, l.creditAccount, l.creditValue);
+            checkBadAmount(l.number, Side::Credit, l.creditAccount, l.creditAmount, l.creditValue);
         }
 
         // Amounts that each fit can still add up beyond 64 bits.
