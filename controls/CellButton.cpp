@@ -11,7 +11,7 @@
 
 using FunctionM::Trunc;
 
-CellButton::CellButton(QWidget* parent) : ScalableControl(parent) {
+CellButton::CellButton(QWidget* parent) : FocusDrawn(parent) {
     // Entry 10 is never set and stays black in all three tables.
     gButtonColor.fill(QColor(0, 0, 0));
     gButtonColorDark.fill(QColor(0, 0, 0));
@@ -312,16 +312,6 @@ void CellButton::keyPressEvent(QKeyEvent* event) {
         return QWidget::keyPressEvent(event); // not ours: the window may use it
     }
     event->accept();
-}
-
-void CellButton::focusInEvent(QFocusEvent* event) {
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void CellButton::focusOutEvent(QFocusEvent* event) {
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 // A frame in the selection colour inside the marked button's face: drawn on

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "FocusDrawn.h"
 // CellButton: a grid of labelled, coloured push buttons drawn by the control
 // itself, addressed by a one-based column and row. The owner fills the cell
 // tables (labels, colour indices, its own data); a press draws the button
@@ -19,7 +21,7 @@
 class Canvas;
 class QPainter;
 
-class CellButton : public ScalableControl {
+class CellButton : public FocusDrawn<ScalableControl> {
     Q_OBJECT
 
   public:
@@ -89,8 +91,6 @@ class CellButton : public ScalableControl {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void PicturesStale() override { offscrn = QImage(); }
 
   private:

@@ -30,7 +30,7 @@ QColor WeekdayColor(qint64 weekday) {
 
 } // namespace
 
-MonthCalendarClass::MonthCalendarClass(QWidget* parent) : ScalableControl(parent) {
+MonthCalendarClass::MonthCalendarClass(QWidget* parent) : FocusDrawn(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -381,14 +381,4 @@ void MonthCalendarClass::keyPressEvent(QKeyEvent* event) {
         return QWidget::keyPressEvent(event); // PageUp, PageDown: the picker's arrows
     }
     event->accept();
-}
-
-void MonthCalendarClass::focusInEvent(QFocusEvent* event) {
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void MonthCalendarClass::focusOutEvent(QFocusEvent* event) {
-    update();
-    QWidget::focusOutEvent(event);
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "FocusDrawn.h"
 // MonthCalendarClass: three month calendars side by side (the month before
 // the centre month, the centre month, the month after), each on a raised
 // panel. A click in one third selects that month and raises MouseClick; the
@@ -15,7 +17,7 @@
 #include <array>
 #include <functional>
 
-class MonthCalendarClass : public ScalableControl {
+class MonthCalendarClass : public FocusDrawn<ScalableControl> {
     Q_OBJECT
 
   public:
@@ -72,8 +74,6 @@ class MonthCalendarClass : public ScalableControl {
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void PicturesStale() override;
 
   private:

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 RectangleShape::RectangleShape(const QColor& border, const QColor& fill, QWidget* parent)
-    : QWidget(parent), BorderColor(border), FillColor(fill) {}
+    : FocusDrawn(parent), BorderColor(border), FillColor(fill) {}
 
 void RectangleShape::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -37,14 +37,4 @@ void RectangleShape::keyPressEvent(QKeyEvent* event) {
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-void RectangleShape::focusInEvent(QFocusEvent* event) {
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void RectangleShape::focusOutEvent(QFocusEvent* event) {
-    update();
-    QWidget::focusOutEvent(event);
 }

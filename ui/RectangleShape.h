@@ -1,10 +1,12 @@
 #pragma once
+
+#include "FocusDrawn.h"
 // A plain rectangle of the window layouts: a 1-pixel border and a fill.
 
 #include <QColor>
 #include <QWidget>
 
-class RectangleShape : public QWidget {
+class RectangleShape : public FocusDrawn<QWidget> {
     Q_OBJECT
 
   public:
@@ -24,6 +26,4 @@ class RectangleShape : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 };
