@@ -77,6 +77,13 @@ QString slipName(const ParsedMonth& month, int slip) {
     return QStringLiteral("%1 の伝票 %2").arg(MonthArgument(month.monthText())).arg(slip);
 }
 
+// A slip whose sides differ is written anyway, its difference on the
+// difference account; `where` says how the target format carries it.
+QString unbalancedNote(const ParsedMonth& month, int slip, Yen debit, Yen credit, const QString& where) {
+    return QStringLiteral("%1 の借方と貸方が一致しません (借方 %2、貸方 %3): 差額を %4 %5")
+        .arg(slipName(month, slip), FormatYen(debit), FormatYen(credit), DifferenceAccount(), where);
+}
+
 // An amount with a fraction is written in whole yen, rounded as the ledger
 // shows the line; the ledger's running balance rounds the sum instead, so the
 // two may part by a yen.
@@ -471,11 +478,8 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
             if (debit != credit) {
                 postings.push_back({&journal.account(DifferenceAccount()), SubtractYen(credit, debit)});
                 result.differences = true;
-                result.notes
-                    << QStringLiteral(
-                           "%1 の借方と貸方が一致しません (借方 %2、貸方 %3): 差額を %4 に計上しました")
-                           .arg(slipName(month, slip.number), FormatYen(debit), FormatYen(credit),
-                                DifferenceAccount());
+                result.notes << unbalancedNote(month, slip.number, debit, credit,
+                                               QStringLiteral("に計上しました"));
             }
             if (postings.empty())
                 continue;
@@ -708,11 +712,8 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                     row.description = difference.bytes;
                     rows.push_back(row);
                     result.differences = true;
-                    result.notes
-                        << QStringLiteral(
-                               "%1 の借方と貸方が一致しません (借方 %2、貸方 %3): 差額を %4 の行にしました")
-                               .arg(slipName(month, slip.number), FormatYen(debitSum), FormatYen(creditSum),
-                                    DifferenceAccount());
+                    result.notes << unbalancedNote(month, slip.number, debitSum, creditSum,
+                                                   QStringLiteral("の行にしました"));
                 }
                 if (rows.empty())
                     continue;
