@@ -13,6 +13,13 @@ int twoDigits(const QString& text, int at) {
     return (text.at(at).unicode() - '0') * 10 + (text.at(at + 1).unicode() - '0');
 }
 
+// The year at 0 and the month at 5 of a text of `form` ("2014-04", "2014年04月現在").
+std::optional<Month> yearAndMonth(const QString& text, const QRegularExpression& form) {
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    return Month{twoDigits(text, 0) * 100 + twoDigits(text, 2), twoDigits(text, 5)};
+}
+
 } // namespace
 
 bool Month::InRange(int year, int month) {
@@ -23,19 +30,15 @@ std::optional<Month> Month::Parse(const QString& text) {
     // Anchored on the whole text: "$" alone would let a final line break through.
     static const QRegularExpression form(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}")));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    const Month m{twoDigits(text, 0) * 100 + twoDigits(text, 2), twoDigits(text, 5)};
-    return InRange(m.year, m.month) ? std::optional<Month>(m) : std::nullopt;
+    const auto m = yearAndMonth(text, form);
+    return m && InRange(m->year, m->month) ? m : std::nullopt;
 }
 
 std::optional<Month> Month::FromLabel(const QString& label) {
     static const QRegularExpression form(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}年[0-9]{2}月現在")));
-    if (!form.match(label).hasMatch())
-        return std::nullopt;
-    const Month m{twoDigits(label, 0) * 100 + twoDigits(label, 2), twoDigits(label, 5)};
-    return m.month >= 1 && m.month <= 12 ? std::optional<Month>(m) : std::nullopt;
+    const auto m = yearAndMonth(label, form);
+    return m && m->month >= 1 && m->month <= 12 ? m : std::nullopt;
 }
 
 QString Month::argument() const {
