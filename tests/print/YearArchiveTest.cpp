@@ -141,7 +141,9 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     for (const QString& month : ledger::FiscalYearPeriod(2014).monthTexts())
         expectedFiles << YearArchive::TrialBalanceName(month);
     expectedFiles << "月次推移表_2014.csv"
-                  << "月次発生額_2014.csv";
+                  << "月次発生額_2014.csv"
+                  << "仕訳帳_2014.pdf"
+                  << "仕訳帳_2014.csv";
     QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
     files.sort();
     expectedFiles.sort();
@@ -355,9 +357,9 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     // Only the months with books: April and May.
     QStringList files = QDir(target()).entryList(QDir::Files);
     files.sort();
-    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "月次推移表_2014.csv", "月次発生額_2014.csv", "索引.csv",
-                                  "総勘定元帳_2014.csv", "総勘定元帳_2014.pdf", "試算表_2014-04.csv",
-                                  "試算表_2014-05.csv"}));
+    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "仕訳帳_2014.csv", "仕訳帳_2014.pdf", "月次推移表_2014.csv",
+                                  "月次発生額_2014.csv", "索引.csv", "総勘定元帳_2014.csv",
+                                  "総勘定元帳_2014.pdf", "試算表_2014-04.csv", "試算表_2014-05.csv"}));
     const QByteArray year = readAll(target() + QStringLiteral("/総勘定元帳_2014.csv"));
     EXPECT_FALSE(year.startsWith(kBom));
     EXPECT_EQ(QString::fromUtf8(year).split('\n')[3],
