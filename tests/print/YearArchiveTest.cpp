@@ -229,7 +229,7 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     const QByteArray yearBytes = readAll(dir.filePath("総勘定元帳_2014.csv"));
     ASSERT_TRUE(yearBytes.startsWith(kBom));
     const QList<QStringList> year = csvRows(yearBytes);
-    EXPECT_EQ(year[0].join(','), QStringLiteral("科目,日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票"));
+    EXPECT_EQ(year[0].join(','), QStringLiteral("科目,日付,相手科目,部門,摘要,摘要2,借方,貸方,残高,伝票"));
     QString expectedYear = ledger::PeriodLedgerCsvHeader(true);
     for (const QString& a : accounts)
         ledger::PeriodLedgerCsvLines(ledgers[a], true, [&](const QString& line) { expectedYear += line; });
@@ -363,7 +363,7 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     const QByteArray year = readAll(target() + QStringLiteral("/総勘定元帳_2014.csv"));
     EXPECT_FALSE(year.startsWith(kBom));
     EXPECT_EQ(QString::fromUtf8(year).split('\n')[3],
-              QStringLiteral("現金,04/09,雑費,0,値引 ¥8 込,,0,108,5192,04-2/1"));
+              QStringLiteral("現金,2014/04/09,雑費,0,値引 ¥8 込,,0,108,5192,04-2/1"));
     EXPECT_EQ(QString::fromUtf8(readAll(target() + QStringLiteral("/索引.csv"))),
               QStringLiteral("科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高\n"
                              "現金,1,1,2,300,108,5192\n"

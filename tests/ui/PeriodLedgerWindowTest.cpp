@@ -96,7 +96,7 @@ TEST_F(PeriodLedgerWindowTest, TotalsRowsAreSetApartInTheGrid) {
     emit w->PeriodList->MouseWheel(500);
     const int top = static_cast<int>(w->PeriodList->TopIndex);
     ASSERT_LE(top, 62);
-    EXPECT_EQ(w->PeriodList->Cell.at(62, 4), QStringLiteral("月計"));
+    EXPECT_EQ(w->PeriodList->Cell.at(62, 4), QStringLiteral("4月 月計"));
     EXPECT_EQ(backgroundOfLine(*w, 62 - top), PeriodLedgerWindow::MonthTotalColor());
     EXPECT_EQ(backgroundOfLine(*w, 63 - top), PeriodLedgerWindow::CumulativeColor());
     EXPECT_EQ(backgroundOfLine(*w, 65 - top), PeriodLedgerWindow::MonthTotalColor());
