@@ -222,6 +222,17 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
         if (rowPages)
             (*rowPages)[at] = static_cast<int>(lPageLineNumber[0]);
     }
+    // On a filled page the table reaches the foot's room: red lines that
+    // would not fit under the table, its last line left free (a red line
+    // stands lower than a row's text), go to the next page under its header
+    // rather than over the foot or off the paper.
+    const auto said = std::count_if(report.alarms.begin(), report.alarms.end(),
+                                    [](const QString& alarm) { return !alarm.isEmpty(); });
+    if (PageStyle::Current().options.fillPage && said > 0 && LinesLeftOnPage() <= said && !rows.empty()) {
+        for (qint64 k = LinesLeftOnPage(); k > 0; --k)
+            AddPrint(g, QString());
+        add(QStringList());
+    }
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
     qint64 line = lPageLineNumber[1] + 1;
