@@ -1,15 +1,20 @@
 #include "Journal.h"
 
+#include "LedgerCsv.h"
+#include "PeriodLedger.h"
+
 namespace ledger {
 
 namespace {
 
-// A month's closing row: 月計 or 累計, the month, the two sums.
+// A month's closing row: 月計 or 累計, the month, the two sums. Screen and
+// paper name the month before the label ("4月 月計"); CSV keeps the label.
 ReportRow monthRow(RowKind kind, const QString& caption, const Month& month, const Amount& debit,
                    const Amount& credit) {
     ReportRow row = SearchTotalRow(debit.rounded(), credit.rounded());
     row.kind = kind;
-    row.cells[0] = ReportCell::Text(caption);
+    row.cells[0] = ReportCell::Text(MonthRowCaption(month.month, caption));
+    row.cells[0].csv = CsvField(caption);
     row.cells[1] = ReportCell::Text(month.argument());
     return row;
 }

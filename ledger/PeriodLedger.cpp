@@ -4,6 +4,8 @@
 #include "LedgerCsv.h"
 #include "Month.h"
 
+#include <cstdlib>
+
 namespace ledger {
 
 namespace {
@@ -91,11 +93,28 @@ QString PeriodMonthTotalText() {
 QString PeriodCumulativeText() {
     return QStringLiteral("累計");
 }
-QString PeriodMonthTotalPaperText() {
-    return QStringLiteral("　　　　　　　　月　　計");
+QString MonthRowCaption(int month, const QString& label) {
+    return QStringLiteral("%1月 %2").arg(month).arg(label);
 }
-QString PeriodCumulativePaperText() {
-    return QStringLiteral("　　　　　　　　累　　計");
+
+namespace {
+
+// The month in the indent before 月　　計: a one-digit month one half-width
+// space further in, so that the label stands where the month ledger's does.
+QString paperCaption(int month, const QString& spaced) {
+    return QStringLiteral("　　　　　%1%2月　%3")
+        .arg(month < 10 ? QStringLiteral(" ") : QString())
+        .arg(month)
+        .arg(spaced);
+}
+
+} // namespace
+
+QString PeriodMonthTotalPaperText(int month) {
+    return paperCaption(month, QStringLiteral("月　　計"));
+}
+QString PeriodCumulativePaperText(int month) {
+    return paperCaption(month, QStringLiteral("累　　計"));
 }
 
 namespace {
@@ -221,6 +240,33 @@ ReportCell textCell(const QString& text) {
     return cell;
 }
 
+// A line's date: as the month ledger shows it on screen and paper ("04/02",
+// " 4/ 2"), in CSV a whole date with the year of its month ("2014/04/02"),
+// so that a row stands on its own. A date of a neighbouring month takes the
+// year nearest its row's month (December's date among January's lines is the
+// year before); a text that is no month and day is written as shown.
+ReportCell dateCell(const QString& date, const QString& monthText) {
+    ReportCell cell = textCell(date);
+    const QString& shown = cell.paper.isEmpty() ? cell.text : cell.paper;
+    const QStringList parts = shown.split(QLatin1Char('/'));
+    bool monthOk = false, dayOk = false;
+    const int mm = parts.size() == 2 ? parts[0].trimmed().toInt(&monthOk) : 0;
+    const int dd = parts.size() == 2 ? parts[1].trimmed().toInt(&dayOk) : 0;
+    if (!monthOk || !dayOk || mm < 1 || mm > 12 || dd < 1 || dd > 99)
+        return cell;
+    const int rowYear = MonthYear(monthText).toInt(), rowMonth = MonthMonth(monthText).toInt();
+    int year = rowYear;
+    for (const int candidate : {rowYear - 1, rowYear + 1})
+        if (std::abs(candidate * 12 + mm - (rowYear * 12 + rowMonth)) <
+            std::abs(year * 12 + mm - (rowYear * 12 + rowMonth)))
+            year = candidate;
+    cell.csv = QStringLiteral("%1/%2/%3")
+                   .arg(year, 4, 10, QLatin1Char('0'))
+                   .arg(mm, 2, 10, QLatin1Char('0'))
+                   .arg(dd, 2, 10, QLatin1Char('0'));
+    return cell;
+}
+
 // A line's amount: the books' own text on screen and paper, the whole yen it
 // counts as in CSV (every digit of a text beyond 64 bits).
 ReportCell lineAmountCell(const QString& text, std::optional<qint64> value, bool odd, bool fits) {
@@ -248,7 +294,9 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
     // month ledger's table.
     ReportColumn account = column(QStringLiteral("科目"), K::Text, 0, 0, A::Left);
     ReportColumn date = column(QStringLiteral("日付"), K::Text, 5, 4, A::Left);
-    ReportColumn contra = column(QStringLiteral("科目"), K::Text, 12, 9, A::Center);
+    // In the archive's CSV the first 科目 is the ledger's own account.
+    ReportColumn contra =
+        column(withAccount ? QStringLiteral("相手科目") : QStringLiteral("科目"), K::Text, 12, 9, A::Center);
     contra.spreadOnPaper = true;
     ReportColumn division = column(QStringLiteral("部門"), K::Text, 1, 0, A::Left);
     division.gridHeading = QString();
@@ -257,6 +305,9 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
     ReportColumn text2 = column(QStringLiteral("摘要2"), K::Text, 6, 5, A::Left);
     text2.gridHeading = QString();
     text2.printHeading = QStringLiteral(" ");
+    // A page's 頁繰越 rows carry the balance as it stands, not a sum of balances.
+    ReportColumn balance = column(QStringLiteral("残高"), K::Amount, kAmountWidth, 11, A::Right);
+    balance.running = true;
     r.columns = {date,
                  contra,
                  division,
@@ -264,7 +315,7 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
                  text2,
                  column(QStringLiteral("借方"), K::Amount, kAmountWidth, 11, A::Right),
                  column(QStringLiteral("貸方"), K::Amount, kAmountWidth, 11, A::Right),
-                 column(QStringLiteral("残高"), K::Amount, kAmountWidth, 11, A::Right),
+                 balance,
                  column(QStringLiteral("伝票"), K::Text, 9, 0, A::Left)};
     if (withAccount)
         r.columns.insert(r.columns.begin(), account);
@@ -288,7 +339,7 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
             row.kind = RowKind::Line;
             row.source = {p.monthText, p.source.slip, p.source.line, {}};
             row.cells.insert(row.cells.end(),
-                             {textCell(p.date), textCell(p.contra), textCell(p.division),
+                             {dateCell(p.date, p.monthText), textCell(p.contra), textCell(p.division),
                               textCell(p.description), textCell(p.text2),
                               lineAmountCell(p.debitText, p.debit, p.debitOdd, p.debitFits),
                               lineAmountCell(p.creditText, p.credit, p.creditOdd, p.creditFits),
@@ -302,8 +353,11 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
         case PeriodRowKind::Cumulative: {
             const bool month = p.kind == PeriodRowKind::MonthTotal;
             row.kind = month ? RowKind::Subtotal : RowKind::Total;
-            ReportCell caption = ReportCell::Text(p.description);
-            caption.paper = month ? PeriodMonthTotalPaperText() : PeriodCumulativePaperText();
+            const int monthNumber = MonthMonth(p.monthText).toInt();
+            ReportCell caption = ReportCell::Text(MonthRowCaption(monthNumber, p.description));
+            caption.paper =
+                month ? PeriodMonthTotalPaperText(monthNumber) : PeriodCumulativePaperText(monthNumber);
+            caption.csv = CsvField(p.description);
             row.cells.insert(row.cells.end(),
                              {none, none, none, caption, none, ReportCell::Value(p.debit),
                               ReportCell::Value(p.credit), ReportCell::Value(std::nullopt), none});

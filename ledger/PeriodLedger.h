@@ -105,13 +105,16 @@ struct PeriodLedger {
 void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& months,
                        const QString& accountName, qint64 colorCode, const QString& label, PeriodLedger& out);
 
-// The labels of the total rows, as the CSV and the grid show them.
+// The labels of the total rows, as the CSV writes them.
 QString PeriodMonthTotalText(); // "月計"
 QString PeriodCumulativeText(); // "累計"
+// A month's total row as the grid shows it, the month before the label:
+// MonthRowCaption(4, "月計") is "4月 月計". The journal's month rows say the same.
+QString MonthRowCaption(int month, const QString& label);
 // The same as the page prints them, indented inside the description column
-// like the month ledger's totals.
-QString PeriodMonthTotalPaperText(); // "　　　　　　　　月　　計"
-QString PeriodCumulativePaperText(); // "　　　　　　　　累　　計"
+// like the month ledger's totals, 月　　計 where the month ledger has it.
+QString PeriodMonthTotalPaperText(int month); // "　　　　　 4月　月　　計"
+QString PeriodCumulativePaperText(int month); // "　　　　　 4月　累　　計"
 
 // ---- The report --------------------------------------------------------------
 
@@ -119,9 +122,11 @@ QString PeriodCumulativePaperText(); // "　　　　　　　　累　　計"
 QString PeriodLedgerTitle();
 // The ledger as a report: 日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票 (伝票
 // "MM-N/L", leading to the slip's line), the 月計 rows as subtotals and the 累計
-// rows as totals. The page prints the month ledger's table (no 部門, no 伝票)
-// under the account's name and the period. withAccount: a leading 科目 column
-// for CSV only (the year archive's one CSV of every account).
+// rows as totals ("4月 月計" on screen and paper, "月計" in CSV). The page
+// prints the month ledger's table (no 部門, no 伝票) under the account's name
+// and the period; CSV dates carry the year ("2014/04/02"). withAccount: a
+// leading 科目 column for CSV only (the year archive's one CSV of every
+// account), the contra account's column then headed 相手科目.
 Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount = false);
 
 // ---- CSV -------------------------------------------------------------------

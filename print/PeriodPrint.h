@@ -13,12 +13,12 @@
 class QPrinter;
 
 namespace PrintJob {
-// Labels of the 月計 and 累計 rows as the page prints them.
-inline QString PeriodMonthTotalLabel() {
-    return ledger::PeriodMonthTotalPaperText();
+// Labels of a month's 月計 and 累計 rows as the page prints them.
+inline QString PeriodMonthTotalLabel(int month) {
+    return ledger::PeriodMonthTotalPaperText(month);
 }
-inline QString PeriodCumulativeLabel() {
-    return ledger::PeriodCumulativePaperText();
+inline QString PeriodCumulativeLabel(int month) {
+    return ledger::PeriodCumulativePaperText(month);
 }
 } // namespace PrintJob
 

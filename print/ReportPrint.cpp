@@ -130,7 +130,7 @@ struct Carried {
     std::vector<QString> last;
 };
 
-int printReport(Canvas& g, const ledger::Report& report) {
+int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPages = nullptr) {
     using namespace FunctionM;
     const std::vector<size_t> columns = printedColumns(report);
     openTable(g, report, columns);
@@ -141,6 +141,8 @@ int printReport(Canvas& g, const ledger::Report& report) {
             HeaderAndFooter(g, report);
     };
     std::vector<size_t> rows;
+    if (rowPages)
+        rowPages->assign(report.rows.size(), 0);
     for (size_t i = 0; i < report.rows.size(); ++i)
         if (!report.rows[i].csvOnly && report.rows[i].onPaper)
             rows.push_back(i);
@@ -217,6 +219,19 @@ int printReport(Canvas& g, const ledger::Report& report) {
                 carried.last[i] = printed(report.columns[j], row.cells[j]);
         }
         add(cells);
+        if (rowPages)
+            (*rowPages)[at] = static_cast<int>(lPageLineNumber[0]);
+    }
+    // On a filled page the table reaches the foot's room: red lines that
+    // would not fit under the table, its last line left free (a red line
+    // stands lower than a row's text), go to the next page under its header
+    // rather than over the foot or off the paper.
+    const auto said = std::count_if(report.alarms.begin(), report.alarms.end(),
+                                    [](const QString& alarm) { return !alarm.isEmpty(); });
+    if (PageStyle::Current().options.fillPage && said > 0 && LinesLeftOnPage() <= said && !rows.empty()) {
+        for (qint64 k = LinesLeftOnPage(); k > 0; --k)
+            AddPrint(g, QString());
+        add(QStringList());
     }
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
@@ -233,13 +248,13 @@ int printReport(Canvas& g, const ledger::Report& report) {
 
 } // namespace
 
-int Print(Canvas& g, const ledger::Report& report) {
+int Print(Canvas& g, const ledger::Report& report, std::vector<int>* rowPages) {
     PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
     // The report's pages are numbered by themselves, counted by laying them out once.
     const bool counted = PageStyle::Current().options.pageNumbers && !numbering.byJob;
     if (counted)
         numbering = {0, PrintJob::CountPages(g, [&](Canvas& dry) { printReport(dry, report); }), false};
-    const int pages = printReport(g, report);
+    const int pages = printReport(g, report, rowPages);
     if (counted)
         numbering = {};
     FunctionM::gScreenX = 0;
@@ -269,7 +284,7 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
 } // namespace ReportPrint
 
 void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
-                      const ledger::Report& report) {
+                      const ledger::Report& report, std::vector<int>* rowPages) {
     painter.save();
     // The painter starts at the printable area's top left; work in points.
     const QRectF drawn = DrawingArea(device.pageLayout().fullRect(QPageLayout::Point), area);
@@ -279,7 +294,7 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
     QPainterCanvas canvas(painter, drawn.width() / scale, drawn.height() / scale);
     canvas.setColor(Qt::black);
     canvas.onNextPage = [&device] { return device.newPage(); };
-    ReportPrint::Print(canvas, report);
+    ReportPrint::Print(canvas, report, rowPages);
     painter.restore();
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -26,7 +27,9 @@ namespace ReportPrint {
 // numbers, 頁繰越 rows carrying the amount columns' sums of the lines since
 // the last totals (and a running column's last figure), the page filled.
 // Returns the number of pages used; resets the engine's origin shift.
-int Print(Canvas& g, const ledger::Report& report);
+// rowPages (when given) receives, for each row of the report, the page (from
+// 1) it is printed on, 0 for a row the paper leaves out.
+int Print(Canvas& g, const ledger::Report& report, std::vector<int>* rowPages = nullptr);
 
 // The page header (the month or the period, the title, the company) and the foot.
 void HeaderAndFooter(Canvas& g, const ledger::Report& report);
@@ -42,8 +45,9 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report);
 // The report's pages through a painter already begun on device, from its
 // current page (a caller that prints more after the table starts a new page
 // itself). area is the printable area in points.
+// rowPages as for ReportPrint::Print.
 void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
-                      const ledger::Report& report);
+                      const ledger::Report& report, std::vector<int>* rowPages = nullptr);
 
 // A page of the report's template that holds something else than its table
 // (a chart): the header and foot as the table's pages have them, drawn on the

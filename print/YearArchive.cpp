@@ -1,6 +1,7 @@
 #include "YearArchive.h"
 
 #include "Chart.h"
+#include "Journal.h"
 #include "LedgerCsv.h"
 #include "MonthReports.h"
 #include "MonthText.h"
@@ -10,6 +11,7 @@
 #include "PeriodLedger.h"
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
+#include "ReportPrint.h"
 #include "Trend.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 
 #include <QRegularExpression>
@@ -242,6 +245,63 @@ struct Account {
     qint64 debit = 0, credit = 0, closing = 0;
 };
 
+// The fiscal year's 仕訳帳 as --journal reads it from April to March, from the
+// months the archive has read already.
+ledger::Report yearJournal(const QString& basicPath, int fiscalYear, ledger::MonthCache& cache) {
+    const ledger::Month first{fiscalYear, 4}, last{fiscalYear + 1, 3};
+    ledger::SearchOptions options;
+    options.load = [&cache](const QString& basic, const QString& monthText) {
+        return cache.Month(basic, monthText);
+    };
+    return ledger::JournalReport(ledger::ReadJournal(basicPath, first, last, options), first, last);
+}
+
+// The journal on paper into `printed` (the archive's page setup, its pages
+// numbered through the file as the page options ask), then with its outline
+// into `finished`: one entry per month, opening the page of the month's first
+// row (its first line, or its 月計 where it has none). Empty when written;
+// otherwise why not (*writeProblem: the PDF itself could not be written).
+QString writeJournalPdf(const ledger::Report& journal, int fiscalYear, const QString& printSettings,
+                        const QString& printed, const QString& finished, int* pageCount, bool* writeProblem) {
+    *writeProblem = false;
+    std::vector<int> rowPages;
+    QString error;
+    const bool written = WritePdf(
+        printed, JournalDocumentTitle(fiscalYear), printSettings,
+        [&](QPagedPaintDevice& device, int resolution, const QRectF& area) {
+            QPainter painter;
+            if (!painter.begin(&device))
+                return false;
+            PaintReportPages(painter, device, resolution, area, journal, &rowPages);
+            painter.end();
+            return true;
+        },
+        &error);
+    if (!written || !endsLikePdf(printed)) {
+        *writeProblem = true;
+        return error;
+    }
+    std::vector<PdfOutline::Entry> outline;
+    int firstPage = 0; // of the month's first line or, without lines, its 月計
+    for (size_t i = 0; i < journal.rows.size() && i < rowPages.size(); ++i) {
+        const ledger::ReportRow& row = journal.rows[i];
+        if (row.kind != ledger::RowKind::Line && row.kind != ledger::RowKind::Subtotal)
+            continue; // 累計 and 合計 close a month, they never open one
+        if (firstPage == 0)
+            firstPage = rowPages[i];
+        if (row.kind == ledger::RowKind::Subtotal && row.cells.size() > 1) {
+            outline.push_back({ledger::MonthTextOfArgument(row.cells[1].text).left(8), firstPage});
+            firstPage = 0;
+        }
+    }
+    QString why;
+    if (!PdfOutline::AddOutline(printed, finished, outline, JournalDocumentTitle(fiscalYear), &why, pageCount,
+                                PageStyle::Current().company.name))
+        return why;
+    QFile::remove(printed);
+    return QString();
+}
+
 } // namespace
 
 QString PdfName(int fiscalYear) {
@@ -252,6 +312,15 @@ QString LedgerCsvName(int fiscalYear) {
 }
 QString TrialBalanceName(const QString& monthText) {
     return QStringLiteral("試算表_%1.csv").arg(ledger::MonthArgument(monthText));
+}
+QString JournalPdfName(int fiscalYear) {
+    return QStringLiteral("仕訳帳_%1.pdf").arg(fiscalYear);
+}
+QString JournalCsvName(int fiscalYear) {
+    return QStringLiteral("仕訳帳_%1.csv").arg(fiscalYear);
+}
+QString JournalDocumentTitle(int fiscalYear) {
+    return QStringLiteral("仕訳帳 %1年度").arg(fiscalYear);
 }
 QString BooksCheckName(int fiscalYear) {
     return QStringLiteral("帳簿チェック_%1.csv").arg(fiscalYear);
@@ -284,7 +353,7 @@ QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear) {
 QString ForeignEntry(const QString& folder, bool* isArchive) {
     static const QRegularExpression ours(QRegularExpression::anchoredPattern(QStringLiteral(
         "総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|月次(推移表|発生額)_\\d{4}\\.csv|"
-        "帳簿チェック_\\d{4}\\.csv|索引\\.csv|SHA256SUMS")));
+        "仕訳帳_\\d{4}\\.(pdf|csv)|帳簿チェック_\\d{4}\\.csv|索引\\.csv|SHA256SUMS")));
     bool sums = false;
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(
@@ -443,6 +512,10 @@ Result Write(const Options& o, const Progress& progress) {
     for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
         if (!encode(ledger::TrendCsvName(year, form), ledger::ReportCsv(ledger::TrendReport(trend, form))))
             return result;
+    // The year's 仕訳帳, its CSV as --journal writes it over the fiscal year.
+    const ledger::Report journal = yearJournal(o.basicPath, year, cache);
+    if (!encode(JournalCsvName(year), ledger::ReportCsv(journal)))
+        return result;
 
     // The working folder beside the target.
     if (stopAsked())
@@ -556,6 +629,29 @@ Result Write(const Options& o, const Progress& progress) {
             Status::Failed,
             QStringLiteral("PDF の頁数 %1 が印刷した頁数 %2 と合いません").arg(pageCount).arg(pagesPlanned));
 
+    // The journal's PDF beside the ledgers'.
+    if (stopAsked())
+        return end(Status::Stopped, stopMessage);
+    {
+        bool pdfProblem = false;
+        const QString why = writeJournalPdf(journal, year, o.printSettings,
+                                            work.file(QStringLiteral(".qt-") + JournalPdfName(year)),
+                                            work.file(JournalPdfName(year)), nullptr, &pdfProblem);
+        if (pdfProblem)
+            return end(
+                Status::Failed,
+                withReason(
+                    QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(JournalPdfName(year))),
+                    trialWriteProblem(work.path())));
+        if (!why.isEmpty()) {
+            if (const int code = trialWriteProblem(work.path()))
+                return writeFailed(JournalPdfName(year), code);
+            return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
+        }
+        if (const int code = syncPath(work.file(JournalPdfName(year))))
+            return writeFailed(JournalPdfName(year), code);
+    }
+
     // The index: where each account stands in the PDF and what it adds up to.
     QString index = IndexHeader();
     for (size_t i = 0; i < accounts.size(); ++i) {
@@ -579,6 +675,11 @@ Result Write(const Options& o, const Progress& progress) {
     if (!hashed)
         return end(Status::Failed,
                    QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(PdfName(year))));
+    const QByteArray journalSum = sha256OfFile(work.file(JournalPdfName(year)), &hashed);
+    if (!hashed)
+        return end(Status::Failed,
+                   QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(JournalPdfName(year))));
+    sums += journalSum + "  " + JournalPdfName(year).toUtf8() + '\n';
     for (const auto& [name, bytes] : csvFiles) {
         if (stopAsked())
             return end(Status::Stopped, stopMessage);

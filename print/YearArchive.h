@@ -1,8 +1,9 @@
 #pragma once
 // 年度アーカイブ: the fiscal year's books in one folder, for the tax accountant
 // and for keeping: the period ledger of every account as one PDF with an
-// outline, the same ledgers as one CSV, each month's 合計残高試算表, the
-// year's 月次推移表 (残高 and 発生額), an index and SHA256SUMS. The archive is
+// outline, the same ledgers as one CSV, the year's 仕訳帳 as a PDF with an
+// outline of its months and as CSV, each month's 合計残高試算表, the year's
+// 月次推移表 (残高 and 発生額), an index and SHA256SUMS. The archive is
 // written into a working folder beside the target and put into place only
 // when every file is complete and on the disk, so a failure or a stop leaves
 // no half archive behind. The archive never touches the books: a folder that
@@ -24,6 +25,9 @@ namespace YearArchive {
 QString PdfName(int fiscalYear);                    // 総勘定元帳_2014.pdf
 QString LedgerCsvName(int fiscalYear);              // 総勘定元帳_2014.csv
 QString TrialBalanceName(const QString& monthText); // 試算表_2014-04.csv
+QString JournalPdfName(int fiscalYear);             // 仕訳帳_2014.pdf
+QString JournalCsvName(int fiscalYear);             // 仕訳帳_2014.csv
+QString JournalDocumentTitle(int fiscalYear);       // 仕訳帳 2014年度
 QString IndexName();                                // 索引.csv
 QString BooksCheckName(int fiscalYear);             // 帳簿チェック_2014.csv
 QString ChecksumsName();                            // SHA256SUMS

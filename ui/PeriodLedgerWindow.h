@@ -3,12 +3,15 @@
 // the grid in the main list's look, the 月計 and 累計 rows of each month set
 // apart among the lines. The account list holds the chart's accounts in chart
 // order; the first and last month choose the period (within one fiscal year).
-// 印刷... prints it as the month ledgers are printed, CSV保存... writes its CSV.
+// 印刷... asks the page options as the ledger's print dialog does and prints
+// it as the month ledgers are printed; CSV保存... writes its CSV.
 
+#include "PageStyle.h"
 #include "PeriodLedger.h"
 #include "ReportWindow.h"
 #include "ViewList.h"
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -45,6 +48,14 @@ class PeriodLedgerWindow : public ReportWindow {
     std::optional<ledger::Period> CurrentPeriod() const { return m_period; }
 
     void Rebuild();
+
+    // Asked by 印刷... before the print dialog: the page options (頁番号,
+    // 頁繰越, 用紙いっぱい) as the ledger's print dialog has them, starting from
+    // those last chosen; false when the user cancels. Replaceable for tests.
+    std::function<bool(PageStyle::Options& options)> choosePageOptions;
+
+    // 印刷...: the page options, kept for every later print, then the print dialog.
+    void PrintWithPageOptions();
 
   protected:
     QString SuggestedCsvName() const override;

@@ -184,18 +184,19 @@ TEST_F(PeriodLedgerBooks, CsvRowsWithSlipColumnAndTotals) {
     EXPECT_EQ(ledger::PeriodLedgerCsv(cash),
               QStringLiteral("日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票\n"
                              ",,,前　期　繰　越,,1000,0,1000,\n"
-                             "04/02,売上,0,店頭売上,,300,0,1300,04-1/1\n"
-                             "04/03,諸口,0,\"材料, 釉薬\",A社,0,50,1250,04-2/2\n"
+                             "2014/04/02,売上,0,店頭売上,,300,0,1300,04-1/1\n"
+                             "2014/04/03,諸口,0,\"材料, 釉薬\",A社,0,50,1250,04-2/2\n"
                              ",,,月計,,300,50,,\n"
                              ",,,累計,,1300,50,,\n"
-                             "05/07,仕入,0,材料,,0,70,1180,05-1/1\n"
+                             "2014/05/07,仕入,0,材料,,0,70,1180,05-1/1\n"
                              ",,,月計,,0,70,,\n"
                              ",,,累計,,1300,120,,\n"));
     QString withAccount = ledger::PeriodLedgerCsvHeader(true);
     ledger::PeriodLedgerCsvLines(cash, true, [&](const QString& line) { withAccount += line; });
-    EXPECT_TRUE(withAccount.startsWith(QStringLiteral("科目,日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票\n"
-                                                      "現金,,,,前　期　繰　越,,1000,0,1000,\n"
-                                                      "現金,04/02,売上,0,店頭売上,,300,0,1300,04-1/1\n")));
+    EXPECT_TRUE(
+        withAccount.startsWith(QStringLiteral("科目,日付,相手科目,部門,摘要,摘要2,借方,貸方,残高,伝票\n"
+                                              "現金,,,,前　期　繰　越,,1000,0,1000,\n"
+                                              "現金,2014/04/02,売上,0,店頭売上,,300,0,1300,04-1/1\n")));
 }
 
 // Where the books disagree with a month's 繰越 file, the period ledger's

@@ -49,10 +49,10 @@ TEST_F(PeriodReportTest, LineAmountsShowTheBooksTextAndCountInCsv) {
         EXPECT_EQ(debit.value.has_value(), !c.text.isEmpty());
         EXPECT_EQ(debit.odd, c.odd);
         EXPECT_FALSE(report.rows[i + 1].cells[6].odd); // the other side's "0"
-        // The date's last five characters as the grid shows them; CSV without the padding.
+        // The date's last five characters as the grid shows them; CSV the whole date with its year.
         EXPECT_EQ(report.rows[i + 1].cells[0].text, QStringLiteral(" 4/ 3"));
         EXPECT_TRUE(csv[static_cast<qsizetype>(i) + 2].startsWith(
-            QStringLiteral("4/ 3,売上,0,入金,,%1,0,").arg(c.csv)))
+            QStringLiteral("2014/04/03,売上,0,入金,,%1,0,").arg(c.csv)))
             << csv[static_cast<qsizetype>(i) + 2].toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include "BooksFixture.h"
 #include "FunctionM.h"
 #include "LayoutEngine.h"
+#include "PageStyle.h"
 #include "ReportPrint.h"
 
 #include <QPrinter>
@@ -72,14 +73,16 @@ TEST_F(PeriodPrintTest, TotalsRowsUnderARuleAndThePeriodInTheHeader) {
         QString label;
         int line; // line of the page, the heading band being line 1
     };
-    const Expected rows[] = {{PrintJob::PeriodMonthTotalLabel(), 6},
-                             {PrintJob::PeriodCumulativeLabel(), 7},
-                             {PrintJob::PeriodMonthTotalLabel(), 9},
-                             {PrintJob::PeriodCumulativeLabel(), 10}};
+    // Each label names its month: April's, then May's.
+    const Expected rows[] = {{PrintJob::PeriodMonthTotalLabel(4), 6},
+                             {PrintJob::PeriodCumulativeLabel(4), 7},
+                             {PrintJob::PeriodMonthTotalLabel(5), 9},
+                             {PrintJob::PeriodCumulativeLabel(5), 10}};
     QVector<double> labelBaselines;
     for (const Op& op : g.texts())
-        if (op.text == PrintJob::PeriodMonthTotalLabel() || op.text == PrintJob::PeriodCumulativeLabel())
-            labelBaselines << op.y1;
+        for (const Expected& row : rows)
+            if (op.text == row.label && op.y1 == T + h * row.line - 2)
+                labelBaselines << op.y1;
     ASSERT_EQ(labelBaselines.size(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(labelBaselines[i], T + h * rows[i].line - 2) << i;
@@ -197,4 +200,57 @@ TEST_F(PeriodPrintTest, PageIsLaidOutAsTheMonthLedgers) {
         if (op.page == 1 && op.y1 < FunctionM::lPrintData[7] + FunctionM::lPrintData[4] && op.size == 10)
             headings << op.text;
     EXPECT_EQ(headings.join(QLatin1Char('|')), QStringLiteral("日付|科目|摘　　要| |借方|貸方|残高"));
+}
+
+// With 頁繰越, the rows at a page break carry the balance as it stands (the
+// last line's) and the debit lines' sum; the next page opens with the same.
+TEST_F(PeriodPrintTest, PageCarryRowsCarryTheRunningBalance) {
+    const ledger::PeriodLedger cash = Cash(50);
+    PageStyle::Style style = PageStyle::Current();
+    style.options.pageCarry = true;
+    const PageStyle::Scope scope(style);
+    RecordingCanvas g(728, 1030);
+    ASSERT_EQ(PeriodSlipPrint(g, cash), 2);
+    using namespace FunctionM;
+    const double left = lPrintData[6] + 30;
+    // The figures of the printed line at baseline y of a page, by column: the
+    // debit (5th) and the balance (7th), their digits joined.
+    auto figures = [&](int page, double y) {
+        QStringList columns(static_cast<qsizetype>(lSegmentNumber));
+        for (const Op& op : g.texts()) {
+            if (op.page != page || op.y1 != y || op.x1 < left)
+                continue;
+            int column = 0;
+            while (column + 1 < lSegmentNumber && op.x1 >= left + lSegmentSize[column + 1])
+                ++column;
+            columns[column] += op.text;
+        }
+        return columns;
+    };
+    double toNext = -1, fromPrevious = -1;
+    for (const Op& op : g.texts()) {
+        if (op.text == PrintJob::CarriedToNextLabel().trimmed() && op.page == 1)
+            toNext = op.y1;
+        if (op.text == PrintJob::CarriedFromPreviousLabel().trimmed() && op.page == 2)
+            fromPrevious = op.y1;
+    }
+    ASSERT_GT(toNext, 0);
+    ASSERT_GT(fromPrevious, 0);
+    // The balance of the line above the carried row, and the debits of the page's lines.
+    const QString balance = figures(1, toNext - lPrintData[4])[6];
+    ASSERT_FALSE(balance.isEmpty());
+    qint64 debits = 0;
+    int lines = 0;
+    for (double y = lPrintData[7] + 2 * lPrintData[4] - 2; y < toNext; y += lPrintData[4]) {
+        const QStringList row = figures(1, y);
+        if (row[2].startsWith(QStringLiteral("行"))) {
+            debits += QString(row[4]).remove(QLatin1Char(',')).toLongLong();
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 20);
+    const QStringList carried = figures(1, toNext);
+    EXPECT_EQ(carried[6], balance);
+    EXPECT_EQ(carried[4], ledger::FormatYen(debits));
+    EXPECT_EQ(figures(2, fromPrevious)[6], balance);
 }

@@ -141,7 +141,9 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     for (const QString& month : ledger::FiscalYearPeriod(2014).monthTexts())
         expectedFiles << YearArchive::TrialBalanceName(month);
     expectedFiles << "月次推移表_2014.csv"
-                  << "月次発生額_2014.csv";
+                  << "月次発生額_2014.csv"
+                  << "仕訳帳_2014.pdf"
+                  << "仕訳帳_2014.csv";
     QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
     files.sort();
     expectedFiles.sort();
@@ -227,7 +229,7 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     const QByteArray yearBytes = readAll(dir.filePath("総勘定元帳_2014.csv"));
     ASSERT_TRUE(yearBytes.startsWith(kBom));
     const QList<QStringList> year = csvRows(yearBytes);
-    EXPECT_EQ(year[0].join(','), QStringLiteral("科目,日付,科目,部門,摘要,摘要2,借方,貸方,残高,伝票"));
+    EXPECT_EQ(year[0].join(','), QStringLiteral("科目,日付,相手科目,部門,摘要,摘要2,借方,貸方,残高,伝票"));
     QString expectedYear = ledger::PeriodLedgerCsvHeader(true);
     for (const QString& a : accounts)
         ledger::PeriodLedgerCsvLines(ledgers[a], true, [&](const QString& line) { expectedYear += line; });
@@ -355,13 +357,13 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     // Only the months with books: April and May.
     QStringList files = QDir(target()).entryList(QDir::Files);
     files.sort();
-    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "月次推移表_2014.csv", "月次発生額_2014.csv", "索引.csv",
-                                  "総勘定元帳_2014.csv", "総勘定元帳_2014.pdf", "試算表_2014-04.csv",
-                                  "試算表_2014-05.csv"}));
+    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "仕訳帳_2014.csv", "仕訳帳_2014.pdf", "月次推移表_2014.csv",
+                                  "月次発生額_2014.csv", "索引.csv", "総勘定元帳_2014.csv",
+                                  "総勘定元帳_2014.pdf", "試算表_2014-04.csv", "試算表_2014-05.csv"}));
     const QByteArray year = readAll(target() + QStringLiteral("/総勘定元帳_2014.csv"));
     EXPECT_FALSE(year.startsWith(kBom));
     EXPECT_EQ(QString::fromUtf8(year).split('\n')[3],
-              QStringLiteral("現金,04/09,雑費,0,値引 ¥8 込,,0,108,5192,04-2/1"));
+              QStringLiteral("現金,2014/04/09,雑費,0,値引 ¥8 込,,0,108,5192,04-2/1"));
     EXPECT_EQ(QString::fromUtf8(readAll(target() + QStringLiteral("/索引.csv"))),
               QStringLiteral("科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高\n"
                              "現金,1,1,2,300,108,5192\n"

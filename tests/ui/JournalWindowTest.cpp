@@ -56,8 +56,8 @@ TEST_F(JournalWindowTest, MenuEntryOpensTheLedgerMonthAndShowShowsAnotherPeriod)
     ASSERT_EQ(j->JournalList->Cell.usedRows(), 4);
     EXPECT_EQ(j->JournalList->Cell.at(1, 2).trimmed(), QStringLiteral("2014-05-2/1"));
     EXPECT_EQ(j->JournalList->Cell.at(2, 2).trimmed(), QStringLiteral("2014-05-1/1"));
-    EXPECT_EQ(j->JournalList->Cell.at(3, 1).trimmed(), QStringLiteral("月計"));
-    EXPECT_EQ(j->JournalList->Cell.at(4, 1).trimmed(), QStringLiteral("累計"));
+    EXPECT_EQ(j->JournalList->Cell.at(3, 1).trimmed(), QStringLiteral("5月 月計"));
+    EXPECT_EQ(j->JournalList->Cell.at(4, 1).trimmed(), QStringLiteral("5月 累計"));
     EXPECT_EQ(j->JournalList->FooterCell[4].trimmed(), QStringLiteral("1,200"));
 
     j->FromMonth->setDate(QDate(2014, 4, 1));

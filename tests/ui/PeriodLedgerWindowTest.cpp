@@ -4,6 +4,7 @@
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
+#include "PageStyle.h"
 #include "aList.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ TEST_F(PeriodLedgerWindowTest, TotalsRowsAreSetApartInTheGrid) {
     emit w->PeriodList->MouseWheel(500);
     const int top = static_cast<int>(w->PeriodList->TopIndex);
     ASSERT_LE(top, 62);
-    EXPECT_EQ(w->PeriodList->Cell.at(62, 4), QStringLiteral("月計"));
+    EXPECT_EQ(w->PeriodList->Cell.at(62, 4), QStringLiteral("4月 月計"));
     EXPECT_EQ(backgroundOfLine(*w, 62 - top), PeriodLedgerWindow::MonthTotalColor());
     EXPECT_EQ(backgroundOfLine(*w, 63 - top), PeriodLedgerWindow::CumulativeColor());
     EXPECT_EQ(backgroundOfLine(*w, 65 - top), PeriodLedgerWindow::MonthTotalColor());
@@ -211,6 +212,7 @@ TEST_F(PeriodLedgerWindowTest, PrintGoesThroughTheLedgerPrintWithThePeriod) {
         printer.setOutputFileName(pdf);
         return true;
     };
+    w->choosePageOptions = [](PageStyle::Options&) { return true; }; // the options as they stand
     w->PrintButton->click();
     QProcess text;
     text.start(pdftotext, {pdf, "-"});
@@ -219,6 +221,68 @@ TEST_F(PeriodLedgerWindowTest, PrintGoesThroughTheLedgerPrintWithThePeriod) {
     for (const char* expected : {"2014年04月〜2014年05月", "現金", "行60", "材料 ¥ 込", "2,760"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// 印刷... asks the page options before the print dialog and keeps them for
+// the next print; the pages then have their numbers and 頁繰越 rows, the
+// balance carried as it stands. A cancelled question prints nothing.
+TEST_F(PeriodLedgerWindowTest, PrintAsksThePageOptionsAndKeepsThem) {
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // The options are saved in the user's settings: the test's own, put back after.
+    QStandardPaths::setTestModeEnabled(true);
+    struct Restore {
+        PageStyle::Style style = PageStyle::Current();
+        ~Restore() {
+            PageStyle::SaveOptions(style.options);
+            PageStyle::SetCurrent(style);
+        }
+    } restore;
+    auto w = open();
+    int printers = 0;
+    const QString pdf = dir.path() + QStringLiteral("/period.pdf");
+    w->choosePrinter = [&](QPrinter& printer) {
+        ++printers;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    PageStyle::Options offered;
+    w->choosePageOptions = [&](PageStyle::Options& options) {
+        offered = options;
+        return false;
+    };
+    w->PrintButton->click();
+    EXPECT_EQ(offered, PageStyle::Current().options); // the options as they stand
+    EXPECT_EQ(printers, 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    w->choosePageOptions = [&](PageStyle::Options& options) {
+        options = {true, true, false};
+        return true;
+    };
+    w->PrintButton->click();
+    EXPECT_EQ(printers, 1);
+    EXPECT_EQ(PageStyle::Current().options, (PageStyle::Options{true, true, false}));
+    QProcess text;
+    text.start(pdftotext, {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QString toNext, lineAbove;
+    for (qsizetype i = 1; i < lines.size() && toNext.isEmpty(); ++i)
+        if (lines[i].contains(QStringLiteral("次頁へ繰越"))) {
+            toNext = lines[i].simplified();
+            for (qsizetype k = i - 1; k >= 0 && lineAbove.isEmpty(); --k)
+                if (lines[k].contains(QStringLiteral("行")))
+                    lineAbove = lines[k].simplified();
+        }
+    ASSERT_FALSE(toNext.isEmpty());
+    ASSERT_FALSE(lineAbove.isEmpty());
+    // The carried row ends with the balance of the line above it.
+    EXPECT_EQ(toNext.section(QLatin1Char(' '), -1), lineAbove.section(QLatin1Char(' '), -1))
+        << toNext.toStdString() << " / " << lineAbove.toStdString();
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("1 / 2")));
 }
 
 TEST_F(PeriodLedgerWindowTest, MenuEntriesOpenThePeriodLedgerAndTheArchive) {

@@ -191,10 +191,14 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
         SCOPED_TRACE(QStringLiteral("row %1: %2").arg(i).arg(cells.join(QLatin1Char(','))).toStdString());
         if (row.inCsv) {
             ++c;
+            // A cell may be written otherwise in CSV (a date with its year, a
+            // month row's bare 月計).
             QStringList expected;
             for (size_t j = 0; j < report.columns.size(); ++j)
                 if (report.columns[j].inCsv)
-                    expected << cells[static_cast<qsizetype>(j)];
+                    expected << (j < row.cells.size() && !row.cells[j].csv.isEmpty()
+                                     ? plain(parseCsv(row.cells[j].csv + QLatin1Char('\n')).front().front())
+                                     : cells[static_cast<qsizetype>(j)]);
             QStringList written;
             for (const QString& field : csvRows[c])
                 written << plain(field);
@@ -216,8 +220,13 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
         ASSERT_LT(p, paper.size());
         for (size_t k = 0; k < onPaper.size(); ++k) {
             const bool once = continues && report.columns[onPaper[k]].onceForGroup;
-            EXPECT_EQ(paper[p][static_cast<qsizetype>(k)],
-                      once ? QString() : cells[static_cast<qsizetype>(onPaper[k])])
+            // The page's own caption where it has one (a period ledger's spaced 月　　計).
+            const size_t j = onPaper[k];
+            const QString printed = j < row.cells.size() && !row.cells[j].paper.isEmpty() &&
+                                            report.columns[j].kind == ledger::ColumnKind::Text
+                                        ? plain(row.cells[j].paper)
+                                        : cells[static_cast<qsizetype>(j)];
+            EXPECT_EQ(paper[p][static_cast<qsizetype>(k)], once ? QString() : printed)
                 << "printed column " << k + 1;
         }
         ++p;
