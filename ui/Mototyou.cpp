@@ -195,6 +195,9 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(Rectangle10, &RectangleShape::KeyActivated, this, [this] { Rectangle10_MouseDown(0, 0); });
     auto* changeMonth = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
     connect(changeMonth, &QShortcut::activated, this, [this] { Rectangle10_MouseDown(0, 0); });
+    // 再表示: the shown ledger built again from the books by hand.
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reload, &QShortcut::activated, this, &Mototyou::RefreshShownLedger);
 
     // The keyboard's round: the accounts, the list, 変更, 印刷, 終了.
     setTabOrder(MainButton, MainListScrollBar);
@@ -345,6 +348,13 @@ void Mototyou::ShowMonthPicker(bool change) {
 }
 
 void Mototyou::PushButton2_Pressed() {
+    // Without a chart there is no account to print: said before any dialog opens.
+    if (const QString problem =
+            m_session->dataFolder().isEmpty() ? QString() : DataFolder::ChartProblem(m_session->dataFolder());
+        !problem.isEmpty()) {
+        showProblem(problem);
+        return;
+    }
     // The print dialog is modal, so the grid cannot change while it reads it.
     PrintMenu menu(PrintSourceOfWindow(), this);
     menu.exec();

@@ -45,6 +45,8 @@ class PeriodLedgerWindow : public ReportWindow {
     std::optional<ledger::Period> CurrentPeriod() const { return m_period; }
 
     void Rebuild();
+    // The period's books read again, at the same place.
+    void ReloadBooks() override;
 
   protected:
     QString SuggestedCsvName() const override;
