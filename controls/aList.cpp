@@ -250,12 +250,9 @@ void aList::DrawCellText(Canvas& g, qint64 j, qint64 baseline, const QString& te
         declared > 0) {
         // Squeezed into the room of a text of the declared width, so that its
         // right end lines up with the padded amounts above and below.
-        const double room = g.textWidth(QString(declared, QLatin1Char('0')));
-        const double wide = g.textWidth(text);
-        if (wide > room) {
-            g.drawNarrowText(static_cast<double>(x), static_cast<double>(baseline), text, room / wide);
-            return;
-        }
+        DrawWholeText(g, static_cast<double>(x), static_cast<double>(baseline), text,
+                      g.textWidth(QString(declared, QLatin1Char('0'))));
+        return;
     }
     g.drawText(static_cast<double>(x), static_cast<double>(baseline), text);
 }

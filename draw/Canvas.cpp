@@ -36,6 +36,14 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans"));
 }
 
+void DrawWholeText(Canvas& g, double x, double y, const QString& text, double room) {
+    const double wide = g.textWidth(text);
+    if (room > 0 && wide > room)
+        g.drawNarrowText(x, y, text, room / wide);
+    else
+        g.drawText(x, y, text);
+}
+
 QPainterCanvas::QPainterCanvas(QPainter& painter, double width, double height)
     : m_painter(painter), m_width(width), m_height(height) {}
 

@@ -48,6 +48,10 @@ class Canvas {
     virtual bool nextPage() = 0;
 };
 
+// Draws the text with its left end at x, whole: narrowed to `room` when it is
+// wider. An amount is never cut to its grid column or its totals box.
+void DrawWholeText(Canvas& g, double x, double y, const QString& text, double room);
+
 // The installed font that stands in for a font the layouts name
 // ("アニト-Ｌ等幅" and "ヒラギノ明朝 Pro W3" are usually missing).
 QFont ResolveFont(const QString& name, double size, bool bold);

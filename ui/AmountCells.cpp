@@ -1,9 +1,12 @@
 #include "AmountCells.h"
 
 #include "BooksParser.h"
+#include "Canvas.h"
 #include "aList.h"
 
 #include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
 
 #include <vector>
 
@@ -24,4 +27,28 @@ void MarkOddAmounts(aList& list, std::initializer_list<int> columns) {
         }
         return QColor();
     };
+}
+
+void PaintAmount(Canvas& g, const QRectF& box, const QString& text) {
+    const double baseline = box.top() + (box.height() - g.textHeight()) / 2 + g.textAscent();
+    const double wide = g.textWidth(text);
+    if (wide <= box.width())
+        g.drawText(box.right() - wide, baseline, text);
+    else
+        DrawWholeText(g, box.left(), baseline, text, box.width());
+}
+
+bool AmountLabel::Narrowed() const {
+    return QFontMetricsF(font()).horizontalAdvance(text()) > contentsRect().width();
+}
+
+void AmountLabel::paintEvent(QPaintEvent* event) {
+    // An amount that fits is drawn as any label's text is.
+    if (!Narrowed())
+        return QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    QPainterCanvas g(painter, width(), height());
+    PaintAmount(g, QRectF(contentsRect()), text());
 }

@@ -1,5 +1,6 @@
 #include "BooksCheckWindow.h"
 
+#include "DataFolder.h"
 #include "MonthReports.h"
 #include "SlipWindow.h"
 
@@ -35,29 +36,44 @@ BooksCheckWindow::BooksCheckWindow(const QString& basicPath, const QString& mont
                    parent),
       m_basicPath(basicPath), m_monthText(monthText) {
     SetBooksFolder(basicPath);
-    m_result = ledger::CheckBooks(basicPath, ledger::Chart(basicPath), {monthText}, m_months);
-    const ledger::Report report = ledger::FindingsReport(m_result.findings, monthText);
-
-    AddLabel(QStringLiteral("Title"), report.title, {20, 16, 300, 34}, 24);
+    AddLabel(QStringLiteral("Title"), ledger::FindingsReport({}, monthText).title, {20, 16, 300, 34}, 24);
     AddBox(QStringLiteral("DateBox"), {425, 14, 265, 32}, QColor(242, 242, 242));
     DateField = AddLabel(QStringLiteral("DateField"), monthText, {431, 16, 250, 26}, 24);
     AddCsvButton({700, 14, 128, 36});
     AddCloseButton({836, 14, 128, 36});
-    const bool clean = m_result.findings.empty() && m_result.unreadableFiles.isEmpty();
-    Summary = AddLabel(QStringLiteral("Summary"), SummaryText(m_result), {20, 58, 944, 28}, 18, Qt::AlignLeft,
-                       clean ? Qt::black : AlarmColor());
+    Summary = AddLabel(QStringLiteral("Summary"), QString(), {20, 58, 944, 28}, 18, Qt::AlignLeft);
 
     AddGrid(QStringLiteral("FindingList"), {kGridLeft, kGridTop, kGridWidth, kGridHeight},
             ReportTotals::ByWindow);
     FindingList = Grid;
     FindingListScrollBar = GridScrollBar;
-    ShowReport(report);
+    Check();
 
     AddLabel(QStringLiteral("Hint"), QStringLiteral("伝票のある行をダブルクリックすると振替伝票を開きます"),
              {20, kGridTop + kGridHeight + 10, 944, 24}, 14, Qt::AlignRight, QColor(89, 89, 89));
 
     connect(this, &ReportWindow::SourceChosen, this,
             [this](const ledger::ReportSource&, qint64 r) { OpenFinding(r); });
+    FollowBooks(basicPath, {monthText});
+}
+
+void BooksCheckWindow::Check() {
+    // Without a chart every account would be 未登録科目: the window says what is missing instead.
+    const QString problem = m_basicPath.isEmpty() ? QString() : DataFolder::ChartProblem(m_basicPath);
+    ShowBooksProblem(problem);
+    m_result = problem.isEmpty()
+                   ? ledger::CheckBooks(m_basicPath, ledger::Chart(m_basicPath), {m_monthText}, m_months)
+                   : ledger::BooksCheckResult();
+    ShowReport(ledger::FindingsReport(m_result.findings, m_monthText));
+    const bool clean = m_result.findings.empty() && m_result.unreadableFiles.isEmpty();
+    Summary->setText(problem.isEmpty() ? SummaryText(m_result) : QString());
+    SetLabelColor(Summary, problem.isEmpty() && clean ? Qt::black : AlarmColor());
+}
+
+void BooksCheckWindow::ReloadBooks() {
+    const GridPlace place = Place();
+    Check();
+    RestorePlace(place);
 }
 
 bool BooksCheckWindow::OpenFinding(qint64 row) {

@@ -30,7 +30,11 @@ class BooksCheckWindow : public ReportWindow {
     // Opens the slip of finding `row` (from 1); false when it names none.
     bool OpenFinding(qint64 row);
 
+    // The month checked again as its books are now, at the same place.
+    void ReloadBooks() override;
+
   private:
+    void Check();
     QString m_basicPath, m_monthText;
     ledger::MonthCache m_months{2};
     ledger::BooksCheckResult m_result;

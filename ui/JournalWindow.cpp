@@ -78,7 +78,18 @@ bool JournalWindow::ShowPeriod(const ledger::Month& first, const ledger::Month& 
                       ? QString()
                       : QStringLiteral("読めない伝票ファイルがあります: %1")
                             .arg(m_lines.unreadableFiles.join(QStringLiteral("、"))));
+    FollowBooks(m_basicPath,
+                ledger::SearchMonthTexts(QDate(first.year, first.month, 1), QDate(last.year, last.month, 1)));
     return true;
+}
+
+void JournalWindow::ReloadBooks() {
+    const GridPlace place = Place();
+    const QDate from = FromMonth->date(), to = ToMonth->date(); // months chosen, not yet shown
+    ShowPeriod(m_first, m_last);
+    FromMonth->setDate(from);
+    ToMonth->setDate(to);
+    RestorePlace(place);
 }
 
 QWidget* JournalWindow::OpenSlip(qint64 row) {

@@ -29,6 +29,8 @@ class JournalWindow : public ReportWindow {
     // Reads and shows the months from first to last; false (the journal
     // unchanged, the reason in Note) when first is after last.
     bool ShowPeriod(const ledger::Month& first, const ledger::Month& last);
+    // The period shown read again, at the same place (not the months in the boxes, until 表示).
+    void ReloadBooks() override;
     // The lines shown, with their parsed months (for opening a slip).
     const ledger::SearchResult& Lines() const { return m_lines; }
     // Opens the slip of grid row `row`; nullptr when the row is no slip line.

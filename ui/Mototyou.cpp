@@ -49,9 +49,10 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kGreyText(89, 89, 89);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                  const QFont& font, Qt::Alignment alignment, const QColor& color) {
-    auto* label = new QLabel(text, parent);
+template <typename Label = QLabel>
+Label* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                 const QFont& font, Qt::Alignment alignment, const QColor& color) {
+    auto* label = new Label(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setFont(font);
@@ -136,17 +137,17 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
 
     const QFont totalsFont = ResolveFont(QStringLiteral("Anito L-Mono"), 16, false);
     Rectangle2 = makeRectangle(w, QStringLiteral("Rectangle2"), {880, 471, 142, 24}, Qt::white);
-    AllKasiTotal = makeLabel(w, QStringLiteral("AllKasiTotal"), QString(), {890, 473, 120, 22}, totalsFont,
-                             Qt::AlignRight, kBlack);
+    AllKasiTotal = makeLabel<AmountLabel>(w, QStringLiteral("AllKasiTotal"), QString(), {890, 473, 120, 22},
+                                          totalsFont, Qt::AlignRight, kBlack);
     Rectangle4 = makeRectangle(w, QStringLiteral("Rectangle4"), {739, 471, 142, 24}, Qt::white);
-    AllKariTotal = makeLabel(w, QStringLiteral("AllKariTotal"), QString(), {756, 473, 108, 22}, totalsFont,
-                             Qt::AlignRight, kBlack);
+    AllKariTotal = makeLabel<AmountLabel>(w, QStringLiteral("AllKariTotal"), QString(), {756, 473, 108, 22},
+                                          totalsFont, Qt::AlignRight, kBlack);
     Rectangle6 = makeRectangle(w, QStringLiteral("Rectangle6"), {880, 448, 142, 24}, QColor(216, 216, 216));
-    KasiTotal = makeLabel(w, QStringLiteral("KasiTotal"), QString(), {890, 450, 120, 22}, totalsFont,
-                          Qt::AlignRight, kBlack);
+    KasiTotal = makeLabel<AmountLabel>(w, QStringLiteral("KasiTotal"), QString(), {890, 450, 120, 22},
+                                       totalsFont, Qt::AlignRight, kBlack);
     Rectangle8 = makeRectangle(w, QStringLiteral("Rectangle8"), {739, 448, 142, 24}, QColor(216, 216, 216));
-    KariTotal = makeLabel(w, QStringLiteral("KariTotal"), QString(), {756, 450, 108, 22}, totalsFont,
-                          Qt::AlignRight, kBlack);
+    KariTotal = makeLabel<AmountLabel>(w, QStringLiteral("KariTotal"), QString(), {756, 450, 108, 22},
+                                       totalsFont, Qt::AlignRight, kBlack);
 
     MainButton = new CellButton(w);
     MainButton->setObjectName(QStringLiteral("MainButton"));
@@ -194,6 +195,9 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(Rectangle10, &RectangleShape::KeyActivated, this, [this] { Rectangle10_MouseDown(0, 0); });
     auto* changeMonth = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
     connect(changeMonth, &QShortcut::activated, this, [this] { Rectangle10_MouseDown(0, 0); });
+    // 再表示: the shown ledger built again from the books by hand.
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reload, &QShortcut::activated, this, &Mototyou::RefreshShownLedger);
 
     // The keyboard's round: the accounts, the list, 変更, 印刷, 終了.
     setTabOrder(MainButton, MainListScrollBar);
@@ -344,6 +348,13 @@ void Mototyou::ShowMonthPicker(bool change) {
 }
 
 void Mototyou::PushButton2_Pressed() {
+    // Without a chart there is no account to print: said before any dialog opens.
+    if (const QString problem =
+            m_session->dataFolder().isEmpty() ? QString() : DataFolder::ChartProblem(m_session->dataFolder());
+        !problem.isEmpty()) {
+        showProblem(problem);
+        return;
+    }
     // The print dialog is modal, so the grid cannot change while it reads it.
     PrintMenu menu(PrintSourceOfWindow(), this);
     menu.exec();

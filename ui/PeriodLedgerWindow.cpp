@@ -207,6 +207,13 @@ void PeriodLedgerWindow::Rebuild() {
     PrintButton->setEnabled(shown);
     CsvButton->setEnabled(shown);
     ShowReport(ledger::PeriodLedgerReport(m_ledger));
+    FollowBooks(m_basicPath, m_period ? m_period->monthTexts() : QStringList());
+}
+
+void PeriodLedgerWindow::ReloadBooks() {
+    const GridPlace place = Place();
+    Rebuild();
+    RestorePlace(place);
 }
 
 void PeriodLedgerWindow::PrintWithPageOptions() {

@@ -48,6 +48,8 @@ class PeriodLedgerWindow : public ReportWindow {
     std::optional<ledger::Period> CurrentPeriod() const { return m_period; }
 
     void Rebuild();
+    // The period's books read again, at the same place.
+    void ReloadBooks() override;
 
     // Asked by 印刷... before the print dialog: the page options (頁番号,
     // 頁繰越, 用紙いっぱい) as the ledger's print dialog has them, starting from

@@ -2,6 +2,7 @@
 
 #include "AmountCells.h"
 #include "BooksParser.h"
+#include "BooksWatcher.h"
 #include "FunctionM.h"
 #include "Grobal.h"
 #include "Ledger.h"
@@ -11,6 +12,7 @@
 #include "ScreenFit.h"
 #include "ViewList.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -158,6 +160,10 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& title, cons
         });
     }
 
+    // 再表示: the view built again from the books as they are now.
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reload, &QShortcut::activated, this, [this] { ReloadBooks(); });
+
     choosePrinter = [this](QPrinter& printer) { return AskPrinter(this, printer); };
     chooseCsvFile = [this](const QString& suggested) { return AskCsvTarget(this, suggested); };
     reportError = [this](const QString& message) { ShowProblem(this, message); };
@@ -242,7 +248,49 @@ bool ReportWindow::ChooseCell(qint64 row, qint64 column) {
     return true;
 }
 
+void ReportWindow::FollowBooks(const QString& basicPath, const QStringList& monthTexts) {
+    if (BooksWatcher* watcher = BooksWatcher::Of(this))
+        watcher->Follow(this, basicPath, monthTexts, [this] { ReloadBooks(); });
+}
+
+void ReportWindow::ShowBooksProblem(const QString& message) {
+    m_booksProblem = message;
+    if (!ProblemNotice && !message.isEmpty() && Grid) {
+        ProblemNotice = AddLabel(QStringLiteral("ProblemNotice"), QString(), Grid->geometry(), 24,
+                                 Qt::AlignHCenter, QColor(89, 89, 89));
+        ProblemNotice->setWordWrap(true);
+    }
+    if (ProblemNotice) {
+        ProblemNotice->setText(message);
+        ProblemNotice->setVisible(!message.isEmpty());
+    }
+    if (Grid)
+        Grid->setVisible(message.isEmpty());
+    if (GridScrollBar)
+        GridScrollBar->setVisible(message.isEmpty());
+}
+
+ReportWindow::GridPlace ReportWindow::Place() const {
+    return {GridScrollBar ? GridScrollBar->value() : 1, Grid ? Grid->ClickPosY : 0};
+}
+
+void ReportWindow::RestorePlace(const GridPlace& place, bool keepMark) {
+    if (!Grid || !GridScrollBar)
+        return;
+    GridScrollBar->setValue(place.top); // within the new range
+    Grid->TopIndex = GridScrollBar->value();
+    if (keepMark)
+        Grid->ClickPosY = place.marked <= Grid->Cell.usedRows() ? place.marked : 0;
+    Grid->update();
+}
+
 void ReportWindow::PrintButton_Pressed() {
+    // Nothing to print: said before the print dialog, not after it.
+    if (!m_booksProblem.isEmpty()) {
+        if (reportError)
+            reportError(m_booksProblem);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(ReportDocumentName(m_report));
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
@@ -260,6 +308,11 @@ QString ReportWindow::SuggestedCsvName() const {
 }
 
 void ReportWindow::CsvButton_Pressed() {
+    if (!m_booksProblem.isEmpty()) {
+        if (reportError)
+            reportError(m_booksProblem);
+        return;
+    }
     if (!chooseCsvFile)
         return;
     const std::optional<CsvTarget> target = chooseCsvFile(SuggestedCsvName());

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
@@ -76,6 +77,15 @@ class ReportWindow : public ViewWindow {
     // column leads to the row's account in that month.
     bool ChooseCell(qint64 row, qint64 column);
 
+    // 再表示 (F5), and what the books watcher calls when the view's books
+    // change on disk: the view built again from the books, keeping its place
+    // (the marked row and the scroll) where the rows are still there.
+    virtual void ReloadBooks() {}
+    // Why the view cannot be made from the books (no chart of accounts), in
+    // place of the grid; empty when there is nothing to say.
+    const QString& BooksProblem() const { return m_booksProblem; }
+    QLabel* ProblemNotice = nullptr;
+
     // Fits the window to the anchor's screen and centres it over the anchor's window.
     void PlaceOver(const QWidget* anchor);
     // Shrinks the layout by one factor when `available` (of `screen`) is
@@ -98,10 +108,26 @@ class ReportWindow : public ViewWindow {
     virtual QString SuggestedCsvName() const;
     // The data folder whose books CSV保存... never writes into.
     void SetBooksFolder(const QString& basicPath) { m_basicPath = basicPath; }
+    // The view follows these months of the books while it is open: the
+    // ledger window's books watcher calls ReloadBooks when they are written.
+    void FollowBooks(const QString& basicPath, const QStringList& monthTexts);
+    // Shows the message over the grid in place of the rows, and 印刷... and
+    // CSV保存... say it before any dialog opens; an empty message gives the grid back.
+    void ShowBooksProblem(const QString& message);
+    // Where the grid stands: its top row and the marked row.
+    struct GridPlace {
+        int top = 1;
+        qint64 marked = 0;
+    };
+    GridPlace Place() const;
+    // Back to the place after the rows were made anew: a shorter report shows
+    // its end, and a marked row that is gone is no longer marked.
+    void RestorePlace(const GridPlace& place, bool keepMark = true);
 
   private:
     ledger::Report m_report;
     QString m_basicPath;
+    QString m_booksProblem;
     ReportTotals m_totals = ReportTotals::InBand;
     std::vector<size_t> m_gridRows;
     ScreenFit* m_fit = nullptr;

@@ -6,6 +6,7 @@
 #include "Month.h"
 #include "OutputDialogs.h"
 #include "SlipWindow.h"
+#include "TypedDateEdit.h"
 #include "ViewList.h"
 
 #include <QApplication>
@@ -33,8 +34,8 @@ QDate monthStart(const QString& monthText) {
     return QDate(today.year(), today.month(), 1);
 }
 
-QDateEdit* dateEdit(QWidget* parent, const QString& name, const QDate& date, const QRect& geometry) {
-    auto* edit = new QDateEdit(date, parent);
+TypedDateEdit* dateEdit(QWidget* parent, const QString& name, const QDate& date, const QRect& geometry) {
+    auto* edit = new TypedDateEdit(date, parent);
     edit->setObjectName(name);
     // The months any ledger may be asked for, as on the command line.
     edit->setDateRange(QDate(ledger::Month::kFirstYear, 1, 1), QDate(ledger::Month::kLastYear, 12, 31));
@@ -78,6 +79,7 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
     label(QStringLiteral("〜"), {206, 14, 18, 30});
     ToDate =
         dateEdit(this, QStringLiteral("ToDate"), first.addDays(first.daysInMonth() - 1), {226, 14, 130, 30});
+    ToDate->setMonthEnd(true); // a month typed as the end is its last day, as --to reads it
     label(QStringLiteral("金額"), {380, 14, 40, 30});
     MinAmount = lineEdit(this, QStringLiteral("MinAmount"), {424, 14, 110, 30});
     MinAmount->setAlignment(Qt::AlignRight);
@@ -134,6 +136,11 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
                 ChooseRow(Grid->ClickPosY);
         });
     }
+    // A typed date that is no date is said at once; the field keeps it, in red.
+    for (TypedDateEdit* field : {FromDate, ToDate})
+        connect(field, &TypedDateEdit::Refused, this, [this](const QString& text) {
+            Message->setText(QStringLiteral("期間の日付が正しくありません: %1").arg(text.trimmed()));
+        });
     connect(SearchButton, &QPushButton::clicked, this, &SearchWindow::StartSearch);
     connect(CancelButton, &QPushButton::clicked, this, &SearchWindow::CancelSearch);
     connect(this, &ReportWindow::SourceChosen, this,
@@ -157,6 +164,13 @@ SearchWindow::~SearchWindow() {
 bool SearchWindow::StartSearch() {
     if (m_worker)
         return false;
+    // A date still being typed is taken first; one refused stops the search.
+    for (TypedDateEdit* field : {FromDate, ToDate})
+        if (!field->CommitTyped()) {
+            Message->setText(
+                QStringLiteral("期間の日付が正しくありません: %1").arg(field->TypedText().trimmed()));
+            return false;
+        }
     ledger::SearchRequest request;
     request.from = FromDate->date().toString(QStringLiteral("yyyy-MM-dd"));
     request.to = ToDate->date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -199,7 +213,13 @@ bool SearchWindow::StartSearch() {
         return false;
     }
 
+    RunSearch(q);
+    return true;
+}
+
+void SearchWindow::RunSearch(const ledger::SearchQuery& q) {
     m_query = q;
+    m_searched = true;
     m_cancel = false;
     SearchButton->setEnabled(false);
     LedgerButton->setEnabled(false);
@@ -228,7 +248,18 @@ bool SearchWindow::StartSearch() {
             CancelButton->show();
         }
     });
-    return true;
+}
+
+void SearchWindow::ReloadBooks() {
+    if (!m_searched)
+        return; // nothing listed yet
+    if (m_worker) {
+        m_reloadWanted = true; // once the running search is done
+        return;
+    }
+    m_reloadPlace = Place();
+    m_reloading = true;
+    RunSearch(m_query); // the query of the hits shown, whatever the fields hold now
 }
 
 void SearchWindow::CancelSearch() {
@@ -255,8 +286,16 @@ void SearchWindow::finishSearch() {
     LedgerButton->setEnabled(true);
     CsvButton->setEnabled(true);
     ShowReport(ledger::SearchReport(*m_result));
+    if (m_reloading)
+        RestorePlace(m_reloadPlace);
+    m_reloading = false;
     showSums();
+    FollowBooks(m_basicPath, ledger::SearchMonthTexts(m_query.from, m_query.to));
     emit searchFinished();
+    if (m_reloadWanted) {
+        m_reloadWanted = false;
+        ReloadBooks();
+    }
 }
 
 void SearchWindow::showSums() {

@@ -12,6 +12,7 @@
 #include "Ledger.h"
 #include "ReportWindow.h"
 #include "Search.h"
+#include "TypedDateEdit.h"
 
 #include <atomic>
 #include <functional>
@@ -46,8 +47,8 @@ class SearchWindow : public ReportWindow {
     // The progress bar and 中止 show once a search has run this long.
     int progressDelayMs = 300;
 
-    QDateEdit* FromDate;
-    QDateEdit* ToDate;
+    TypedDateEdit* FromDate; // a date typed over the field is taken whole, or refused in red
+    TypedDateEdit* ToDate;
     QLineEdit* MinAmount;
     QLineEdit* MaxAmount;
     QComboBox* AccountList; // すべて, then the chart's accounts
@@ -67,6 +68,8 @@ class SearchWindow : public ReportWindow {
     bool StartSearch();
     // 中止.
     void CancelSearch();
+    // The last search run again on the books as they are now, at the same place.
+    void ReloadBooks() override;
     bool isSearching() const { return m_worker != nullptr; }
     const ledger::SearchResult& Result() const { return *m_result; }
 
@@ -92,6 +95,7 @@ class SearchWindow : public ReportWindow {
     QString SuggestedCsvName() const override;
 
   private:
+    void RunSearch(const ledger::SearchQuery& query);
     void finishSearch();
     void showSums();
 
@@ -104,4 +108,8 @@ class SearchWindow : public ReportWindow {
     ledger::SearchQuery m_query;
     QThread* m_worker = nullptr;
     std::atomic<bool> m_cancel{false};
+    bool m_searched = false;     // a search has been run: its hits follow the books
+    bool m_reloading = false;    // the running search is a reload: the place is kept
+    bool m_reloadWanted = false; // the books changed while a search ran
+    GridPlace m_reloadPlace;
 };

@@ -71,7 +71,31 @@ bool SlipWindow::ShowSlip(std::shared_ptr<const ledger::ParsedMonth> month, int 
     setWindowTitle(QStringLiteral("振替伝票 %1 No.%2")
                        .arg(ledger::MonthArgument(m_month->monthText()))
                        .arg(m_sheet.number));
+    if (!m_month->basicPath().isEmpty())
+        FollowBooks(m_month->basicPath(), {m_month->monthText()});
     return true;
+}
+
+void SlipWindow::ReloadBooks() {
+    if (!m_month || m_month->basicPath().isEmpty())
+        return;
+    const GridPlace place = Place();
+    std::shared_ptr<const ledger::ParsedMonth> month = ledger::ParsedMonth::Load(
+        m_month->basicPath(), m_month->monthText(), m_month->divisionIndex(), m_month->divisionName());
+    if (ShowSlip(month, m_sheet.number, static_cast<int>(place.marked))) {
+        RestorePlace(place);
+        return;
+    }
+    // The slip is gone from the rewritten books: nothing of it is shown as if it were still there.
+    m_month = std::move(month);
+    const int number = m_sheet.number;
+    m_sheet = {};
+    ShowReport(ledger::SlipReport({}, {}));
+    DebitSum->clear();
+    CreditSum->clear();
+    EndNote->setText(
+        QStringLiteral("伝票 No.%1 はこの月の振替伝票にありません（書き換えられました）").arg(number));
+    SetLabelColor(EndNote, AlarmColor());
 }
 
 SlipWindow* ShowSlipWindow(QWidget* parent, std::shared_ptr<const ledger::ParsedMonth> month, int slipNumber,

@@ -25,6 +25,9 @@ class SlipWindow : public ReportWindow {
     const ledger::SlipSheet& Sheet() const { return m_sheet; }
     const std::shared_ptr<const ledger::ParsedMonth>& Month() const { return m_month; }
 
+    // The slip read again from its month's books, its line still marked.
+    void ReloadBooks() override;
+
     QLabel* NumberField;
     QLabel* DateField;
     ViewList* SlipList;

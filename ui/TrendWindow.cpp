@@ -188,7 +188,17 @@ void TrendWindow::ShowForm(ledger::TrendForm form) {
     MarkAccount(row);
 }
 
+void TrendWindow::ReloadBooks() {
+    const GridPlace place = Place();
+    ShowYear(m_trend.fiscalYear); // the marked account stays marked
+    RestorePlace(place, false);
+}
+
 void TrendWindow::Rebuild() {
+    QStringList months;
+    for (const ledger::Month& m : m_trend.months)
+        months << m.label();
+    FollowBooks(m_basicPath, months);
     const ledger::Report report = ledger::TrendReport(m_trend, m_form);
     setWindowTitle(report.title);
     YearLabel->setText(ledger::TrendPeriodText(m_trend.fiscalYear));

@@ -44,6 +44,8 @@ class TrendWindow : public ReportWindow {
     // Reads the year's books again for another fiscal year.
     void ShowYear(int fiscalYear);
     void ShowForm(ledger::TrendForm form);
+    // The year's books read again, the same account marked.
+    void ReloadBooks() override;
     // Marks grid row `row` (from 1) and draws its chart.
     void MarkAccount(qint64 row);
 

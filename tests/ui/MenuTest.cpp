@@ -1,5 +1,6 @@
 #include "Menu.h"
 #include "AboutWindow.h"
+#include "BooksWriter.h"
 #include "Grobal.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
@@ -101,6 +102,9 @@ TEST(AboutWindow, EscAndCtrlWCloseIt) {
 
 TEST(Menu, CommandsOpenTheAboutBoxAndThePrintDialog) {
     QTemporaryDir dir;
+    // Books with a chart: without one, printing says so before any dialog.
+    ASSERT_TRUE(
+        books::WriteChart(dir.path() + QLatin1Char('/'), {{QStringLiteral("現金"), QStringLiteral("0")}}));
     Mototyou w(dir.path());
     w.pickMonthAtOpening = false;
     w.show();
