@@ -74,6 +74,9 @@ void InstallMonthViews(Mototyou& window) {
         QObject::connect(a, &QAction::triggered, &window, [&window] { OpenBooksCheck(window); });
     }
     window.MainList->installEventFilter(new LedgerLineDoubleClick(window));
+    // Return on the marked line opens its slip, as a double-click does.
+    QObject::connect(window.MainList, &aList::RowChosen, &window,
+                     [&window](qint64 row) { OpenSlipOfRow(window, row); });
 }
 
 TrialBalanceWindow* OpenTrialBalance(Mototyou& window) {
