@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -104,9 +105,12 @@ TEST(aListRowKeys, ReturnAndEnterChooseTheMarkedRowOnly) {
     // A press on the list hands the keyboard to its stand-in.
     QWidget other(&f.host);
     other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
     other.setFocus();
     ASSERT_EQ(f.host.focusWidget(), &other);
-    QTest::mouseClick(f.list, Qt::LeftButton, {}, QPoint(30, 23 + 23 * 2 + 5));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 23 + 23 * 2 + 5),
+                      f.list->mapToGlobal(QPointF(30, 74)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.list, &press);
     EXPECT_EQ(f.host.focusWidget(), f.bar);
-    EXPECT_EQ(f.list->ClickPosY, 3);
+    EXPECT_EQ(f.list->ClickPosY, f.list->TopIndex + 2); // the third line shown
 }

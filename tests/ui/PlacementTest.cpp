@@ -5,6 +5,7 @@
 #include "LedgerWindowFixture.h"
 
 #include "AboutWindow.h"
+#include "BooksCheckWindow.h"
 #include "JournalWindow.h"
 #include "Menu.h"
 #include "MonthViews.h"

@@ -26,13 +26,14 @@
 namespace {
 
 // What the user sees open: the visible windows' titles (the slip's names
-// its number), the ledger window's account and month, and the slip's marked line.
-QString Outcome(const Mototyou& w) {
+// its number), the ledger window's account and month, and the marked line of
+// a slip that was opened (not of the window whose keys are tried).
+QString Outcome(const Mototyou& w, const QWidget* tried = nullptr) {
     QStringList seen;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top != &w) {
             QString title = top->windowTitle();
-            if (auto* slip = qobject_cast<SlipWindow*>(top))
+            if (auto* slip = qobject_cast<SlipWindow*>(top); slip && slip != tried)
                 title += QStringLiteral(" line %1").arg(slip->SlipList->ClickPosY);
             seen << title;
         }
@@ -41,9 +42,12 @@ QString Outcome(const Mototyou& w) {
            w.DateField->text();
 }
 
+// A double-click on the cell where the user sees it (a window shrunk to its
+// screen shows its grid shrunk).
 void DoubleClickRow(aList* list, qint64 row, qint64 column) {
-    const QPoint at(static_cast<int>((list->ColumnLeft(column) + list->ColumnLeft(column + 1)) / 2),
-                    static_cast<int>(list->LineTop(row - list->TopIndex) + list->LinePitch() / 2));
+    const double f = list->LayoutFactor();
+    const QPoint at(static_cast<int>((list->ColumnLeft(column) + list->ColumnLeft(column + 1)) / 2.0 * f),
+                    static_cast<int>((list->LineTop(row - list->TopIndex) + list->LinePitch() / 2.0) * f));
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, list->mapToGlobal(at), Qt::LeftButton,
@@ -119,7 +123,9 @@ TEST_F(WindowKeysTest, ArrowsMoveTheMarkReturnOpensWhatADoubleClickOpensEscAndCt
         {"period ledger",
          [](Mototyou& w) -> QWidget* {
              Menu::Instance()->Entry(QStringLiteral("PeriodLedger"))->trigger();
-             return Child<PeriodLedgerWindow>(w);
+             auto* period = Child<PeriodLedgerWindow>(w);
+             period->SelectPeriod(2014, 5, 2014, 5); // 前月繰越, then May's lines
+             return period;
          },
          grid, onGrid, 4, true},
         {"journal",
@@ -159,15 +165,16 @@ TEST_F(WindowKeysTest, ArrowsMoveTheMarkReturnOpensWhatADoubleClickOpensEscAndCt
 
         // What a double-click on the second row opens.
         DoubleClickRow(list, 2, c.column);
-        const QString byClick = Outcome(*w);
+        const QString byClick = Outcome(*w, window);
         CloseSecondaryWindows(*w);
+        clickButton(*w, 1, 1); // the ledger window as it was
         window = c.open(*w);
         list = c.list(window);
         QWidget* keys = c.keys(window);
         QApplication::setActiveWindow(window);
         keys->setFocus();
         ASSERT_TRUE(keys->hasFocus());
-        const QString before = Outcome(*w);
+        const QString before = Outcome(*w, window);
         EXPECT_EQ(byClick != before, c.leads) << byClick.toStdString();
 
         // Nothing marked: ↓ marks the first line in view; then row by row, never past the ends.
@@ -185,12 +192,14 @@ TEST_F(WindowKeysTest, ArrowsMoveTheMarkReturnOpensWhatADoubleClickOpensEscAndCt
             QTest::keyClick(keys, s.key);
             EXPECT_EQ(list->ClickPosY, s.marked) << s.key;
         }
-        EXPECT_EQ(Outcome(*w), before) << "the arrows open nothing";
+        EXPECT_EQ(Outcome(*w, window), before) << "the arrows open nothing";
+        ASSERT_EQ(list->ClickPosY, 2);
         QTest::keyClick(keys, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(Outcome(*w), byClick) << "Return opens what the double-click opened";
+        EXPECT_EQ(Outcome(*w, window), byClick) << "Return opens what the double-click opened";
         if (c.leads) {
             CloseSecondaryWindows(*w);
+            clickButton(*w, 1, 1);
             window = c.open(*w);
             list = c.list(window);
             keys = c.keys(window);
@@ -199,9 +208,10 @@ TEST_F(WindowKeysTest, ArrowsMoveTheMarkReturnOpensWhatADoubleClickOpensEscAndCt
             list->ClickPosY = 1;
             list->ClickPosX = c.column;
             QTest::keyClick(keys, Qt::Key_Down);
+            ASSERT_EQ(list->ClickPosY, 2);
             QTest::keyClick(keys, Qt::Key_Enter, Qt::KeypadModifier);
             QApplication::processEvents();
-            EXPECT_EQ(Outcome(*w), byClick) << "Enter as Return";
+            EXPECT_EQ(Outcome(*w, window), byClick) << "Enter as Return";
         }
 
         // Esc and Ctrl+W put a secondary window away (the ledger window stays).
