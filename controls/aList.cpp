@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -269,6 +270,9 @@ void aList::GetReady() {
 void aList::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
+    // The keys then follow the row the user has just marked.
+    if (m_standIn && focusPolicy() == Qt::NoFocus)
+        m_standIn->setFocus(Qt::MouseFocusReason);
     const QPoint pos = ToLayout(event->position()).toPoint();
     ClickCell(pos.x(), pos.y());
 }
@@ -478,7 +482,72 @@ QString aList::KeyText(const QKeyEvent& event) {
     }
 }
 
+qint64 aList::LinesInView() const {
+    const qint64 pitch = LinePitch();
+    if (pitch <= 0)
+        return 1;
+    return std::max<qint64>((LayoutHeight() - 2 - headerheight) / pitch, 1);
+}
+
+bool aList::RowKey(int key) {
+    if (EditMode != 1)
+        return false;
+    const qint64 last = Cell.usedRows();
+    const bool marked = ClickPosY >= 1 && ClickPosY <= last;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!marked)
+            return false;
+        emit RowChosen(ClickPosY);
+        return true;
+    }
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || last < 1)
+        return false;
+    ClickPosY = marked ? std::clamp<qint64>(ClickPosY + (key == Qt::Key_Up ? -1 : 1), 1, last)
+                       : std::clamp<qint64>(TopIndex, 1, last);
+    // Scrolled the least that brings the marked row wholly into view.
+    const qint64 lines = LinesInView();
+    qint64 top = TopIndex;
+    if (ClickPosY < top)
+        top = ClickPosY;
+    else if (ClickPosY >= top + lines)
+        top = ClickPosY - lines + 1;
+    if (top != TopIndex) {
+        if (ScrollBar) {
+            ScrollBar->setValue(static_cast<int>(top));
+            top = ScrollBar->value(); // within the bar's range
+        }
+        TopIndex = top;
+    }
+    MoveCell(ClickPosY, ClickPosX); // as a click on the row
+    return true;
+}
+
+void aList::TakeRowKeysFrom(QWidget* standIn) {
+    if (m_standIn)
+        m_standIn->removeEventFilter(this);
+    m_standIn = standIn;
+    if (standIn)
+        standIn->installEventFilter(this);
+}
+
+namespace {
+bool plainKey(const QKeyEvent& event) {
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+} // namespace
+
+void aList::keyPressEvent(QKeyEvent* event) {
+    if (plainKey(*event) && RowKey(event->key()))
+        return event->accept();
+    ScalableControl::keyPressEvent(event);
+}
+
 bool aList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_standIn && m_standIn && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (plainKey(*key) && RowKey(key->key()))
+            return true;
+    }
     if (watched == TextField && event->type() == QEvent::KeyPress) {
         const QString key = KeyText(*static_cast<QKeyEvent*>(event));
         if (!key.isEmpty())

@@ -103,6 +103,19 @@ class aList : public ScalableControl {
     // The key text KeyPress expects for a key event: Enter 3, Return 13,
     // arrows 28 to 31, otherwise the typed text (empty for a bare modifier).
     static QString KeyText(const QKeyEvent& event);
+
+    // A list of rows (EditMode 1) from the keyboard: ↑ and ↓ move the marked
+    // row within the used rows and scroll it into view (with nothing marked,
+    // either marks the first line in view); Return and Enter choose the
+    // marked row (RowChosen), as a double-click does. True when the key was
+    // the list's; an empty list leaves every key to its host.
+    bool RowKey(int key);
+    // The widget that stands for the list in the window's Tab round (the
+    // host's scroll bar, when the list itself takes no focus): its ↑, ↓,
+    // Return and Enter go to RowKey, and a press on the list gives it the focus.
+    void TakeRowKeysFrom(QWidget* standIn);
+    // Body lines wholly in view.
+    virtual qint64 LinesInView() const;
     // Hosts that want in-place editing install the grid as the editor's event
     // filter; it passes each key to KeyPress and swallows it when told to.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,11 +125,14 @@ class aList : public ScalableControl {
     // Wheel movement in whole lines, positive towards later rows; the grid
     // does not scroll itself, the host moves its scroll bar.
     void MouseWheel(int deltaY);
+    // Return or Enter on the marked row.
+    void RowChosen(qint64 row);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     enum class SpecKind { Widths, Headers, Masks, DrawUps };
@@ -128,4 +144,5 @@ class aList : public ScalableControl {
     qint64 WidthOf(qint64 j) const;
 
     int m_wheelAngle = 0; // eighths of a degree not yet turned into lines
+    QWidget* m_standIn = nullptr;
 };

@@ -450,7 +450,7 @@ std::vector<ReportColumn> SearchColumns() {
             column(QStringLiteral("借方金額"), ColumnKind::Amount, 12, 11),
             column(QStringLiteral("貸方科目"), ColumnKind::Text, 14, 12),
             column(QStringLiteral("貸方金額"), ColumnKind::Amount, 12, 11),
-            column(QStringLiteral("摘　　要"), ColumnKind::Text, 22, 22),
+            column(QStringLiteral("摘　　要"), ColumnKind::Text, 29, 22), // as wide as the ledger's
             column(QStringLiteral("摘要2"), ColumnKind::Text, 12, 10),
             column(QStringLiteral("部門"), ColumnKind::Text, 4, 0)};
 }

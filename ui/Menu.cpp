@@ -15,11 +15,11 @@ Menu::Menu(QWidget* parent) : QMenuBar(parent) {
     Constructor();
 }
 
+// Two menus, each reached with Alt and its access key; no untitled menu
+// stands before them for Alt to land on.
 void Menu::Constructor() {
-    Untitled0();
     Untitled1();
     Untitled2();
-    Untitled3();
 }
 
 QAction* Menu::AddItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& shortcut) {
@@ -31,17 +31,16 @@ QAction* Menu::AddItem(QMenu* menu, const QString& name, const QString& text, co
         action->setShortcut(shortcut);
     }
     action->setObjectName(name);
+    // An entry without a text would be a blank line in the menu.
+    if (text.isEmpty())
+        action->setVisible(false);
     // Entries are enabled by the ledger window only; the quit entry by the platform.
     action->setEnabled(false);
     return action;
 }
 
-void Menu::Untitled0() {
-    addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu4"));
-}
-
 void Menu::Untitled1() {
-    addMenu(QStringLiteral("ファイル"))->setObjectName(QStringLiteral("UntitledMenu2"));
+    addMenu(QStringLiteral("ファイル(&F)"))->setObjectName(QStringLiteral("UntitledMenu2"));
     QMenu* file = MenuNamed(QStringLiteral("UntitledMenu2"));
     AddItem(file, QStringLiteral("FileOpenData"), QStringLiteral("データフォルダを開く..."),
             QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -68,7 +67,7 @@ void Menu::Untitled1() {
 }
 
 void Menu::Untitled2() {
-    addMenu(QStringLiteral("編集"))->setObjectName(QStringLiteral("UntitledMenu0"));
+    addMenu(QStringLiteral("編集(&E)"))->setObjectName(QStringLiteral("UntitledMenu0"));
     QMenu* edit = MenuNamed(QStringLiteral("UntitledMenu0"));
     AddItem(edit, QStringLiteral("EditUndo"), QStringLiteral("取り消し"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     AddItem(edit, QStringLiteral("UntitledMenu1"), QStringLiteral("-"));
@@ -83,10 +82,6 @@ void Menu::Untitled2() {
     AddItem(edit, QStringLiteral("AppleU"), QStringLiteral("ミナセルについて..."))
         ->setMenuRole(QAction::AboutRole);
     AddItem(edit, QStringLiteral("UntitledMenu6"), QString())->setMenuRole(QAction::ApplicationSpecificRole);
-}
-
-void Menu::Untitled3() {
-    addMenu(QString())->setObjectName(QStringLiteral("UntitledMenu5"));
 }
 
 QAction* Menu::Entry(const QString& name) const {

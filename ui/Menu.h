@@ -1,9 +1,8 @@
 #pragma once
-// The menu bar: ファイル (データフォルダを開く..., 会社情報..., 用紙設定..., 印刷..., 試算表...,
-// 帳簿チェック..., 期間元帳..., 月次推移表..., 仕訳帳..., 年度アーカイブ..., 書き出し..., 検索..., 終了),
-// 編集 (inert edit entries, and
-// ミナセルについて... where the platform has no application menu).
-// Entries are found by name (their objectName).
+// The menu bar, each menu reached with Alt and its access key: ファイル(F) (データフォルダを開く...,
+// 会社情報..., 用紙設定..., 印刷..., 試算表..., 帳簿チェック..., 期間元帳..., 月次推移表..., 仕訳帳...,
+// 年度アーカイブ..., 書き出し..., 検索..., 終了), 編集(E) (inert edit entries, and ミナセルについて... where
+// the platform has no application menu). Entries are found by name (their objectName).
 
 #include <QMenuBar>
 
@@ -21,10 +20,8 @@ class Menu : public QMenuBar {
     QMenu* MenuNamed(const QString& name) const;
 
     void Constructor();
-    void Untitled0();
-    void Untitled1();
-    void Untitled2();
-    void Untitled3();
+    void Untitled1(); // ファイル(F)
+    void Untitled2(); // 編集(E)
 
   private:
     explicit Menu(QWidget* parent = nullptr);

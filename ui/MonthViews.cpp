@@ -29,7 +29,8 @@ class LedgerLineDoubleClick : public QObject {
         // longer a Mototyou then.
         if (watched == m_list && event->type() == QEvent::MouseButtonDblClick) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int y = mouse->position().toPoint().y();
+            // In the grid's layout pixels: a shrunk window shows its rows shrunk.
+            const int y = m_window.MainList->ToLayout(mouse->position()).toPoint().y();
             if (mouse->button() == Qt::LeftButton && y > m_window.MainList->headerheight)
                 OpenSlipOfRow(m_window, m_window.MainList->RowAt(y));
         }
@@ -74,6 +75,9 @@ void InstallMonthViews(Mototyou& window) {
         QObject::connect(a, &QAction::triggered, &window, [&window] { OpenBooksCheck(window); });
     }
     window.MainList->installEventFilter(new LedgerLineDoubleClick(window));
+    // Return on the marked line opens its slip, as a double-click does.
+    QObject::connect(window.MainList, &aList::RowChosen, &window,
+                     [&window](qint64 row) { OpenSlipOfRow(window, row); });
 }
 
 TrialBalanceWindow* OpenTrialBalance(Mototyou& window) {

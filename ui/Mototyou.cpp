@@ -131,6 +131,8 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     MainListScrollBar->setPageStep(10);
     MainListScrollBar->setTracking(false);              // the list follows when the thumb is let go
     MainListScrollBar->setFocusPolicy(Qt::StrongFocus); // the keys scroll the list
+    // The list's stop in the Tab round: ↑ and ↓ there move the marked line.
+    MainList->TakeRowKeysFrom(MainListScrollBar);
     auto* scrollBarStyle = new LedgerScrollBarStyle;
     scrollBarStyle->setParent(MainListScrollBar);
     MainListScrollBar->setStyle(scrollBarStyle);
@@ -283,8 +285,9 @@ void Mototyou::Event_Opening() {
     // 7. The grid.
     MainList->ColumnCount = 8;
     MainList->RowCount = 11;
-    MainList->ColumnWidths(QStringLiteral("5,12,1,29,6,13,13,13"));
-    MainList->ColumnHeaders(QStringLiteral("日付,科目,,摘　　　要,,借方,貸方,残高"));
+    // 部門 holds one digit but is as wide as its heading.
+    MainList->ColumnWidths(QStringLiteral("5,12,4,29,6,13,13,13"));
+    MainList->ColumnHeaders(QStringLiteral("日付,科目,部門,摘　　　要,摘要2,借方,貸方,残高"));
     MainList->ColumnMasks(QStringLiteral("@,@,@,@,@,@,@"));
     MainList->DrawUp(QStringLiteral("r0,l,l,l,l,l,r0"));
     KeepAmountsWhole(*MainList, {6, 7, 8});
@@ -343,6 +346,8 @@ void Mototyou::ShowMonthPicker(bool change) {
     // On the ledger window's screen, shrunk like it when the screen is small.
     ScreenFit fit(&picker, &picker);
     fit.FitToScreen(screen());
+    if (isVisible())
+        PlaceWindowOver(&picker, this);
     picker.exec();
     activateWindow(); // the keyboard carries on in the ledger window
 }
@@ -420,7 +425,21 @@ void Mototyou::RefreshShownLedger() {
     if (m_shownCol == 0)
         return; // an empty list waits for a click
     int top = MainListScrollBar->value();
+    // The marked line stays marked where the new ledger still holds it.
+    const qint64 marked = MainList->ClickPosY;
+    const std::optional<ledger::SlipRef> markedLine =
+        marked >= 1 && static_cast<size_t>(marked) < m_rowSources.size()
+            ? std::optional(m_rowSources[static_cast<size_t>(marked)])
+            : std::nullopt;
     ShowAccount(m_shownCol, m_shownRow);
+    if (markedLine && marked == 1)
+        MainList->ClickPosY = 1; // the carried-forward row
+    else if (markedLine)
+        for (size_t row = 2; row < m_rowSources.size(); ++row)
+            if (m_rowSources[row] == *markedLine) {
+                MainList->ClickPosY = static_cast<qint64>(row);
+                break;
+            }
     // Past the end of a shorter ledger, the list comes back to show its end.
     const int lastRow = MainList->Cell.usedRows();
     if (top > lastRow)
@@ -449,12 +468,12 @@ void Mototyou::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
-// Every line of a long ledger can be brought into view: the last row may
-// become the last visible line.
+// The list scrolls until its last row is the last visible line, and no
+// further: a short ledger never scrolls into empty rows.
 void Mototyou::WidenScrollRange() {
     const int lastRow = MainList->Cell.usedRows();
     const int visibleAfterTop = static_cast<int>(std::max<qint64>(MainList->RowCount, 0));
-    MainListScrollBar->setMaximum(std::max(kScrollMaximum, lastRow - visibleAfterTop));
+    MainListScrollBar->setMaximum(std::max(1, lastRow - visibleAfterTop));
 }
 
 bool Mototyou::Rectangle10_MouseDown(int, int) {
@@ -496,6 +515,8 @@ bool Mototyou::_Search_Action() {
             return ShowLedgerLine(month, account, line);
         };
     }
+    if (!m_searchWindow->isVisible())
+        m_searchWindow->PlaceOver(this); // over the ledger window wherever it is now
     m_searchWindow->show();
     m_searchWindow->raise();
     m_searchWindow->activateWindow();
@@ -620,6 +641,7 @@ void Mototyou::MainListClear() {
     m_shownCol = m_shownRow = 0;
     m_session->clearShownLedger();
     ledger::ClearLedgerTables(MainList->Cell, Grobal::gFileReadRecord);
+    MainList->ClickPosY = 0; // no line of the emptied list stays marked
     m_recordSources.clear();
     m_rowSources.clear();
     MainList->aListRefresh();

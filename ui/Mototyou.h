@@ -127,7 +127,8 @@ class Mototyou : public QMainWindow, public CalendarHost {
     ScreenFit* screenFit() const { return m_screenFit; }
     BooksWatcher* booksWatcher() const { return m_booksWatcher; }
 
-    // The grid's design scroll range ends here; a longer ledger widens it.
+    // The empty grid's design scroll range; a shown ledger scrolls exactly
+    // to its last line.
     static constexpr int kScrollMaximum = 90;
 
     // What the print job reads of this window: the month, the displayed

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Month.h"
+#include "SlipWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,11 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
     if (!m_accounts.empty()) // the first account of the chart to begin with
         AccountList->setCurrentRow(0);
 
+    // A line leads to its slip, as a ledger line in the ledger window does.
+    connect(this, &ReportWindow::SourceChosen, this, [this](const ledger::ReportSource& source, qint64) {
+        if (source.leadsToSlip())
+            ShowSlipWindow(this, m_cache.Month(m_basicPath, source.monthText), source.slip, source.line);
+    });
     connect(AccountList, &QListWidget::currentRowChanged, this, &PeriodLedgerWindow::Rebuild);
     connect(FirstMonth, &QComboBox::currentIndexChanged, this, &PeriodLedgerWindow::Rebuild);
     connect(LastMonth, &QComboBox::currentIndexChanged, this, &PeriodLedgerWindow::Rebuild);

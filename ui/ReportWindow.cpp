@@ -180,6 +180,8 @@ void ReportWindow::AddGrid(const QString& name, const QRect& geometry, ReportTot
     GridScrollBar->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
     Grid->AttachScrollBar(GridScrollBar);
     connect(Grid, &ViewList::RowDoubleClicked, this, [this](qint64 r) { ChooseRow(r); });
+    connect(Grid, &aList::RowChosen, this, [this](qint64 r) { ChooseRow(r); });
+    Grid->setFocus(); // the arrows move the mark as soon as the window opens
 }
 
 QPushButton* ReportWindow::AddPrintButton(const QRect& geometry) {

@@ -39,6 +39,46 @@ double ScreenFit::FactorFor(QSize layout, QSize chrome, QSize area) {
     return std::max(factor, kSmallestFactor);
 }
 
+QRect ScreenFit::CentredOver(QSize frame, const QRect& anchor, const QRect& area) {
+    QRect placed(QPoint(0, 0), frame);
+    placed.moveCenter(anchor.center());
+    return PlaceInside(placed, area);
+}
+
+QMargins ScreenFit::FrameMarginsOf(const QWidget* window, const QWidget* like) {
+    if (!window)
+        return {};
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    QMargins margins;
+    if (const QWindow* handle = window->windowHandle())
+        margins = handle->frameMargins();
+    else {
+        const QRect frame = window->frameGeometry(), inner = window->geometry();
+        margins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    }
+    if (!margins.isNull() || window->isVisible())
+        return margins;
+    // Not framed yet: as the program's other windows are.
+    for (const QWidget* other : {like, static_cast<const QWidget*>(window->parentWidget())})
+        if (other && other->window() != window && other->window()->isVisible())
+            if (const QMargins theirs = FrameMarginsOf(other->window()); !theirs.isNull())
+                return theirs;
+    return margins;
+}
+
+QRect ScreenFit::FrameGeometryOf(const QWidget* window) {
+    return window->geometry().marginsAdded(FrameMarginsOf(window));
+}
+
+void ScreenFit::MoveFrameTo(QWidget* window, QPoint frameTopLeft, const QMargins& margins) {
+    if (window->isVisible()) // placed by its inside: Qt's idea of the frame may be stale
+        window->setGeometry(QRect(frameTopLeft + QPoint(margins.left(), margins.top()), window->size()));
+    else // the window manager puts the frame's corner there when it frames the window
+        window->move(frameTopLeft);
+}
+
 QRect ScreenFit::PlaceInside(QRect frame, const QRect& area) {
     if (frame.right() > area.right())
         frame.moveRight(area.right());
@@ -90,13 +130,13 @@ void ScreenFit::ApplyFactor(double factor) {
 }
 
 QMargins ScreenFit::FrameMargins() const {
-    const QRect frame = m_window->frameGeometry(), inner = m_window->geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                    frame.bottom() - inner.bottom());
+    return FrameMarginsOf(m_window);
 }
 
 void ScreenFit::FitInto(const QRect& available, const QRect& screen) {
     const QMargins margins = FrameMargins();
+    // A later fit keeps the window where it is, by its centre.
+    const QPoint centre = m_window->geometry().marginsAdded(m_fittedMargins).center();
     m_fittedMargins = margins;
     // What does not shrink: the menu bar and the window frame.
     const QSize chrome = m_window->size() - m_surface->size() +
@@ -110,9 +150,9 @@ void ScreenFit::FitInto(const QRect& available, const QRect& screen) {
                           QPoint(static_cast<int>(std::trunc(screen.width() / 2.0 - frame.width() / 2.0)),
                                  static_cast<int>(std::trunc(screen.height() / 2.0 - frame.height() / 2.0))));
     } else {
-        frame.moveTopLeft(m_window->frameGeometry().topLeft()); // a later fit keeps the place if it can
+        frame.moveCenter(centre);
     }
-    m_window->move(PlaceInside(frame, available).topLeft());
+    MoveFrameTo(m_window, PlaceInside(frame, available).topLeft(), margins);
     m_fitted = true;
 }
 
@@ -158,10 +198,19 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
         }
         if (!m_fitted)
             FitToScreen();
-    } else if (event->type() == QEvent::Move && m_fitted && FrameMargins() != m_fittedMargins) {
-        // The window manager has put its frame round the window: fit again
-        // with the frame counted.
-        QTimer::singleShot(0, this, [this] { FitToScreen(); });
+        // The window manager frames the window a moment after it is shown,
+        // and tells no event of it when the window stays put.
+        for (const int ms : {250, 1000})
+            QTimer::singleShot(ms, this, [this] { RefitForFrame(); });
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) {
+        RefitForFrame();
     }
     return false;
+}
+
+void ScreenFit::RefitForFrame() {
+    // With the frame counted, the title bar never lies above the screen nor
+    // the bottom edge below it.
+    if (m_fitted && m_window->isVisible() && FrameMargins() != m_fittedMargins)
+        QTimer::singleShot(0, this, [this] { FitToScreen(); });
 }

@@ -33,6 +33,20 @@ class ScreenFit : public QObject {
     // `frame` moved the least distance that puts it inside `area` (when it
     // is larger, its top-left corner is kept inside).
     static QRect PlaceInside(QRect frame, const QRect& area);
+    // Where a window whose frame is `frame` big opens over a window whose
+    // frame is `anchor`: centred on it, then moved the least into `area`.
+    static QRect CentredOver(QSize frame, const QRect& anchor, const QRect& area);
+    // The window manager's frame round a top-level window as the platform
+    // knows it now (the widget's own idea lags behind until the window
+    // moves). Before the window has its frame, the frame of `like` (a window
+    // of the same program, framed by the same manager) stands for it, and
+    // failing that the frame of the window's parent; a frameless window has none.
+    static QMargins FrameMarginsOf(const QWidget* window, const QWidget* like = nullptr);
+    // The window's rectangle with that frame round it.
+    static QRect FrameGeometryOf(const QWidget* window);
+    // Moves the window so that its frame's top-left corner is at `frameTopLeft`,
+    // whether or not the window manager has framed it yet.
+    static void MoveFrameTo(QWidget* window, QPoint frameTopLeft, const QMargins& margins);
 
     double Factor() const { return m_factor; }
     // Shrinks the layout by `factor` (1 restores it).
@@ -56,6 +70,8 @@ class ScreenFit : public QObject {
     };
     QMargins FrameMargins() const;
     void WatchScreen();
+    // Fits again once the window manager's frame is other than the one fitted.
+    void RefitForFrame();
 
     QWidget* m_window;
     QWidget* m_surface;

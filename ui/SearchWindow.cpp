@@ -24,7 +24,7 @@
 namespace {
 
 // The grid is as wide as the search's columns in the list's font.
-constexpr int kLeft = 20, kGridTop = 92, kGridWidth = 1130, kGridHeight = 500;
+constexpr int kLeft = 20, kGridTop = 92, kGridWidth = 1200, kGridHeight = 500;
 constexpr int kFootTop = kGridTop + kGridHeight + 12;
 
 QDate monthStart(const QString& monthText) {
@@ -60,7 +60,7 @@ QString typedFigure(const QLineEdit* edit) {
 } // namespace
 
 SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, QWidget* parent)
-    : ReportWindow(QStringLiteral("SearchWindow"), ledger::SearchTitle(), QSize(1190, kFootTop + 48), parent),
+    : ReportWindow(QStringLiteral("SearchWindow"), ledger::SearchTitle(), QSize(1260, kFootTop + 48), parent),
       m_basicPath(basicPath), m_cache(std::make_shared<ledger::MonthCache>(36)),
       m_result(std::make_shared<const ledger::SearchResult>()) {
     SetBooksFolder(basicPath);
@@ -112,14 +112,18 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
     ResultList = Grid;
     ResultScrollBar = GridScrollBar;
     ShowReport(ledger::SearchReport(*m_result));
+    // A 摘要 longer than its column is narrowed to it, never cut.
+    for (qint64 j = 1; j <= ResultList->ColumnCount; ++j)
+        if (ResultList->Header[static_cast<size_t>(j)].startsWith(QStringLiteral("摘")))
+            ResultList->WholeText[static_cast<size_t>(j)] = true;
 
     Message = AddLabel(QStringLiteral("Message"), {}, {kLeft, kFootTop, 420, 32}, 16);
     DebitSum = AddLabel(QStringLiteral("DebitSum"), {}, {444, kFootTop, 200, 32}, 16);
     CreditSum = AddLabel(QStringLiteral("CreditSum"), {}, {648, kFootTop, 200, 32}, 16);
     LedgerButton =
-        AddButton(QStringLiteral("LedgerButton"), QStringLiteral("元帳へ"), {852, kFootTop, 100, 34});
-    AddCsvButton({958, kFootTop, 110, 34});
-    AddCloseButton({1074, kFootTop, 100, 34});
+        AddButton(QStringLiteral("LedgerButton"), QStringLiteral("元帳へ"), {922, kFootTop, 100, 34});
+    AddCsvButton({1028, kFootTop, 110, 34});
+    AddCloseButton({1144, kFootTop, 100, 34});
 
     // Return in a field of the query searches; elsewhere it leads the marked hit to its slip.
     for (QShortcut* shortcut : findChildren<QShortcut*>()) {
@@ -129,7 +133,8 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
         connect(shortcut, &QShortcut::activated, this, [this] {
             const QWidget* focus = QApplication::focusWidget();
             const bool inQuery = focus && focus != SearchButton && focus != LedgerButton &&
-                                 focus != CsvButton && focus != CloseButton && isAncestorOf(focus);
+                                 focus != CsvButton && focus != CloseButton && focus != Grid &&
+                                 isAncestorOf(focus);
             if (inQuery)
                 StartSearch();
             else
@@ -151,6 +156,7 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
         else
             ShowHitInLedger(MarkedHit());
     });
+    FromDate->setFocus(); // the query comes first; Tab reaches the hits
 }
 
 SearchWindow::~SearchWindow() {

@@ -25,7 +25,8 @@ ViewList::ViewList(QWidget* parent) : aList(parent) {
 
 void ConfigureViewList(ViewList& list, const QString& widths, const QString& headers,
                        const QString& drawUps) {
-    list.setFocusPolicy(Qt::NoFocus);
+    // The list takes the keys itself: ↑ and ↓ move the marked row, Return chooses it.
+    list.setFocusPolicy(Qt::StrongFocus);
     list.TextFont = QStringLiteral("アニト-Ｌ等幅");
     list.TextSize = 18;
     const qsizetype columns = widths.count(QLatin1Char(',')) + 1;

@@ -30,6 +30,7 @@ class ViewList : public aList {
     qint64 FooterTop() const;
     // Body lines wholly in view (above the band).
     qint64 VisibleRows() const;
+    qint64 LinesInView() const override { return VisibleRows(); }
     // The scroll range for Cell.usedRows() rows: the last one can come into view.
     void FitScrollBar();
     // Marks the row and scrolls it into view.

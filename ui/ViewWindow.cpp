@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "RectangleShape.h"
+#include "ScreenFit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,16 +38,16 @@ void ViewWindow::PlaceOver(const QWidget* anchor) {
 void PlaceWindowOver(QWidget* window, const QWidget* anchor) {
     if (!anchor)
         return;
-    const int width = window->width(), height = window->height();
     const QWidget* over = anchor->window();
-    QRect placed(QPoint(), window->size());
-    placed.moveCenter(over->frameGeometry().center());
-    if (const QScreen* screen = over->screen()) {
-        const QRect room = screen->availableGeometry();
-        placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - width)));
-        placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - height)));
-    }
-    window->move(placed.topLeft());
+    // Framed as the ledger window is, until the window manager says otherwise.
+    const QMargins margins = ScreenFit::FrameMarginsOf(window, over);
+    const QRect anchorFrame = ScreenFit::FrameGeometryOf(over);
+    const QSize frame = window->size().grownBy(margins);
+    const QScreen* screen = over->screen();
+    const QRect placed =
+        screen ? ScreenFit::CentredOver(frame, anchorFrame, screen->availableGeometry())
+               : QRect(QPoint(), frame).translated(anchorFrame.center() - QRect(QPoint(), frame).center());
+    ScreenFit::MoveFrameTo(window, placed.topLeft(), margins);
 }
 
 void SetLabelColor(QLabel* label, const QColor& color) {

@@ -29,7 +29,9 @@ class ViewWindow : public QWidget {
 
 // A secondary window is looked at and put away: Esc and Ctrl+W close it.
 void AddClosingKeys(QWidget* window);
-// Moves the window centred over the anchor's window, inside the anchor's screen.
+// Moves the window, frame and all, centred over the anchor's window and
+// whole inside the free area of the anchor's screen. The one placement of
+// every secondary window.
 void PlaceWindowOver(QWidget* window, const QWidget* anchor);
 
 // The red of a figure that does not agree.

@@ -17,14 +17,13 @@
 
 TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
     Menu* menu = Menu::Instance();
+    // No untitled menu for Alt to land on: ファイル first, each with its access key.
     const QList<QAction*> top = menu->actions();
-    ASSERT_EQ(top.size(), 4);
-    EXPECT_TRUE(top[0]->text().isEmpty());
-    EXPECT_EQ(top[1]->text(), QStringLiteral("ファイル"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("編集"));
-    EXPECT_TRUE(top[3]->text().isEmpty());
-    EXPECT_TRUE(top[0]->menu()->actions().isEmpty());
-    EXPECT_TRUE(top[3]->menu()->actions().isEmpty());
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("ファイル(&F)"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("編集(&E)"));
+    for (QAction* a : top)
+        EXPECT_FALSE(a->menu()->actions().isEmpty()) << a->text().toStdString();
 
     struct Entry {
         const char* name;

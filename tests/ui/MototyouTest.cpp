@@ -134,7 +134,8 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
     EXPECT_EQ(w->MainList->Cell.usedRows(), 2);
     EXPECT_TRUE(cell(*w, 3, 4).isEmpty());
     EXPECT_TRUE(cell(*w, 302, 8).isEmpty());
-    EXPECT_EQ(w->MainListScrollBar->maximum(), 90);
+    // Two rows fit: the list does not scroll at all, not into empty rows.
+    EXPECT_EQ(w->MainListScrollBar->maximum(), 1);
     EXPECT_EQ(w->MainList->TopIndex, 1);
 }
 
