@@ -541,13 +541,14 @@ Result Write(const Options& o, const Progress& progress) {
     QString why;
     int pageCount = 0;
     // The books' owner as the document's author.
-    if (!PdfOutline::AddOutline(printed, work.file(PdfName(year)), outline, DocumentTitle(year), &why,
-                                &pageCount, PageStyle::Current().company.name)) {
+    if (!PdfOutline::AppendOutline(printed, outline, DocumentTitle(year), &why, &pageCount,
+                                   PageStyle::Current().company.name)) {
         if (const int code = trialWriteProblem(work.path()))
             return writeFailed(PdfName(year), code);
         return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
     }
-    QFile::remove(printed);
+    if (std::rename(nativePath(printed).constData(), nativePath(work.file(PdfName(year))).constData()) != 0)
+        return writeFailed(PdfName(year), errno);
     if (const int code = syncPath(work.file(PdfName(year))))
         return writeFailed(PdfName(year), code);
     const int pagesPlanned = pages.back().firstPage + pages.back().pages - 1;
