@@ -83,12 +83,16 @@ std::optional<std::string> outlineUpdate(const QString& file, const std::vector<
     if (!previous || !in.seek(*previous) || in.read(4) != "xref")
         return std::nullopt;
     const qint64 end = in.size();
-    in.close();
+    // Read from the file mapped into memory: qpdf reading the file itself
+    // asks the system for every line of a cross-reference table of thousands of pages.
+    const uchar* bytes = in.map(0, end);
+    if (!bytes)
+        return std::nullopt;
 
     QPDF pdf;
     pdf.setSuppressWarnings(true);
     const QByteArray name = QFile::encodeName(file); // kept by qpdf
-    pdf.processFile(name.constData());
+    pdf.processMemoryFile(name.constData(), reinterpret_cast<const char*>(bytes), static_cast<size_t>(end));
     if (pdf.isEncrypted())
         return std::nullopt;
     QPDFObjectHandle trailer = pdf.getTrailer();
