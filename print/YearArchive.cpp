@@ -1,6 +1,7 @@
 #include "YearArchive.h"
 
 #include "Chart.h"
+#include "LayoutEngine.h"
 #include "LedgerCsv.h"
 #include "MonthReports.h"
 #include "MonthText.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -363,6 +365,21 @@ Result Write(const Options& o, const Progress& progress) {
     }
     auto stopAsked = [&o] { return o.stopRequested && o.stopRequested(); };
     const QString stopMessage = QStringLiteral("年度アーカイブを中止しました。何も書き出していません");
+    // Progress in ledger lines: told before the books are read, then while
+    // the pages are printed (at most a few times a second), then once at the end.
+    LineProgress lineProgress;
+    QElapsedTimer printingClock, sinceTold;
+    auto tellLines = [&](bool always) {
+        if (!o.lineProgress || (!always && sinceTold.isValid() && sinceTold.elapsed() < 200))
+            return true;
+        sinceTold.start();
+        if (lineProgress.stage == LineProgress::Stage::Printing && printingClock.isValid())
+            lineProgress.secondsLeft =
+                SecondsLeft(lineProgress.linesDone, lineProgress.lines, printingClock.elapsed() / 1000.0);
+        return o.lineProgress(lineProgress);
+    };
+    if (!tellLines(true))
+        return end(Status::Stopped, stopMessage);
 
     // The months of the year that have books, read once.
     const QStringList monthTexts = MonthsWithBooks(o.basicPath, year);
@@ -476,6 +493,9 @@ Result Write(const Options& o, const Progress& progress) {
         printer.setPageLayout(PrintSettings::DefaultPageLayout());
         PrintSettings::ApplyToPrinter(printer, o.printSettings);
         const int total = static_cast<int>(accounts.size());
+        for (const Account& a : accounts)
+            lineProgress.lines += a.lines;
+        qint64 linesBefore = 0, linesInAccount = 0, breaksInAccount = 0;
         const bool opened = RunOnPrinter(
             printer,
             [&](const CanvasProvider& canvas) {
@@ -491,9 +511,32 @@ Result Write(const Options& o, const Progress& progress) {
                 PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
                 // The printer is opened once, by whichever pass asks first.
                 Canvas* real = nullptr;
-                const CanvasProvider opened = [&]() -> Canvas* { return real ? real : (real = canvas()); };
+                const CanvasProvider opened = [&]() -> Canvas* {
+                    if (real)
+                        return real;
+                    real = canvas();
+                    // Each new page moves the progress on by a page's lines.
+                    if (auto* painted = dynamic_cast<QPainterCanvas*>(real)) {
+                        painted->onNextPage = [next = painted->onNextPage, &tellLines, &lineProgress,
+                                               &linesBefore, &linesInAccount, &breaksInAccount] {
+                            const bool ok = next ? next() : false;
+                            ++lineProgress.pagesDone;
+                            ++breaksInAccount;
+                            // A page holds its lines less the headings' band.
+                            const qint64 rows = std::max<qint64>(FunctionM::lMaxPage[1] - 1, 1);
+                            lineProgress.linesDone =
+                                linesBefore + std::min<qint64>(linesInAccount, breaksInAccount * rows);
+                            tellLines(false);
+                            return ok;
+                        };
+                    }
+                    return real;
+                };
                 if (PageStyle::Current().options.pageNumbers) {
                     if (!opened())
+                        return 0;
+                    lineProgress.stage = LineProgress::Stage::Counting;
+                    if (!tellLines(true))
                         return 0;
                     PageStyle::DryRunCanvas dry(*real);
                     numbering = {0, 0, true};
@@ -511,10 +554,22 @@ Result Write(const Options& o, const Progress& progress) {
                         return ledgerAt(i);
                     },
                     [&](int done, int all) {
+                        if (!printingClock.isValid())
+                            printingClock.start();
+                        lineProgress.stage = LineProgress::Stage::Printing;
+                        linesBefore = 0;
+                        for (int i = 0; i < done; ++i)
+                            linesBefore += accounts[static_cast<size_t>(i)].lines;
+                        linesInAccount = done < all ? accounts[static_cast<size_t>(done)].lines : 0;
+                        // The new page an account starts on is its own, not the one before's.
+                        breaksInAccount = done > 0 ? -1 : 0;
+                        lineProgress.linesDone = linesBefore;
+                        lineProgress.account =
+                            done < all ? accounts[static_cast<size_t>(done)].name : QString();
                         if ((progress &&
                              !progress(done, all,
                                        done < all ? accounts[static_cast<size_t>(done)].name : QString())) ||
-                            stopAsked())
+                            !tellLines(true) || stopAsked())
                             stopped = true;
                         return !stopped;
                     },
@@ -533,7 +588,9 @@ Result Write(const Options& o, const Progress& progress) {
         return end(Status::Failed,
                    withReason(QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(PdfName(year))),
                               trialWriteProblem(work.path())));
-    if (stopAsked())
+    lineProgress.stage = LineProgress::Stage::Finishing;
+    lineProgress.account.clear();
+    if (!tellLines(true) || stopAsked())
         return end(Status::Stopped, stopMessage);
     std::vector<PdfOutline::Entry> outline;
     for (size_t i = 0; i < accounts.size(); ++i)
