@@ -1,7 +1,15 @@
 #include "Canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <deque>
+#include <optional>
+#include <vector>
 
 namespace {
 // The layouts' fonts and what stands in for them here. The grid measures its
@@ -36,6 +44,54 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans"));
 }
 
+// What a canvas that keeps shaped texts holds: per font its metrics, the
+// widths it was asked for and the glyphs of every text it drew; and the run
+// of glyphs gathered since the painter last drew.
+struct QPainterCanvas::Shaping {
+    // One font's glyphs of a text, placed from the text's origin on its baseline.
+    struct Run {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    struct Shaped {
+        std::vector<Run> runs;
+        bool plain = false; // drawn by the painter itself (see plainOnly)
+    };
+    struct Font {
+        QString name;
+        double size = 0;
+        bool bold = false;
+        QFont font; // as the painter holds it
+        std::optional<QFontMetricsF> metrics;
+        QHash<QString, double> widths;
+        QHash<QString, Shaped> texts;
+    };
+    std::deque<Font> fonts;
+    Font* current = nullptr;
+    Font* onPainter = nullptr; // the font the painter holds
+    std::optional<QColor> pen;
+    QRawFont runFont;
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPositions;
+};
+
+namespace {
+
+// A text a line layout would treat otherwise than the painter's own drawing
+// (breaks, tabs, objects, invisible format characters): drawn by the painter.
+bool plainOnly(const QString& text) {
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029 || u == 0xFFFC ||
+            ch.category() == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void DrawWholeText(Canvas& g, double x, double y, const QString& text, double room) {
     const double wide = g.textWidth(text);
     if (room > 0 && wide > room)
@@ -47,8 +103,40 @@ void DrawWholeText(Canvas& g, double x, double y, const QString& text, double ro
 QPainterCanvas::QPainterCanvas(QPainter& painter, double width, double height)
     : m_painter(painter), m_width(width), m_height(height) {}
 
+QPainterCanvas::~QPainterCanvas() {
+    if (m_painter.isActive())
+        flush();
+}
+
+void QPainterCanvas::keepShapedTexts() {
+    if (!m_shaping)
+        m_shaping = std::make_unique<Shaping>();
+}
+
 void QPainterCanvas::applyFont() {
+    if (!m_shaping) {
+        m_painter.setFont(ResolveFont(m_fontName, m_fontSize, m_bold));
+        return;
+    }
+    Shaping& s = *m_shaping;
+    if (s.current && s.current->name == m_fontName && s.current->size == m_fontSize &&
+        s.current->bold == m_bold)
+        return;
+    for (Shaping::Font& f : s.fonts)
+        if (f.name == m_fontName && f.size == m_fontSize && f.bold == m_bold) {
+            s.current = &f;
+            return;
+        }
+    // A font met for the first time is set on the painter as an unkept canvas
+    // sets it, so that it measures and draws the same.
     m_painter.setFont(ResolveFont(m_fontName, m_fontSize, m_bold));
+    Shaping::Font& f = s.fonts.emplace_back();
+    f.name = m_fontName;
+    f.size = m_fontSize;
+    f.bold = m_bold;
+    f.font = m_painter.font();
+    f.metrics.emplace(f.font, m_painter.device());
+    s.current = s.onPainter = &f;
 }
 
 void QPainterCanvas::setFont(const QString& name, double size, bool bold) {
@@ -64,24 +152,114 @@ void QPainterCanvas::setBold(bool bold) {
 }
 
 void QPainterCanvas::setColor(const QColor& color) {
+    if (m_shaping) {
+        if (m_shaping->pen == color)
+            return;
+        flush();
+        m_shaping->pen = color;
+    }
     m_painter.setPen(QPen(color, 0));
 }
 
 double QPainterCanvas::textWidth(const QString& text) const {
+    if (m_shaping && m_shaping->current) {
+        Shaping::Font& f = *m_shaping->current;
+        const auto it = f.widths.constFind(text);
+        if (it != f.widths.cend())
+            return *it;
+        const double w = f.metrics->horizontalAdvance(text);
+        f.widths.insert(text, w);
+        return w;
+    }
     return QFontMetricsF(m_painter.font(), m_painter.device()).horizontalAdvance(text);
 }
 double QPainterCanvas::textHeight() const {
+    if (m_shaping && m_shaping->current)
+        return m_shaping->current->metrics->height();
     return QFontMetricsF(m_painter.font(), m_painter.device()).height();
 }
 double QPainterCanvas::textAscent() const {
+    if (m_shaping && m_shaping->current)
+        return m_shaping->current->metrics->ascent();
     return QFontMetricsF(m_painter.font(), m_painter.device()).ascent();
 }
 
+void QPainterCanvas::flush() {
+    if (!m_shaping || m_shaping->runGlyphs.isEmpty())
+        return;
+    Shaping& s = *m_shaping;
+    QGlyphRun run;
+    run.setRawFont(s.runFont);
+    run.setGlyphIndexes(s.runGlyphs);
+    run.setPositions(s.runPositions);
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    s.runGlyphs.clear();
+    s.runPositions.clear();
+}
+
 void QPainterCanvas::drawText(double x, double y, const QString& text) {
-    m_painter.drawText(QPointF(x, y), text);
+    if (!m_shaping || !m_shaping->current) {
+        m_painter.drawText(QPointF(x, y), text);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    Shaping& s = *m_shaping;
+    Shaping::Font& f = *s.current;
+    auto it = f.texts.find(text);
+    if (it == f.texts.end()) {
+        Shaping::Shaped shaped;
+        shaped.plain = plainOnly(text);
+        if (!shaped.plain) {
+            // Shaped as the painter shapes a text it draws: the same font on
+            // the same device, left to right, on one line.
+            QTextLayout layout(text, f.font, m_painter.device());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setTextDirection(m_painter.layoutDirection());
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e6);
+            layout.endLayout();
+            const double baseline = line.ascent();
+            for (const QGlyphRun& glyphs : line.glyphRuns()) {
+                Shaping::Run run{glyphs.rawFont(), glyphs.glyphIndexes(), glyphs.positions()};
+                for (QPointF& p : run.positions)
+                    p.ry() -= baseline;
+                shaped.runs.push_back(std::move(run));
+            }
+        }
+        it = f.texts.insert(text, std::move(shaped));
+    }
+    if (it->plain) {
+        flush();
+        if (s.onPainter != &f) {
+            m_painter.setFont(f.font);
+            s.onPainter = &f;
+        }
+        m_painter.drawText(QPointF(x, y), text);
+        return;
+    }
+    for (const Shaping::Run& run : it->runs) {
+        if (!s.runGlyphs.isEmpty() && s.runFont != run.font)
+            flush();
+        if (s.runGlyphs.isEmpty())
+            s.runFont = run.font;
+        s.runGlyphs.append(run.glyphs);
+        for (const QPointF& p : run.positions)
+            s.runPositions.append(QPointF(x + p.x(), y + p.y()));
+    }
 }
 
 void QPainterCanvas::drawNarrowText(double x, double y, const QString& text, double scaleX) {
+    if (m_shaping) {
+        flush();
+        if (m_shaping->current && m_shaping->onPainter != m_shaping->current) {
+            m_painter.setFont(m_shaping->current->font);
+            m_shaping->onPainter = m_shaping->current;
+        }
+    }
     m_painter.save();
     m_painter.translate(x, y);
     m_painter.scale(scaleX, 1);
@@ -90,6 +268,7 @@ void QPainterCanvas::drawNarrowText(double x, double y, const QString& text, dou
 }
 
 void QPainterCanvas::drawLine(double x1, double y1, double x2, double y2) {
+    flush();
     if (x1 == x2 && y1 == y2)
         m_painter.drawPoint(QPointF(x1, y1));
     else
@@ -97,10 +276,12 @@ void QPainterCanvas::drawLine(double x1, double y1, double x2, double y2) {
 }
 
 void QPainterCanvas::fillRect(double x, double y, double w, double h, const QColor& color) {
+    flush();
     m_painter.fillRect(QRectF(x, y, w, h), color);
 }
 
 bool QPainterCanvas::nextPage() {
+    flush();
     return onNextPage ? onNextPage() : false;
 }
 

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 
@@ -62,6 +63,20 @@ class QPainterCanvas : public Canvas {
   public:
     // width/height: the drawing area in the painter's logical units.
     QPainterCanvas(QPainter& painter, double width, double height);
+    ~QPainterCanvas() override;
+    QPainterCanvas(const QPainterCanvas&) = delete;
+    QPainterCanvas& operator=(const QPainterCanvas&) = delete;
+
+    // For pages (a PDF, a printer), where most texts repeat (dates, account
+    // names, the digits of the amounts): each distinct text is shaped once in
+    // each font and kept as glyphs, and the glyphs of texts drawn one after
+    // another in one font and pen go to the painter as one run, placed where
+    // the painter would have placed the text. The canvas then owns the
+    // painter's font and pen while it draws, and flush() puts the texts still
+    // held onto the page: before the painter ends, or before anything draws
+    // on the painter past the canvas.
+    void keepShapedTexts();
+    void flush();
 
     void setFont(const QString& name, double size, bool bold = false) override;
     void setBold(bool bold) override;
@@ -92,6 +107,8 @@ class QPainterCanvas : public Canvas {
     QString m_fontName;
     double m_fontSize = 12;
     bool m_bold = false;
+    struct Shaping;
+    std::unique_ptr<Shaping> m_shaping; // with keepShapedTexts()
 };
 
 // Records every operation. Text metrics are fixed and simple so that tests can

@@ -23,6 +23,15 @@ struct Entry {
 bool AddOutline(const QString& input, const QString& output, const std::vector<Entry>& entries,
                 const QString& title, QString* error, int* pageCount = nullptr, const QString& author = {});
 
+// The same in place: the outline, the title and the author are appended to
+// `file` as an update of the document (its pages are neither read nor written
+// again), as fast for thousands of pages as for one. A document whose page
+// tree or cross-reference table this cannot update so is rewritten whole as
+// AddOutline writes it. False, with the reason in error, as AddOutline; the
+// file is then not to be kept.
+bool AppendOutline(const QString& file, const std::vector<Entry>& entries, const QString& title,
+                   QString* error, int* pageCount = nullptr, const QString& author = {});
+
 // The top-level outline entries of a PDF with the pages they open (0 when an
 // entry opens no page of the document), its title and author. Empty when unreadable.
 struct Contents {

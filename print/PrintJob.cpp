@@ -18,6 +18,10 @@
 #include <cmath>
 #include <optional>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace PrintJob {
 
 namespace {
@@ -485,6 +489,21 @@ namespace {
 // A PDF's device units per inch: what a high-resolution PDF printer uses.
 constexpr int kPdfResolution = 1200;
 
+// The PDF engine takes two buffers of 10 MB to compress each page and gives
+// them back after it. The C library would hand that memory back to the system
+// and fault it in afresh for every page: a ledger of thousands of pages
+// spends more time there than drawing them. The heap is kept instead.
+void keepHeapBetweenPages() {
+#ifdef __GLIBC__
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
 // The writer's resolution, the document's title and maker, and the page of
 // the saved setup (A4 portrait when there is none or it is refused).
 void SetUpPdfWriter(QPdfWriter& writer, const QString& title, const QString& printSettings) {
@@ -512,6 +531,7 @@ int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
     QPainter painter;
     std::optional<QPainterCanvas> canvas;
     auto open = [&]() -> Canvas* {
+        keepHeapBetweenPages();
         const OpenedDevice d = openDevice();
         if (!d.device || !painter.begin(d.device)) {
             opened = false;
@@ -523,12 +543,15 @@ int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
         const PageFit fit = FitPage(area.size(), probe);
         PlaceOnPage(painter, d.resolution, area, fit.scale);
         canvas.emplace(painter, fit.canvasSize.width(), fit.canvasSize.height());
+        canvas->keepShapedTexts();
         canvas->setColor(Qt::black);
         QPagedPaintDevice* device = d.device;
         canvas->onNextPage = [device] { return device->newPage(); };
         return &*canvas;
     };
     const int printed = job(open);
+    if (canvas)
+        canvas->flush();
     if (painter.isActive())
         painter.end();
     return printed;
@@ -620,6 +643,7 @@ bool WritePdf(const QString& file, const QString& title, const QString& printSet
     if (!out.open())
         return failed(out.errorString());
     bool painted = false;
+    keepHeapBetweenPages();
     {
         QPdfWriter writer(out.device());
         SetUpPdfWriter(writer, title, printSettings);

@@ -292,9 +292,11 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
     const double scale = FitScale(drawn.size(), ReportPrint::LayoutExtent(probe, report));
     PlaceOnPage(painter, resolution, drawn, scale);
     QPainterCanvas canvas(painter, drawn.width() / scale, drawn.height() / scale);
+    canvas.keepShapedTexts();
     canvas.setColor(Qt::black);
     canvas.onNextPage = [&device] { return device.newPage(); };
     ReportPrint::Print(canvas, report, rowPages);
+    canvas.flush();
     painter.restore();
 }
 

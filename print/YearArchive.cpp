@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "Journal.h"
+#include "LayoutEngine.h"
 #include "LedgerCsv.h"
 #include "MonthReports.h"
 #include "MonthText.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -432,6 +434,21 @@ Result Write(const Options& o, const Progress& progress) {
     }
     auto stopAsked = [&o] { return o.stopRequested && o.stopRequested(); };
     const QString stopMessage = QStringLiteral("年度アーカイブを中止しました。何も書き出していません");
+    // Progress in ledger lines: told before the books are read, then while
+    // the pages are printed (at most a few times a second), then once at the end.
+    LineProgress lineProgress;
+    QElapsedTimer printingClock, sinceTold;
+    auto tellLines = [&](bool always) {
+        if (!o.lineProgress || (!always && sinceTold.isValid() && sinceTold.elapsed() < 200))
+            return true;
+        sinceTold.start();
+        if (lineProgress.stage == LineProgress::Stage::Printing && printingClock.isValid())
+            lineProgress.secondsLeft =
+                SecondsLeft(lineProgress.linesDone, lineProgress.lines, printingClock.elapsed() / 1000.0);
+        return o.lineProgress(lineProgress);
+    };
+    if (!tellLines(true))
+        return end(Status::Stopped, stopMessage);
 
     // The months of the year that have books, read once.
     const QStringList monthTexts = MonthsWithBooks(o.basicPath, year);
@@ -549,6 +566,9 @@ Result Write(const Options& o, const Progress& progress) {
         printer.setPageLayout(PrintSettings::DefaultPageLayout());
         PrintSettings::ApplyToPrinter(printer, o.printSettings);
         const int total = static_cast<int>(accounts.size());
+        for (const Account& a : accounts)
+            lineProgress.lines += a.lines;
+        qint64 linesBefore = 0, linesInAccount = 0, breaksInAccount = 0;
         const bool opened = RunOnPrinter(
             printer,
             [&](const CanvasProvider& canvas) {
@@ -564,9 +584,32 @@ Result Write(const Options& o, const Progress& progress) {
                 PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
                 // The printer is opened once, by whichever pass asks first.
                 Canvas* real = nullptr;
-                const CanvasProvider opened = [&]() -> Canvas* { return real ? real : (real = canvas()); };
+                const CanvasProvider opened = [&]() -> Canvas* {
+                    if (real)
+                        return real;
+                    real = canvas();
+                    // Each new page moves the progress on by a page's lines.
+                    if (auto* painted = dynamic_cast<QPainterCanvas*>(real)) {
+                        painted->onNextPage = [next = painted->onNextPage, &tellLines, &lineProgress,
+                                               &linesBefore, &linesInAccount, &breaksInAccount] {
+                            const bool ok = next ? next() : false;
+                            ++lineProgress.pagesDone;
+                            ++breaksInAccount;
+                            // A page holds its lines less the headings' band.
+                            const qint64 rows = std::max<qint64>(FunctionM::lMaxPage[1] - 1, 1);
+                            lineProgress.linesDone =
+                                linesBefore + std::min<qint64>(linesInAccount, breaksInAccount * rows);
+                            tellLines(false);
+                            return ok;
+                        };
+                    }
+                    return real;
+                };
                 if (PageStyle::Current().options.pageNumbers) {
                     if (!opened())
+                        return 0;
+                    lineProgress.stage = LineProgress::Stage::Counting;
+                    if (!tellLines(true))
                         return 0;
                     PageStyle::DryRunCanvas dry(*real);
                     numbering = {0, 0, true};
@@ -584,10 +627,22 @@ Result Write(const Options& o, const Progress& progress) {
                         return ledgerAt(i);
                     },
                     [&](int done, int all) {
+                        if (!printingClock.isValid())
+                            printingClock.start();
+                        lineProgress.stage = LineProgress::Stage::Printing;
+                        linesBefore = 0;
+                        for (int i = 0; i < done; ++i)
+                            linesBefore += accounts[static_cast<size_t>(i)].lines;
+                        linesInAccount = done < all ? accounts[static_cast<size_t>(done)].lines : 0;
+                        // The new page an account starts on is its own, not the one before's.
+                        breaksInAccount = done > 0 ? -1 : 0;
+                        lineProgress.linesDone = linesBefore;
+                        lineProgress.account =
+                            done < all ? accounts[static_cast<size_t>(done)].name : QString();
                         if ((progress &&
                              !progress(done, all,
                                        done < all ? accounts[static_cast<size_t>(done)].name : QString())) ||
-                            stopAsked())
+                            !tellLines(true) || stopAsked())
                             stopped = true;
                         return !stopped;
                     },
@@ -606,7 +661,9 @@ Result Write(const Options& o, const Progress& progress) {
         return end(Status::Failed,
                    withReason(QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(PdfName(year))),
                               trialWriteProblem(work.path())));
-    if (stopAsked())
+    lineProgress.stage = LineProgress::Stage::Finishing;
+    lineProgress.account.clear();
+    if (!tellLines(true) || stopAsked())
         return end(Status::Stopped, stopMessage);
     std::vector<PdfOutline::Entry> outline;
     for (size_t i = 0; i < accounts.size(); ++i)
@@ -614,13 +671,14 @@ Result Write(const Options& o, const Progress& progress) {
     QString why;
     int pageCount = 0;
     // The books' owner as the document's author.
-    if (!PdfOutline::AddOutline(printed, work.file(PdfName(year)), outline, DocumentTitle(year), &why,
-                                &pageCount, PageStyle::Current().company.name)) {
+    if (!PdfOutline::AppendOutline(printed, outline, DocumentTitle(year), &why, &pageCount,
+                                   PageStyle::Current().company.name)) {
         if (const int code = trialWriteProblem(work.path()))
             return writeFailed(PdfName(year), code);
         return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
     }
-    QFile::remove(printed);
+    if (std::rename(nativePath(printed).constData(), nativePath(work.file(PdfName(year))).constData()) != 0)
+        return writeFailed(PdfName(year), errno);
     if (const int code = syncPath(work.file(PdfName(year))))
         return writeFailed(PdfName(year), code);
     const int pagesPlanned = pages.back().firstPage + pages.back().pages - 1;

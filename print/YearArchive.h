@@ -10,6 +10,7 @@
 // is the data folder, lies inside it or contains it is refused, and --force
 // replaces only an earlier archive.
 
+#include "ArchiveProgress.h"
 #include "BooksCheck.h"
 #include "CsvEncoding.h"
 
@@ -55,6 +56,11 @@ struct Options {
     // archive as the progress callback's false does. For a stop asked from
     // outside, such as a signal's flag.
     std::function<bool()> stopRequested;
+    // How far the archive is in ledger lines printed, with the time left:
+    // asked when the books have been read, as each account's pages begin and
+    // every few tenths of a second within them, and once more when the pages
+    // are done. Returning false stops the archive as the progress callback's false does.
+    std::function<bool(const LineProgress&)> lineProgress;
 };
 
 enum class Status {

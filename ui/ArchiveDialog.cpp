@@ -158,16 +158,16 @@ YearArchive::Result ArchiveDialog::Run(const YearArchive::Options& options) {
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    const YearArchive::Result result =
-        YearArchive::Write(options, [&progress](int done, int total, const QString& account) {
-            progress.setMaximum(std::max(total, 1));
-            progress.setValue(done);
-            progress.setLabelText(account.isEmpty()
-                                      ? QStringLiteral("ファイルを仕上げています...")
-                                      : QStringLiteral("%1 (%2 / %3)").arg(account).arg(done + 1).arg(total));
-            QApplication::processEvents();
-            return !progress.wasCanceled();
-        });
+    YearArchive::Options withProgress = options;
+    // By ledger lines printed, with the time left.
+    withProgress.lineProgress = [&progress](const YearArchive::LineProgress& p) {
+        progress.setMaximum(100);
+        progress.setValue(YearArchive::Percent(p.linesDone, p.lines));
+        progress.setLabelText(YearArchive::ProgressText(p).trimmed());
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    const YearArchive::Result result = YearArchive::Write(withProgress);
     progress.close();
     return result;
 }

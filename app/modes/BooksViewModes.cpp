@@ -18,6 +18,8 @@
 #include "TrialBalancePrint.h"
 #include "YearArchive.h"
 
+#include <QElapsedTimer>
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -224,14 +226,21 @@ int RunArchiveMode(CommandLineContext& cx) {
     options.stopRequested = [] { return gArchiveStopSignal != 0; };
     InstallFontSubstitutions();
 
+    // Progress by ledger lines with the time left: a line as each account
+    // begins and each second within a long one.
+    QElapsedTimer sinceShown;
+    QString shownAccount;
+    options.lineProgress = [&](const YearArchive::LineProgress& p) {
+        if (p.stage != YearArchive::LineProgress::Stage::Printing || p.account != shownAccount ||
+            !sinceShown.isValid() || sinceShown.elapsed() >= 1000) {
+            Complain(YearArchive::ProgressText(p));
+            shownAccount = p.account;
+            sinceShown.start();
+        }
+        return true;
+    };
     const ArchiveStopSignals stopSignals;
-    const YearArchive::Result result =
-        YearArchive::Write(options, [](int done, int total, const QString& account) {
-            const int percent = total > 0 ? done * 100 / total : 100;
-            Complain(account.isEmpty() ? QStringLiteral("%1% 完了").arg(percent, 3)
-                                       : QStringLiteral("%1% %2").arg(percent, 3).arg(account));
-            return true;
-        });
+    const YearArchive::Result result = YearArchive::Write(options);
     // The books check's findings, as --check lists them, whether they stop
     // the archive or go into it.
     if (!result.findings.empty())
