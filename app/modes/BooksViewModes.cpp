@@ -1,30 +1,26 @@
-// The month views, the period ledger, the archive and the search as rows of
+// The month views, the period ledger and the search as rows of
 // the mode table. Their text goes through TextOutput like every mode's (a
 // standard output that cannot take it is status 1), and a books file that
 // exists but cannot be read is named on standard error with status 1.
 #include "Modes.h"
 
 #include "BooksCheck.h"
-#include "Canvas.h"
 #include "Chart.h"
 #include "CommandLineContext.h"
 #include "Month.h"
 #include "MonthReports.h"
 #include "MonthText.h"
 #include "PeriodLedger.h"
+#include "PrintedModes.h"
 #include "Search.h"
 #include "SlipSheet.h"
 #include "TrialBalance.h"
-#include "TrialBalancePrint.h"
-#include "YearArchive.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -64,44 +60,6 @@ void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const
     std::free(block);
 }
 
-// The signal that asked the archive to stop (0: none). The handler only sets
-// it; the archive looks at it between accounts and steps, then removes its
-// working folder itself.
-volatile std::sig_atomic_t gArchiveStopSignal = 0;
-
-extern "C" void askArchiveToStop(int signal) {
-    gArchiveStopSignal = signal;
-}
-
-// While an archive is written, Ctrl-C, a termination or a hang-up stops it
-// cleanly; a second signal ends the program at once (the next run clears what
-// it left). A signal the caller ignores (nohup) stays ignored.
-class ArchiveStopSignals {
-  public:
-    ArchiveStopSignals() {
-        struct sigaction stop {};
-        stop.sa_handler = askArchiveToStop;
-        sigemptyset(&stop.sa_mask);
-        stop.sa_flags = SA_RESTART | SA_RESETHAND;
-        for (size_t i = 0; i < std::size(kSignals); ++i) {
-            m_installed[i] = sigaction(kSignals[i], nullptr, &m_before[i]) == 0 &&
-                             m_before[i].sa_handler != SIG_IGN && sigaction(kSignals[i], &stop, nullptr) == 0;
-        }
-    }
-    ~ArchiveStopSignals() {
-        for (size_t i = 0; i < std::size(kSignals); ++i)
-            if (m_installed[i])
-                sigaction(kSignals[i], &m_before[i], nullptr);
-    }
-    ArchiveStopSignals(const ArchiveStopSignals&) = delete;
-    ArchiveStopSignals& operator=(const ArchiveStopSignals&) = delete;
-
-  private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_before[std::size(kSignals)]{};
-    bool m_installed[std::size(kSignals)] = {};
-};
-
 } // namespace
 
 int RunTrialBalanceMode(CommandLineContext& cx) {
@@ -119,13 +77,7 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
         out.finish();
         return ReportUnreadable(*month);
     }
-    cx.checkOutputTarget(pdf);
-    InstallFontSubstitutions();
-    QString error;
-    if (!PrintTrialBalanceToPdf(pdf, balance, monthText, cx.pageSetup(), &error))
-        throw CommandLineError{kExitFailed,
-                               QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
-    Complain(QStringLiteral("%1を印刷しました: %2").arg(TrialBalancePrint::Title(), pdf));
+    PrintTrialBalancePdf(cx, pdf, balance, monthText);
     return ReportUnreadable(*month);
 }
 
@@ -199,64 +151,6 @@ int RunPeriodLedgerMode(CommandLineContext& cx) {
     for (const auto& month : months)
         unreadable << month->unreadableFiles();
     return ReportUnreadable(unreadable);
-}
-
-int RunArchiveMode(CommandLineContext& cx) {
-    const QString folder = value(cx, "archive");
-    const QString year = value(cx, "year");
-    cx.checkOutputTarget(folder);
-    const std::optional<int> fiscalYear = ledger::ParseFiscalYear(year);
-    if (!fiscalYear)
-        refuse(ledger::BadFiscalYearMessage(year));
-    YearArchive::Options options;
-    options.basicPath = cx.dataFolder();
-    options.fiscalYear = *fiscalYear;
-    options.folder = folder;
-    options.force = cx.args.has(QStringLiteral("force"));
-    options.forceCheck = cx.args.has(QStringLiteral("force-check"));
-    if (const QString encoding = value(cx, "encoding"); !encoding.isEmpty()) {
-        const std::optional<ledger::CsvEncoding> chosen = ledger::CsvEncodingNamed(encoding);
-        if (!chosen)
-            refuse(UnknownEncodingMessage(encoding));
-        options.encoding = *chosen;
-    }
-    options.printSettings = cx.pageSetup();
-    options.stopRequested = [] { return gArchiveStopSignal != 0; };
-    InstallFontSubstitutions();
-
-    const ArchiveStopSignals stopSignals;
-    const YearArchive::Result result =
-        YearArchive::Write(options, [](int done, int total, const QString& account) {
-            const int percent = total > 0 ? done * 100 / total : 100;
-            Complain(account.isEmpty() ? QStringLiteral("%1% 完了").arg(percent, 3)
-                                       : QStringLiteral("%1% %2").arg(percent, 3).arg(account));
-            return true;
-        });
-    // The books check's findings, as --check lists them, whether they stop
-    // the archive or go into it.
-    if (!result.findings.empty())
-        ledger::WriteCsv(ledger::FindingsReport(result.findings, QString()),
-                         [](const QString& line) { Complain(line.chopped(1)); });
-    switch (result.status) {
-    case YearArchive::Status::CheckFailed:
-        throw CommandLineError{kExitFailed, result.message};
-    case YearArchive::Status::Written:
-        Complain(QStringLiteral("年度アーカイブを書き出しました: %1 (%2 科目, %3 頁)")
-                     .arg(folder)
-                     .arg(result.accounts)
-                     .arg(result.pages));
-        return kExitOk;
-    case YearArchive::Status::Refused:
-        throw CommandLineError{kExitUsage, result.message};
-    case YearArchive::Status::Stopped:
-        // Stopped by a signal: the status a shell expects of it (130 for Ctrl-C).
-        if (gArchiveStopSignal != 0)
-            throw CommandLineError{128 + gArchiveStopSignal, result.message};
-        break;
-    case YearArchive::Status::Failed:
-        break;
-    }
-    throw CommandLineError{kExitFailed, result.message};
 }
 
 int RunSearchMode(CommandLineContext& cx) {
