@@ -34,13 +34,15 @@ QString value(CommandLineContext& cx, const char* name) {
     throw CommandLineError{kExitUsage, message, true};
 }
 
+} // namespace
+
 // A big month is read and parsed into tens of megabytes written at once, and
 // a run is short: faulting that memory in a page of 4 KB at a time costs more
 // than the parse itself. Big blocks are therefore taken from the heap, and
 // the heap's first 96 MB asks the kernel for huge pages (a no-op where it
 // offers none); a month let go leaves its room to the next. Small books are
 // quicker without: a huge page is cleared whole.
-void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to) {
+void UseHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to) {
     qint64 largest = 0;
     for (const QString& month : ledger::SearchMonthTexts(from, to))
         largest = std::max(largest, QFileInfo(ledger::SlipFilePath(basicPath, month)).size());
@@ -60,7 +62,7 @@ void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const
     std::free(block);
 }
 
-} // namespace
+namespace {} // namespace
 
 int RunTrialBalanceMode(CommandLineContext& cx) {
     const QString monthText = cx.monthLabel();
@@ -69,6 +71,8 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
     if (!pdf.isEmpty() && cx.args.has(QStringLiteral("encoding")))
         refuse(QStringLiteral(
             "--encoding は --trial-balance --pdf と一緒には使えません (CSV の文字コードです)"));
+    const ledger::Month m = cx.month();
+    UseHugePagesForBigMonths(cx.dataFolder(), QDate(m.year, m.month, 1), QDate(m.year, m.month, 1));
     const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
     const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
     if (pdf.isEmpty()) {
@@ -188,7 +192,7 @@ int RunSearchMode(CommandLineContext& cx) {
         refuse(QStringLiteral("--text は %1 個までです").arg(ledger::kMaxSearchTexts));
     }
 
-    useHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
+    UseHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
     const ledger::SearchResult result = ledger::SearchBooks(cx.dataFolder(), query);
     TextOutput out(cx);
     ledger::SearchCsvLines(result, [&out](const QString& line) { out.write(line); });
