@@ -1,22 +1,14 @@
 #include "CommandLine.h"
 
-#include "Canvas.h"
 #include "CommandLineContext.h"
 #include "CommandLineTable.h"
 #include "CsvEncoding.h"
-#include "Grobal.h"
 #include "modes/Modes.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -26,54 +18,6 @@ namespace {
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg)
         Complain(message);
-}
-
-QString DisplayMissingMessage() {
-    QStringList modes;
-    for (const ModeSpec& m : commandline::Modes())
-        if (m.app != ModeApp::Window && !modes.contains(QStringLiteral("--") + m.selector))
-            modes << QStringLiteral("--") + m.selector;
-    return QStringLiteral(
-               "ウィンドウを開くにはディスプレイが必要です (DISPLAY も WAYLAND_DISPLAY もありません)。"
-               "ディスプレイなしで使えるのは %1 です。")
-        .arg(modes.join(QStringLiteral(", ")));
-}
-
-std::unique_ptr<QCoreApplication> WindowApplication(int& argc, char** argv) {
-    if (!HasDisplay(qgetenv("QT_QPA_PLATFORM"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")))
-        throw CommandLineError{kExitUsage, DisplayMissingMessage(), true};
-    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    auto app = std::make_unique<QApplication>(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("総勘定元帳"));
-    QApplication::setApplicationVersion(QString::fromLatin1(Grobal::kVersionText));
-    // The installed menu entry and icon (packaging/): the desktop ties the
-    // window to its entry by this name, and the icon comes from the theme.
-    QGuiApplication::setDesktopFileName(QStringLiteral("jp.minasel.Mototyou"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jp.minasel.Mototyou")));
-
-    // Qt's own dialogs and buttons in Japanese.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    auto* qtbase = new QTranslator(app.get());
-    if (qtbase->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtbase);
-
-    InstallFontSubstitutions();
-    QApplication::setFont(ResolveFont(QStringLiteral("System"), 13, false));
-    return app;
-}
-
-std::unique_ptr<QCoreApplication> MakeApplication(ModeApp kind, int& argc, char** argv) {
-    if (kind == ModeApp::Window)
-        return WindowApplication(argc, argv);
-    qInstallMessageHandler(QuietQtMessages);
-    if (kind == ModeApp::Core)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    // Fonts and the PDF writer need a GUI application, but never a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (kind == ModeApp::Charts)
-        return std::make_unique<QApplication>(argc, argv);
-    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 int WriteToStandardOutput(const QString& text) {
@@ -94,6 +38,27 @@ bool HasDisplay(const QByteArray& platform, const QByteArray& display, const QBy
             return true;
     }
     return !display.isEmpty() || !waylandDisplay.isEmpty();
+}
+
+void QuietenQtMessages() {
+    qInstallMessageHandler(QuietQtMessages);
+}
+
+bool ShowsOrPrints(const ModeSpec& mode, const Arguments& arguments) {
+    // A row that may print writes text unless a PDF or an archive is asked for.
+    return mode.app == ModeApp::Window ||
+           (mode.app != ModeApp::Core &&
+            (arguments.has(QStringLiteral("pdf")) || arguments.has(QStringLiteral("archive"))));
+}
+
+int RunMode(const ModeSpec& mode, const Arguments& arguments) {
+    CommandLineContext cx(arguments, mode);
+    cx.dataFolder();
+    if (mode.needsChart)
+        cx.chart();
+    if (mode.app == ModeApp::Printing)
+        ApplyPageStyle(cx, arguments.has(QStringLiteral("pdf")) || arguments.has(QStringLiteral("archive")));
+    return mode.run(cx);
 }
 
 int RunProgram(int argc, char** argv) {
@@ -117,15 +82,11 @@ int RunProgram(int argc, char** argv) {
             !encoding.isEmpty() && !ledger::CsvEncodingNamed(encoding))
             throw CommandLineError{kExitUsage, UnknownEncodingMessage(encoding), true};
 
-        const std::unique_ptr<QCoreApplication> app = MakeApplication(mode.app, argc, argv);
-        CommandLineContext cx(arguments, mode);
-        cx.dataFolder();
-        if (mode.needsChart)
-            cx.chart();
-        if (mode.app == ModeApp::Printing)
-            ApplyPageStyle(cx,
-                           arguments.has(QStringLiteral("pdf")) || arguments.has(QStringLiteral("archive")));
-        return mode.run(cx);
+        if (ShowsOrPrints(mode, arguments))
+            return RunShownOrPrinted(mode, arguments, argc, argv);
+        QuietenQtMessages();
+        const QCoreApplication app(argc, argv);
+        return RunMode(mode, arguments);
     } catch (const CommandLineError& e) {
         Complain(e.message);
         if (e.showHelpHint)

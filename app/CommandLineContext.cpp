@@ -4,7 +4,6 @@
 #include "FunctionM.h"
 
 #include "Ledger.h"
-#include "PrintSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,14 +96,6 @@ ledger::Month CommandLineContext::month(const QString& option) {
     if (!month)
         throw CommandLineError{kExitUsage, ledger::BadMonthMessage(text), true};
     return *month;
-}
-
-QString CommandLineContext::pageSetup() {
-    QString settings, problem;
-    PrintSettings::Load(dataFolder(), settings, &problem);
-    if (!problem.isEmpty())
-        Complain(problem);
-    return settings;
 }
 
 void CommandLineContext::checkOutputTarget(const QString& path) {

@@ -53,6 +53,7 @@ class CommandLineContext {
     QString monthLabel(const QString& option = QStringLiteral("month")) { return month(option).label(); }
     // The saved page setup in its text form (empty when there is none); one
     // that cannot be used is said on standard error, and the default page used.
+    // The window program's only (modes/PrintedModes.cpp).
     QString pageSetup();
     // Refuses (status 2) an output that would land in the books: inside the
     // data folder's 設定 or 振替伝票データ, symbolic links and ".." resolved.

@@ -3,6 +3,7 @@
 #include "FunctionM.h"
 #include "MacJapanese.h"
 #include "NumberText.h"
+#include "SlipRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,8 @@ SlipFile ParseSlips(QByteArrayView bytes, int divisionIndex) {
     SlipFile file;
     // A slip line takes at least about 40 bytes.
     file.lines.reserve(static_cast<size_t>(bytes.size() / 40 + 1));
+    // A slip has a debit and a credit line at least: untouched room costs nothing.
+    file.slips.reserve(static_cast<size_t>(bytes.size() / 80 + 1));
     ByteReader in(bytes);
     while (!in.atEnd()) {
         SlipRecord slip;
@@ -220,6 +223,8 @@ SlipFile ParseSlips(QByteArrayView bytes, int divisionIndex) {
                 break;
             }
         }
+        if (slip.lineCount > 0)
+            slip.day = SlipDay(file.lines[static_cast<size_t>(slip.firstLine)].date);
         file.slips.push_back(slip);
     }
     return file;

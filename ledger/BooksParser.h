@@ -95,6 +95,7 @@ struct SlipRecord {
     int readLines = 0; // lines as read, with the empty lines past the end of the file
     Amount debitSum;
     Amount creditSum;
+    int day = 0;         // SlipDay of its first line's date, read while the bytes are at hand (0: none)
     int debitSides = 0;  // lines with a debit account
     int creditSides = 0; // lines with a credit account
     SlipEnd end = SlipEnd::Balanced;

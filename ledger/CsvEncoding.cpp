@@ -1,15 +1,8 @@
 #include "CsvEncoding.h"
 
-#include <Poco/Windows932Encoding.h>
+#include "tables/EncodingTables.h"
 
 namespace ledger {
-
-namespace {
-const Poco::Windows932Encoding& cp932() {
-    static const Poco::Windows932Encoding instance;
-    return instance;
-}
-} // namespace
 
 std::optional<CsvEncoding> CsvEncodingNamed(const QString& name) {
     if (name == QLatin1String("utf-8"))
@@ -44,7 +37,6 @@ EncodedCsv EncodeCsv(const QString& text, CsvEncoding encoding) {
     out.bytes.reserve(text.size() * 2);
     int row = 1;
     qsizetype rowStart = 0;
-    unsigned char buffer[4];
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) { // ASCII is itself in CP932
@@ -56,8 +48,8 @@ EncodedCsv EncodeCsv(const QString& text, CsvEncoding encoding) {
             continue;
         }
         // A character outside the BMP (a surrogate pair) has no CP932 form.
-        const int n = QChar::isSurrogate(u) ? 0 : cp932().convert(u, buffer, sizeof buffer);
-        if (n <= 0) {
+        const unsigned form = QChar::isSurrogate(u) ? 0 : encodingtables::kCp932Form[u];
+        if (form == 0) {
             const qsizetype rowEnd = text.indexOf(QLatin1Char('\n'), i);
             out = EncodedCsv{};
             out.badRow = row;
@@ -67,7 +59,9 @@ EncodedCsv EncodeCsv(const QString& text, CsvEncoding encoding) {
                 out.badRowText.chop(1);
             return out;
         }
-        out.bytes.append(reinterpret_cast<const char*>(buffer), n);
+        if (form >= 0x100)
+            out.bytes += static_cast<char>(form >> 8);
+        out.bytes += static_cast<char>(form & 0xFF);
     }
     return out;
 }

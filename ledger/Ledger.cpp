@@ -426,16 +426,6 @@ void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 co
     FillLedgerRows(ledger, Cell, totals, cellSources);
 }
 
-namespace {
-
-// The ledger's day of a slip (see dayOfDate): 1-31, or 32 for any other date.
-int dayOfSlip(BookText dateBytes) {
-    const int day = SlipDay(dateBytes);
-    return day > 0 ? day : kLateDay;
-}
-
-} // namespace
-
 LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& accountName, qint64 colorCode) {
     LedgerFigures f;
     CarriedAmounts carried;
@@ -458,7 +448,8 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
         if (slip.end == SlipEnd::OtherDivision || slip.debitSides == 0 || slip.creditSides == 0)
             continue;
         const std::span<const SlipLineRecord> lines = file.linesOf(slip);
-        const int day = dayOfSlip(lines.front().date);
+        // The ledger's day of a slip (see dayOfDate): 1-31, or 32 for any other date.
+        const int day = slip.day > 0 ? slip.day : kLateDay;
         for (const SlipLineRecord& l : lines) {
             if (account.matches(l.debitAccount))
                 rows.push_back({day, l.debitValue, {}});
@@ -466,7 +457,10 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
                 rows.push_back({day, {}, l.creditValue});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.day < b.day; });
+    // Slips are mostly written day after day: then the file order is the ledger order.
+    const auto byDay = [](const Row& a, const Row& b) { return a.day < b.day; };
+    if (!std::is_sorted(rows.begin(), rows.end(), byDay))
+        std::stable_sort(rows.begin(), rows.end(), byDay);
     const Settled s = settleLines(rows, colorCode, carried, carriedRow.fits, [](const Row&, qint64) {});
     f.balance = s.balance;
     f.lines = static_cast<int>(rows.size());

@@ -1,15 +1,13 @@
 #include "MacJapanese.h"
 
-#include <Poco/MacJapaneseEncoding.h>
+#include "tables/EncodingTables.h"
+
 #include <QList>
 
 namespace macjapanese {
 
 namespace {
-const Poco::MacJapaneseEncoding& encoding() {
-    static const Poco::MacJapaneseEncoding instance;
-    return instance;
-}
+using namespace encodingtables;
 
 void appendCodePoint(QString& out, int cp) {
     if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -37,7 +35,6 @@ QString Decode(const char* data, qsizetype size) {
     const auto* end = p + size;
     QString out;
     out.reserve(size);
-    const Poco::TextEncoding::CharacterMap& map = encoding().characterMap();
     while (p < end) {
         const unsigned char b = *p;
         // POCO calls the control bytes invalid; the books may hold them.
@@ -54,7 +51,7 @@ QString Decode(const char* data, qsizetype size) {
             p += 2;
             continue;
         }
-        const int m = map[b];
+        const int m = kMacJapaneseSingle[b];
         if (m >= 0) {
             appendCodePoint(out, m);
             ++p;
@@ -62,19 +59,20 @@ QString Decode(const char* data, qsizetype size) {
             out += QChar(QChar::ReplacementCharacter);
             ++p;
         } else {
-            const int need = -m;
-            if (end - p < need) {
+            // A lead byte (the tables hold no longer sequences).
+            if (end - p < 2) {
                 out += QChar(QChar::ReplacementCharacter);
                 break;
             }
-            const int cp = encoding().queryConvert(p, need);
+            const int row = kMacJapaneseLeadRow[b];
+            const int cp = row < 0 ? -1 : kMacJapanesePairs[row * 256 + p[1]];
             if (cp < 0) {
                 // Not a valid pair: give up only the lead byte, resynchronise on the next.
                 out += QChar(QChar::ReplacementCharacter);
                 ++p;
             } else {
                 appendCodePoint(out, cp);
-                p += need;
+                p += 2;
             }
         }
     }
@@ -85,7 +83,6 @@ QByteArray Encode(const QString& text) {
     QByteArray out;
     out.reserve(text.size() * 2);
     const QList<uint> ucs4 = text.toUcs4();
-    unsigned char buf[8];
     for (uint cp : ucs4) {
         if (cp < 0x20 || cp == 0x7F) {
             out += static_cast<char>(cp);
@@ -98,11 +95,15 @@ QByteArray Encode(const QString& text) {
             out += static_cast<char>(t + 0x40 + (t >= 0x3F ? 1 : 0));
             continue;
         }
-        const int n = encoding().convert(static_cast<int>(cp), buf, sizeof buf);
-        if (n <= 0 || n > static_cast<int>(sizeof buf))
+        const unsigned form = cp <= 0xFFFF ? kMacJapaneseForm[cp] : 0;
+        if (form == 0) {
             out += '?';
-        else
-            out.append(reinterpret_cast<const char*>(buf), n);
+        } else if (form < 0x100) {
+            out += static_cast<char>(form);
+        } else {
+            out += static_cast<char>(form >> 8);
+            out += static_cast<char>(form & 0xFF);
+        }
     }
     return out;
 }

@@ -11,6 +11,7 @@ endif()
 
 set(expected
     usr/bin/mototyou
+    usr/bin/mototyou-window
     usr/share/applications/${APP_ID}.desktop
     usr/share/metainfo/${APP_ID}.metainfo.xml
     usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg)

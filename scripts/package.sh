@@ -19,7 +19,7 @@ dpkg-deb -x "$deb" "$unpacked"
 id=jp.minasel.Mototyou
 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml"
-for path in usr/bin/mototyou usr/share/icons/hicolor/scalable/apps/$id.svg \
+for path in usr/bin/mototyou usr/bin/mototyou-window usr/share/icons/hicolor/scalable/apps/$id.svg \
             usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png; do
   [ -e "$unpacked/$path" ] || { echo "missing from the package: $path" >&2; exit 1; }
 done

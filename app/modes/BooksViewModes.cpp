@@ -1,32 +1,26 @@
-// The month views, the period ledger, the archive and the search as rows of
+// The month views, the period ledger and the search as rows of
 // the mode table. Their text goes through TextOutput like every mode's (a
 // standard output that cannot take it is status 1), and a books file that
 // exists but cannot be read is named on standard error with status 1.
 #include "Modes.h"
 
 #include "BooksCheck.h"
-#include "Canvas.h"
 #include "Chart.h"
 #include "CommandLineContext.h"
 #include "Month.h"
 #include "MonthReports.h"
 #include "MonthText.h"
 #include "PeriodLedger.h"
+#include "PrintedModes.h"
 #include "Search.h"
 #include "SlipSheet.h"
 #include "TrialBalance.h"
-#include "TrialBalancePrint.h"
-#include "YearArchive.h"
-
-#include <QElapsedTimer>
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <iterator>
 #include <malloc.h>
 #include <sys/mman.h>
 
@@ -40,13 +34,15 @@ QString value(CommandLineContext& cx, const char* name) {
     throw CommandLineError{kExitUsage, message, true};
 }
 
+} // namespace
+
 // A big month is read and parsed into tens of megabytes written at once, and
 // a run is short: faulting that memory in a page of 4 KB at a time costs more
 // than the parse itself. Big blocks are therefore taken from the heap, and
 // the heap's first 96 MB asks the kernel for huge pages (a no-op where it
 // offers none); a month let go leaves its room to the next. Small books are
 // quicker without: a huge page is cleared whole.
-void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to) {
+void UseHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to) {
     qint64 largest = 0;
     for (const QString& month : ledger::SearchMonthTexts(from, to))
         largest = std::max(largest, QFileInfo(ledger::SlipFilePath(basicPath, month)).size());
@@ -66,45 +62,7 @@ void useHugePagesForBigMonths(const QString& basicPath, const QDate& from, const
     std::free(block);
 }
 
-// The signal that asked the archive to stop (0: none). The handler only sets
-// it; the archive looks at it between accounts and steps, then removes its
-// working folder itself.
-volatile std::sig_atomic_t gArchiveStopSignal = 0;
-
-extern "C" void askArchiveToStop(int signal) {
-    gArchiveStopSignal = signal;
-}
-
-// While an archive is written, Ctrl-C, a termination or a hang-up stops it
-// cleanly; a second signal ends the program at once (the next run clears what
-// it left). A signal the caller ignores (nohup) stays ignored.
-class ArchiveStopSignals {
-  public:
-    ArchiveStopSignals() {
-        struct sigaction stop {};
-        stop.sa_handler = askArchiveToStop;
-        sigemptyset(&stop.sa_mask);
-        stop.sa_flags = SA_RESTART | SA_RESETHAND;
-        for (size_t i = 0; i < std::size(kSignals); ++i) {
-            m_installed[i] = sigaction(kSignals[i], nullptr, &m_before[i]) == 0 &&
-                             m_before[i].sa_handler != SIG_IGN && sigaction(kSignals[i], &stop, nullptr) == 0;
-        }
-    }
-    ~ArchiveStopSignals() {
-        for (size_t i = 0; i < std::size(kSignals); ++i)
-            if (m_installed[i])
-                sigaction(kSignals[i], &m_before[i], nullptr);
-    }
-    ArchiveStopSignals(const ArchiveStopSignals&) = delete;
-    ArchiveStopSignals& operator=(const ArchiveStopSignals&) = delete;
-
-  private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_before[std::size(kSignals)]{};
-    bool m_installed[std::size(kSignals)] = {};
-};
-
-} // namespace
+namespace {} // namespace
 
 int RunTrialBalanceMode(CommandLineContext& cx) {
     const QString monthText = cx.monthLabel();
@@ -113,6 +71,8 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
     if (!pdf.isEmpty() && cx.args.has(QStringLiteral("encoding")))
         refuse(QStringLiteral(
             "--encoding は --trial-balance --pdf と一緒には使えません (CSV の文字コードです)"));
+    const ledger::Month m = cx.month();
+    UseHugePagesForBigMonths(cx.dataFolder(), QDate(m.year, m.month, 1), QDate(m.year, m.month, 1));
     const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
     const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
     if (pdf.isEmpty()) {
@@ -121,13 +81,7 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
         out.finish();
         return ReportUnreadable(*month);
     }
-    cx.checkOutputTarget(pdf);
-    InstallFontSubstitutions();
-    QString error;
-    if (!PrintTrialBalanceToPdf(pdf, balance, monthText, cx.pageSetup(), &error))
-        throw CommandLineError{kExitFailed,
-                               QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
-    Complain(QStringLiteral("%1を印刷しました: %2").arg(TrialBalancePrint::Title(), pdf));
+    PrintTrialBalancePdf(cx, pdf, balance, monthText);
     return ReportUnreadable(*month);
 }
 
@@ -203,71 +157,6 @@ int RunPeriodLedgerMode(CommandLineContext& cx) {
     return ReportUnreadable(unreadable);
 }
 
-int RunArchiveMode(CommandLineContext& cx) {
-    const QString folder = value(cx, "archive");
-    const QString year = value(cx, "year");
-    cx.checkOutputTarget(folder);
-    const std::optional<int> fiscalYear = ledger::ParseFiscalYear(year);
-    if (!fiscalYear)
-        refuse(ledger::BadFiscalYearMessage(year));
-    YearArchive::Options options;
-    options.basicPath = cx.dataFolder();
-    options.fiscalYear = *fiscalYear;
-    options.folder = folder;
-    options.force = cx.args.has(QStringLiteral("force"));
-    options.forceCheck = cx.args.has(QStringLiteral("force-check"));
-    if (const QString encoding = value(cx, "encoding"); !encoding.isEmpty()) {
-        const std::optional<ledger::CsvEncoding> chosen = ledger::CsvEncodingNamed(encoding);
-        if (!chosen)
-            refuse(UnknownEncodingMessage(encoding));
-        options.encoding = *chosen;
-    }
-    options.printSettings = cx.pageSetup();
-    options.stopRequested = [] { return gArchiveStopSignal != 0; };
-    InstallFontSubstitutions();
-
-    // Progress by ledger lines with the time left: a line as each account
-    // begins and each second within a long one.
-    QElapsedTimer sinceShown;
-    QString shownAccount;
-    options.lineProgress = [&](const YearArchive::LineProgress& p) {
-        if (p.stage != YearArchive::LineProgress::Stage::Printing || p.account != shownAccount ||
-            !sinceShown.isValid() || sinceShown.elapsed() >= 1000) {
-            Complain(YearArchive::ProgressText(p));
-            shownAccount = p.account;
-            sinceShown.start();
-        }
-        return true;
-    };
-    const ArchiveStopSignals stopSignals;
-    const YearArchive::Result result = YearArchive::Write(options);
-    // The books check's findings, as --check lists them, whether they stop
-    // the archive or go into it.
-    if (!result.findings.empty())
-        ledger::WriteCsv(ledger::FindingsReport(result.findings, QString()),
-                         [](const QString& line) { Complain(line.chopped(1)); });
-    switch (result.status) {
-    case YearArchive::Status::CheckFailed:
-        throw CommandLineError{kExitFailed, result.message};
-    case YearArchive::Status::Written:
-        Complain(QStringLiteral("年度アーカイブを書き出しました: %1 (%2 科目, %3 頁)")
-                     .arg(folder)
-                     .arg(result.accounts)
-                     .arg(result.pages));
-        return kExitOk;
-    case YearArchive::Status::Refused:
-        throw CommandLineError{kExitUsage, result.message};
-    case YearArchive::Status::Stopped:
-        // Stopped by a signal: the status a shell expects of it (130 for Ctrl-C).
-        if (gArchiveStopSignal != 0)
-            throw CommandLineError{128 + gArchiveStopSignal, result.message};
-        break;
-    case YearArchive::Status::Failed:
-        break;
-    }
-    throw CommandLineError{kExitFailed, result.message};
-}
-
 int RunSearchMode(CommandLineContext& cx) {
     ledger::SearchRequest request;
     request.from = value(cx, "from");
@@ -303,7 +192,7 @@ int RunSearchMode(CommandLineContext& cx) {
         refuse(QStringLiteral("--text は %1 個までです").arg(ledger::kMaxSearchTexts));
     }
 
-    useHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
+    UseHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
     const ledger::SearchResult result = ledger::SearchBooks(cx.dataFolder(), query);
     TextOutput out(cx);
     ledger::SearchCsvLines(result, [&out](const QString& line) { out.write(line); });

@@ -1,10 +1,9 @@
 // 仕訳帳 on the command line: CSV on standard output, or printed into a PDF.
 #include "Modes.h"
 
-#include "Canvas.h"
 #include "CommandLineContext.h"
 #include "Journal.h"
-#include "ReportPrint.h"
+#include "PrintedModes.h"
 
 int RunJournalMode(CommandLineContext& cx) {
     const ledger::Month first = cx.month(QStringLiteral("from"));
@@ -31,12 +30,7 @@ int RunJournalMode(CommandLineContext& cx) {
         ledger::WriteCsv(journal, [&out](const QString& line) { out.write(line); });
         out.finish();
     } else {
-        InstallFontSubstitutions();
-        QString error;
-        if (!PrintReportToPdf(pdf, journal, cx.pageSetup(), &error))
-            throw CommandLineError{kExitFailed,
-                                   QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
-        Complain(QStringLiteral("%1を印刷しました: %2").arg(journal.title, pdf));
+        PrintJournalPdf(cx, pdf, journal);
     }
     // The months whose slips could not be read are missing from it.
     return ReportUnreadable(lines.unreadableFiles);

@@ -4,6 +4,7 @@
 // those its row takes, the data folder exists, and the chart too when the row
 // needs it. It returns the exit status or throws CommandLineError.
 
+#include <QDate>
 #include <QStringList>
 
 class CommandLineContext;
@@ -35,6 +36,9 @@ int RunExportMode(CommandLineContext& cx);
 int RunTrendMode(CommandLineContext& cx);
 // --journal --from M --to M [--pdf FILE]: the 仕訳帳 of the months.
 int RunJournalMode(CommandLineContext& cx);
+
+// Makes the heap ready for the big months between the dates (see BooksViewModes.cpp).
+void UseHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to);
 
 // The page template's options of the printing modes (--company, --company-latin,
 // --page-numbers, --page-carry, --fill-page), each an optional option of their rows.

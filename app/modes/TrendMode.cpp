@@ -2,12 +2,11 @@
 // PDF with the chart of every account that moved.
 #include "Modes.h"
 
-#include "Canvas.h"
 #include "CommandLineContext.h"
 #include "Month.h"
+#include "PrintedModes.h"
 #include "Report.h"
 #include "Trend.h"
-#include "TrendPrint.h"
 
 namespace {
 
@@ -41,11 +40,6 @@ int RunTrendMode(CommandLineContext& cx) {
         out.finish();
         return ReportUnreadable(trend.unreadableFiles);
     }
-    InstallFontSubstitutions();
-    QString error;
-    if (!PrintTrendToPdf(pdf, trend, form, LinesWithMovement(trend), TrendPageSetup(cx.pageSetup()), &error))
-        throw CommandLineError{kExitFailed,
-                               QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(pdf, error)};
-    Complain(QStringLiteral("%1を印刷しました: %2").arg(ledger::TrendTitle(form), pdf));
+    PrintTrendPdf(cx, pdf, trend, form);
     return ReportUnreadable(trend.unreadableFiles);
 }

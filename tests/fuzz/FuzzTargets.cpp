@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace fuzz {
 
 namespace {
@@ -37,16 +41,25 @@ void CarriedForward(const uint8_t* data, size_t size) {
     }
 }
 
-void Slips(const uint8_t* data, size_t size) {
+namespace {
+// The month the bytes make (see Slips); null when there are too few.
+std::shared_ptr<const ledger::ParsedMonth> monthOf(const uint8_t* data, size_t size) {
     if (size < 2)
-        return;
+        return nullptr;
     const int division = data[0] % 5;
     const size_t rest = size - 2;
     const size_t slipSize = rest * data[1] / 255;
     const QByteArray slips = bytes(data + 2, slipSize);
     const QByteArray carried = bytes(data + 2 + slipSize, rest - slipSize);
-    const auto month =
-        ledger::ParsedMonth::FromBytes(data[0] & 0x80 ? kApril : kMay, slips, carried, division);
+    return ledger::ParsedMonth::FromBytes(data[0] & 0x80 ? kApril : kMay, slips, carried, division);
+}
+
+} // namespace
+
+void Slips(const uint8_t* data, size_t size) {
+    const auto month = monthOf(data, size);
+    if (!month)
+        return;
 
     // The accounts the slips name, and one that none does.
     QSet<QString> accounts{QStringLiteral("現金"), QString()};
@@ -65,6 +78,31 @@ void Slips(const uint8_t* data, size_t size) {
         (void)ledger::ComputeLedgerFigures(*month, account, color);
         color = color % 9 + 1;
     }
+}
+
+void SlipsOneLedger(const uint8_t* data, size_t size) {
+    const auto month = monthOf(data, size);
+    if (!month)
+        return;
+    // In the order first named, so that a byte picks the same account every run.
+    std::vector<QString> accounts{QStringLiteral("現金"), QString()};
+    for (const ledger::SlipLineRecord& l : month->slips().lines) {
+        if (accounts.size() >= 6)
+            break;
+        for (const ledger::BookText name : {l.debitAccount, l.creditAccount}) {
+            const QString account = ledger::DecodeText(name);
+            if (accounts.size() < 6 && std::find(accounts.begin(), accounts.end(), account) == accounts.end())
+                accounts.push_back(account);
+        }
+    }
+    const QString& account = accounts[(data[0] >> 3) % accounts.size()];
+    const qint64 color = (data[0] >> 3) % 9 + 1;
+    // The window's tables are big: made once, and cleared by every build as the window's are.
+    static TextTable cell(ledger::kGridRows, ledger::kGridColumns), records(2000, 8);
+    ledger::LedgerTotals totals;
+    std::vector<ledger::SlipRef> sources;
+    ledger::BuildLedger(*month, account, color, cell, records, totals, &sources);
+    (void)ledger::ComputeLedgerFigures(*month, account, color);
 }
 
 } // namespace fuzz

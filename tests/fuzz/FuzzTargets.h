@@ -16,5 +16,9 @@ void CarriedForward(const uint8_t* data, size_t size);
 // into the month's slip file and its carried-forward file. Parses the month
 // and builds ledgers and figures for the accounts the slips name.
 void Slips(const uint8_t* data, size_t size);
+// The same month, and one ledger of it: the account picked by the first
+// byte's upper bits among 現金, no name and the first accounts the slips name.
+// What the fuzzer runs (many inputs a second); Slips replays the kept corpus.
+void SlipsOneLedger(const uint8_t* data, size_t size);
 
 } // namespace fuzz
