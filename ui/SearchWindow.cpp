@@ -160,6 +160,9 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
 }
 
 SearchWindow::~SearchWindow() {
+    // The date fields go after this window's own parts: none may report to it.
+    for (TypedDateEdit* field : {FromDate, ToDate})
+        field->disconnect(this);
     if (m_worker) {
         m_cancel = true;
         m_worker->wait();

@@ -52,6 +52,13 @@ void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
 }
 
+// The typing field loses the focus as the window closes: that is no date
+// being entered, and nothing of this field is left to take it.
+TypedDateEdit::~TypedDateEdit() {
+    if (m_typed)
+        m_typed->disconnect(this);
+}
+
 void TypedDateEdit::BeginTyping(QKeyEvent* first) {
     if (!m_typed) {
         m_typed = new QLineEdit(this);

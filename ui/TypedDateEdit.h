@@ -17,6 +17,7 @@ class TypedDateEdit : public QDateEdit {
 
   public:
     explicit TypedDateEdit(const QDate& date, QWidget* parent = nullptr);
+    ~TypedDateEdit() override;
 
     // A typed month ("2025-06") is its last day rather than its first (the end of a period).
     void setMonthEnd(bool end) { m_monthEnd = end; }
