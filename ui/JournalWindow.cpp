@@ -43,6 +43,7 @@ JournalWindow::JournalWindow(const QString& basicPath, const QString& monthText,
     ShowButton = AddButton(QStringLiteral("ShowButton"), QStringLiteral("表示"), {494, 16, 100, 36});
     AddCsvButton({746, 16, 128, 36});
     AddPrintButton({884, 16, 128, 36});
+    OfferPageOptions();
     AddCloseButton({1022, 16, 128, 36});
     AddGrid(QStringLiteral("JournalList"), {kGridLeft, kGridTop, kGridWidth, kGridHeight},
             ReportTotals::InBand);

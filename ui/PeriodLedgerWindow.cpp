@@ -4,18 +4,13 @@
 #include "Month.h"
 #include "SlipWindow.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <set>
@@ -46,45 +41,6 @@ std::set<int> fiscalYearsWithBooks(const QString& basicPath) {
     return years;
 }
 
-// The 頁 box of the ledger's print dialog on its own: the page options
-// before the print dialog, with 印刷... and キャンセル.
-bool askPageOptions(QWidget* parent, PageStyle::Options& options) {
-    QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dialog.setObjectName(QStringLiteral("PageOptionsDialog"));
-    dialog.setWindowTitle(QStringLiteral("印刷"));
-    auto* box = new QGroupBox(QStringLiteral("頁"), &dialog);
-    box->setObjectName(QStringLiteral("PageBox"));
-    auto* boxLayout = new QVBoxLayout(box);
-    auto check = [&](const char* name, const QString& text, bool on) {
-        auto* c = new QCheckBox(text, box);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setChecked(on);
-        boxLayout->addWidget(c);
-        return c;
-    };
-    QCheckBox* numbers = check("PageNumbers", QStringLiteral("頁番号を印刷"), options.pageNumbers);
-    QCheckBox* carry = check("PageCarry", QStringLiteral("頁繰越の行を印刷"), options.pageCarry);
-    QCheckBox* fill = check("FillPage", QStringLiteral("用紙いっぱいに印刷"), options.fillPage);
-    auto* print = new QPushButton(QStringLiteral("印刷..."), &dialog);
-    print->setObjectName(QStringLiteral("PrintButton"));
-    print->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), &dialog);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    QObject::connect(print, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    buttons->addWidget(print);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    options = {numbers->isChecked(), carry->isChecked(), fill->isChecked()};
-    return true;
-}
-
 } // namespace
 
 PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& monthText, QWidget* parent)
@@ -105,10 +61,7 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
     LastMonth->setFont(systemFont(16));
 
     AddPrintButton({812, 14, 128, 36});
-    // The page options first, as the ledger's print dialog asks them.
-    disconnect(PrintButton, &QPushButton::clicked, nullptr, nullptr);
-    connect(PrintButton, &QPushButton::clicked, this, &PeriodLedgerWindow::PrintWithPageOptions);
-    choosePageOptions = [this](PageStyle::Options& options) { return askPageOptions(this, options); };
+    OfferPageOptions();
     AddCsvButton({950, 14, 128, 36});
     AddCloseButton({1088, 14, 128, 36});
 
@@ -220,20 +173,6 @@ void PeriodLedgerWindow::ReloadBooks() {
     const GridPlace place = Place();
     Rebuild();
     RestorePlace(place);
-}
-
-void PeriodLedgerWindow::PrintWithPageOptions() {
-    PageStyle::Options options = PageStyle::Current().options;
-    if (!choosePageOptions || !choosePageOptions(options))
-        return;
-    // Kept for every later print, as the ledger's print dialog keeps them.
-    if (!(options == PageStyle::Current().options)) {
-        PageStyle::SaveOptions(options);
-        PageStyle::Style style = PageStyle::Current();
-        style.options = options;
-        PageStyle::SetCurrent(style);
-    }
-    PrintButton_Pressed();
 }
 
 QString PeriodLedgerWindow::SuggestedCsvName() const {

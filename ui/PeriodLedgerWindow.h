@@ -51,14 +51,6 @@ class PeriodLedgerWindow : public ReportWindow {
     // The period's books read again, at the same place.
     void ReloadBooks() override;
 
-    // Asked by 印刷... before the print dialog: the page options (頁番号,
-    // 頁繰越, 用紙いっぱい) as the ledger's print dialog has them, starting from
-    // those last chosen; false when the user cancels. Replaceable for tests.
-    std::function<bool(PageStyle::Options& options)> choosePageOptions;
-
-    // 印刷...: the page options, kept for every later print, then the print dialog.
-    void PrintWithPageOptions();
-
   protected:
     QString SuggestedCsvName() const override;
 

@@ -12,16 +12,60 @@
 #include "ScreenFit.h"
 #include "ViewList.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 #include <array>
 
 namespace {
+
+// The 頁 box of the ledger's print dialog on its own: the page options
+// before the print dialog, with 印刷... and キャンセル.
+bool askPageOptions(QWidget* parent, PageStyle::Options& options) {
+    QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setObjectName(QStringLiteral("PageOptionsDialog"));
+    dialog.setWindowTitle(QStringLiteral("印刷"));
+    auto* box = new QGroupBox(QStringLiteral("頁"), &dialog);
+    box->setObjectName(QStringLiteral("PageBox"));
+    auto* boxLayout = new QVBoxLayout(box);
+    auto check = [&](const char* name, const QString& text, bool on) {
+        auto* c = new QCheckBox(text, box);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setChecked(on);
+        boxLayout->addWidget(c);
+        return c;
+    };
+    QCheckBox* numbers = check("PageNumbers", QStringLiteral("頁番号を印刷"), options.pageNumbers);
+    QCheckBox* carry = check("PageCarry", QStringLiteral("頁繰越の行を印刷"), options.pageCarry);
+    QCheckBox* fill = check("FillPage", QStringLiteral("用紙いっぱいに印刷"), options.fillPage);
+    auto* print = new QPushButton(QStringLiteral("印刷..."), &dialog);
+    print->setObjectName(QStringLiteral("PrintButton"));
+    print->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), &dialog);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    QObject::connect(print, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(print);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(box);
+    layout->addLayout(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = {numbers->isChecked(), carry->isChecked(), fill->isChecked()};
+    return true;
+}
 
 bool isTotals(ledger::RowKind kind) {
     return kind == ledger::RowKind::Subtotal || kind == ledger::RowKind::Total;
@@ -190,6 +234,10 @@ QPushButton* ReportWindow::AddPrintButton(const QRect& geometry) {
     return PrintButton;
 }
 
+void ReportWindow::OfferPageOptions() {
+    choosePageOptions = [this](PageStyle::Options& options) { return askPageOptions(this, options); };
+}
+
 QPushButton* ReportWindow::AddCsvButton(const QRect& geometry) {
     CsvButton = AddButton(QStringLiteral("CsvButton"), QStringLiteral("CSV保存..."), geometry);
     connect(CsvButton, &QPushButton::clicked, this, &ReportWindow::CsvButton_Pressed);
@@ -292,6 +340,18 @@ void ReportWindow::PrintButton_Pressed() {
         if (reportError)
             reportError(m_booksProblem);
         return;
+    }
+    if (choosePageOptions) {
+        PageStyle::Options options = PageStyle::Current().options;
+        if (!choosePageOptions(options))
+            return;
+        // Kept for every later print, as the ledger's print dialog keeps them.
+        if (!(options == PageStyle::Current().options)) {
+            PageStyle::SaveOptions(options);
+            PageStyle::Style style = PageStyle::Current();
+            style.options = options;
+            PageStyle::SetCurrent(style);
+        }
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(ReportDocumentName(m_report));

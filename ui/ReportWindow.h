@@ -8,6 +8,7 @@
 // around the grid and says where a row leads.
 
 #include "OutputDialogs.h"
+#include "PageStyle.h"
 #include "Report.h"
 #include "ViewWindow.h"
 
@@ -66,7 +67,14 @@ class ReportWindow : public ViewWindow {
     std::function<std::optional<CsvTarget>(const QString& suggestedName)> chooseCsvFile;
     std::function<void(const QString& message)> reportError;
 
-    // 印刷...: the print dialog, then the report on the printer.
+    // Asked by 印刷... before the print dialog where the view offers them: the
+    // page options (頁番号, 頁繰越, 用紙いっぱい) as the ledger's print dialog
+    // has them, starting from those last chosen; false when the user cancels.
+    // Replaceable for tests.
+    std::function<bool(PageStyle::Options& options)> choosePageOptions;
+
+    // 印刷...: the page options where offered (kept for every later print),
+    // the print dialog, then the report on the printer.
     void PrintButton_Pressed();
     // CSV保存...: the file dialog, then the report's CSV in the chosen encoding.
     void CsvButton_Pressed();
@@ -100,6 +108,8 @@ class ReportWindow : public ViewWindow {
     // The grid with its scroll bar right of it.
     void AddGrid(const QString& name, const QRect& geometry, ReportTotals totals);
     QPushButton* AddPrintButton(const QRect& geometry);
+    // 印刷... asks the page options first (the views printed as ledgers are).
+    void OfferPageOptions();
     QPushButton* AddCsvButton(const QRect& geometry);
     QPushButton* AddCloseButton(const QRect& geometry);
     // Shows the report from its first row, nothing marked.

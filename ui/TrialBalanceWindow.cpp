@@ -21,6 +21,7 @@ TrialBalanceWindow::TrialBalanceWindow(std::shared_ptr<const ledger::ParsedMonth
     DateField = AddLabel(QStringLiteral("DateField"), m_monthText, {431, 16, 250, 26}, 24);
     AddCsvButton({756, 14, 128, 36});
     AddPrintButton({896, 14, 128, 36});
+    OfferPageOptions();
     AddCloseButton({1036, 14, 128, 36});
     AddGrid(QStringLiteral("BalanceList"), {kGridLeft, kGridTop, kGridWidth, kGridHeight},
             ReportTotals::InBand);

@@ -9,6 +9,7 @@
 #include "Menu.h"
 #include "MonthCalendarClass.h"
 #include "Mototyou.h"
+#include "PageStyle.h"
 #include "SlipWindow.h"
 #include "TrialBalanceWindow.h"
 #include "ViewList.h"
@@ -204,15 +205,35 @@ TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
     QTest::mouseDClick(tb->BalanceList, Qt::LeftButton, {}, QPoint(30, top + 5));
     EXPECT_EQ(w->KamokuName->text(), QStringLiteral("現金"));
 
-    // 印刷... goes through the print dialog to the printer.
+    // 印刷... asks the page options first (a cancel prints nothing), keeps
+    // those chosen, then goes through the print dialog to the printer.
     const QString pdf = basic() + QStringLiteral("tb.pdf");
-    tb->choosePrinter = [&pdf](QPrinter& printer) {
+    QStringList asked;
+    tb->choosePrinter = [&](QPrinter& printer) {
+        asked << QStringLiteral("printer");
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     };
+    const PageStyle::Style before = PageStyle::Current();
+    bool answer = false;
+    tb->choosePageOptions = [&](PageStyle::Options& options) {
+        asked << QStringLiteral("options");
+        options.pageNumbers = true;
+        return answer;
+    };
     tb->PrintButton->click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("options")});
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(PageStyle::Current().options, before.options);
+    answer = true;
+    tb->PrintButton->click();
+    EXPECT_EQ(asked,
+              (QStringList{QStringLiteral("options"), QStringLiteral("options"), QStringLiteral("printer")}));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_TRUE(PageStyle::Current().options.pageNumbers);
+    PageStyle::SaveOptions(before.options);
+    PageStyle::SetCurrent(before);
 
     // Esc puts the window away.
     QApplication::setActiveWindow(tb); // the offscreen platform does not activate windows itself
