@@ -74,8 +74,10 @@ Result RunMototyou(const QStringList& arguments, const RunOptions& options = {})
         p.start(options.wrapper.first(),
                 options.wrapper.mid(1) + QStringList{QStringLiteral(MOTOTYOU_PROGRAM)} + arguments);
     Result r;
-    // Only a guard against a hang (a pipe read as a file): nothing here measures time.
-    r.finished = p.waitForFinished(60000);
+    // Only a guard against a hang (a pipe read as a file), wide enough for a
+    // year archived under the sanitizers on a busy machine: nothing here
+    // measures time.
+    r.finished = p.waitForFinished(300000);
     if (!r.finished) {
         p.kill();
         p.waitForFinished();
