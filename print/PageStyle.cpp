@@ -130,6 +130,15 @@ void SaveOptions(const Options& o) {
     s.sync();
 }
 
+void KeepOptions(const Options& options) {
+    if (options == Current().options)
+        return;
+    SaveOptions(options);
+    Style style = Current();
+    style.options = options;
+    SetCurrent(style);
+}
+
 Style Saved(const QString& basicPath) {
     Style style;
     style.company = SavedCompany(basicPath);

@@ -65,6 +65,9 @@ Company SavedCompany(const QString& basicPath);
 void SaveCompany(const QString& basicPath, const Company& company);
 Options SavedOptions();
 void SaveOptions(const Options& options);
+// The options chosen in a print dialog: saved and made current for every later
+// print, where they differ from those in force.
+void KeepOptions(const Options& options);
 // The saved company of the folder with the saved options.
 Style Saved(const QString& basicPath);
 

@@ -83,12 +83,7 @@ PrintMode PrintMenu::mode() const {
 
 void PrintMenu::PushButton1_Pressed() {
     m_accountsPrinted = 0;
-    PageStyle::Style style = PageStyle::Current();
-    style.options = {PageNumbers->isChecked(), PageCarry->isChecked(), FillPage->isChecked()};
-    if (!(style.options == PageStyle::Current().options)) {
-        PageStyle::SaveOptions(style.options);
-        PageStyle::SetCurrent(style);
-    }
+    PageStyle::KeepOptions({PageNumbers->isChecked(), PageCarry->isChecked(), FillPage->isChecked()});
     QPrinter printer(QPrinter::HighResolution);
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
     // The PDF's title and the file name the print dialog offers.

@@ -345,13 +345,7 @@ void ReportWindow::PrintButton_Pressed() {
         PageStyle::Options options = PageStyle::Current().options;
         if (!choosePageOptions(options))
             return;
-        // Kept for every later print, as the ledger's print dialog keeps them.
-        if (!(options == PageStyle::Current().options)) {
-            PageStyle::SaveOptions(options);
-            PageStyle::Style style = PageStyle::Current();
-            style.options = options;
-            PageStyle::SetCurrent(style);
-        }
+        PageStyle::KeepOptions(options);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(ReportDocumentName(m_report));
