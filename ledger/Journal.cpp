@@ -43,48 +43,88 @@ SearchResult ReadJournal(const QString& basicPath, const Month& first, const Mon
     return SearchBooks(basicPath, everything, options);
 }
 
+JournalBuilder::JournalBuilder(Report& out, const Month& first, const Month& last)
+    : m_out(out), m_month(first), m_last(last), m_label(first.label()) {
+    out.title = JournalTitle();
+    out.periodText = JournalPeriodText(first, last);
+    out.columns = SearchColumns();
+}
+
+void JournalBuilder::closeMonth() {
+    m_cumulativeDebit += m_debit;
+    m_cumulativeCredit += m_credit;
+    m_out.rows.push_back(monthRow(RowKind::Subtotal, QStringLiteral("月計"), m_month, m_debit, m_credit));
+    ReportRow cumulative =
+        monthRow(RowKind::Total, QStringLiteral("累計"), m_month, m_cumulativeDebit, m_cumulativeCredit);
+    cumulative.inCsv = false;
+    m_out.rows.push_back(std::move(cumulative));
+    m_debit = m_credit = Amount();
+    if (m_month == m_last) { // the last month of the range has no next
+        m_open = false;
+        return;
+    }
+    m_month = m_month.next();
+    m_label = m_month.label();
+}
+
+void JournalBuilder::add(const SearchResult& lines) {
+    m_out.rows.reserve(m_out.rows.size() + lines.hits.size() + 2);
+    SearchRowMaker rowOf(lines);
+    for (const SearchHit& hit : lines.hits) {
+        const QString& label = MonthTextOf(lines, hit);
+        while (m_open && label != m_label)
+            closeMonth();
+        if (!m_open)
+            break; // beyond the period
+        if (hit.slip != m_slip || label != m_slipMonth)
+            ++m_group;
+        m_slip = hit.slip;
+        m_slipMonth = label;
+        ReportRow row = SearchReportRow(rowOf(hit));
+        row.group = m_group;
+        m_out.rows.push_back(std::move(row));
+        if (!hit.line.debitAmount.empty())
+            m_debit += hit.line.debitValue;
+        if (!hit.line.creditAmount.empty())
+            m_credit += hit.line.creditValue;
+    }
+}
+
+void JournalBuilder::finish(qint64 debitSum, qint64 creditSum) {
+    while (m_open)
+        closeMonth();
+    ReportRow total = SearchTotalRow(debitSum, creditSum);
+    total.onPaper = false;
+    m_out.rows.push_back(std::move(total));
+}
+
 Report JournalReport(const SearchResult& lines, const Month& first, const Month& last) {
     Report r;
-    r.title = JournalTitle();
-    r.periodText = JournalPeriodText(first, last);
-    r.columns = SearchColumns();
-    r.rows.reserve(lines.hits.size() + 64);
-    size_t next = 0; // the next hit to list
-    int group = 0, slip = -1, slipMonth = -1;
-    Amount cumulativeDebit, cumulativeCredit;
-    SearchRowMaker rowOf(lines);
-    for (Month m = first; m <= last; m = m.next()) {
-        // Exact sums, rounded where shown, as the search's 合計.
-        Amount debit, credit;
-        const QString label = m.label();
-        for (; next < lines.hits.size() && MonthTextOf(lines, lines.hits[next]) == label; ++next) {
-            const SearchHit& hit = lines.hits[next];
-            if (hit.slip != slip || hit.month != slipMonth)
-                ++group;
-            slip = hit.slip;
-            slipMonth = hit.month;
-            ReportRow row = SearchReportRow(rowOf(hit));
-            row.group = group;
-            r.rows.push_back(std::move(row));
-            if (!hit.line.debitAmount.empty())
-                debit += hit.line.debitValue;
-            if (!hit.line.creditAmount.empty())
-                credit += hit.line.creditValue;
-        }
-        cumulativeDebit += debit;
-        cumulativeCredit += credit;
-        r.rows.push_back(monthRow(RowKind::Subtotal, QStringLiteral("月計"), m, debit, credit));
-        ReportRow cumulative =
-            monthRow(RowKind::Total, QStringLiteral("累計"), m, cumulativeDebit, cumulativeCredit);
-        cumulative.inCsv = false;
-        r.rows.push_back(std::move(cumulative));
-        if (m == last)
-            break; // the last month of the range has no next
-    }
-    ReportRow total = SearchTotalRow(lines.debitSum, lines.creditSum);
-    total.onPaper = false;
-    r.rows.push_back(std::move(total));
+    JournalBuilder build(r, first, last);
+    build.add(lines);
+    build.finish(lines.debitSum, lines.creditSum);
     return r;
+}
+
+SearchResult WriteJournalCsv(const QString& basicPath, const Month& first, const Month& last,
+                             const std::function<void(const QString&)>& line, SearchOptions options) {
+    Report journal;
+    JournalBuilder build(journal, first, last);
+    line(CsvHeader(journal));
+    const auto flush = [&] {
+        WriteCsvRows(journal, line);
+        journal.rows.clear();
+    };
+    options.monthSearched = [&](SearchResult& lines) {
+        build.add(lines);
+        flush();
+        lines.hits.clear();
+        lines.texts = SearchTexts();
+    };
+    SearchResult lines = ReadJournal(basicPath, first, last, options);
+    build.finish(lines.debitSum, lines.creditSum);
+    flush();
+    return lines;
 }
 
 } // namespace ledger

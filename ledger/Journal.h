@@ -29,4 +29,31 @@ SearchResult ReadJournal(const QString& basicPath, const Month& first, const Mon
 // prints its date and number once and keeps it on one page.
 Report JournalReport(const SearchResult& lines, const Month& first, const Month& last);
 
+// The same report made as its lines are read: add() appends the rows of the
+// hits given (read in order, from first to last), closing the months before
+// theirs; finish() closes the rest and adds the 合計 of the sums given. Rows
+// taken out of out.rows in between are not missed.
+class JournalBuilder {
+  public:
+    JournalBuilder(Report& out, const Month& first, const Month& last);
+    void add(const SearchResult& lines);
+    void finish(qint64 debitSum, qint64 creditSum);
+
+  private:
+    void closeMonth();
+    Report& m_out;
+    Month m_month, m_last;
+    QString m_label;    // of m_month
+    bool m_open = true; // m_month not closed yet
+    int m_group = 0, m_slip = -1;
+    QString m_slipMonth;                                             // of the last line added
+    Amount m_debit, m_credit, m_cumulativeDebit, m_cumulativeCredit; // exact, rounded where shown
+};
+
+// The journal over the months written as CSV lines (with their "\n") while
+// it is read, as WriteCsv writes JournalReport: a month's rows once the month
+// is read, then let go. Returns what was read, without its hits.
+SearchResult WriteJournalCsv(const QString& basicPath, const Month& first, const Month& last,
+                             const std::function<void(const QString&)>& line, SearchOptions options = {});
+
 } // namespace ledger

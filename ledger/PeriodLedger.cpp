@@ -134,79 +134,84 @@ std::optional<qint64> lineAmount(const QString& text, const Amount& value) {
 
 } // namespace
 
-void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& months,
-                       const QString& accountName, qint64 colorCode, const QString& label,
-                       PeriodLedger& out) {
+PeriodLedgerBuilder::PeriodLedgerBuilder(PeriodLedger& out, const QString& accountName, qint64 colorCode,
+                                         const QString& label, size_t monthCount)
+    : m_out(out), m_credit(IsCreditBalance(colorCode)), m_monthCount(monthCount) {
     out.account = accountName;
     out.colorCode = colorCode;
     out.label = label;
     out.rows.clear();
     out.lineCount = 0;
     out.debitTotal = out.creditTotal = out.closingBalance = out.carriedBalance = 0;
-    if (months.empty())
-        return;
+}
 
-    const bool credit = IsCreditBalance(colorCode);
-    Amount previous;
-    for (size_t m = 0; m < months.size(); ++m) {
-        const ParsedMonth& month = *months[m];
-        const QString& monthText = month.monthText();
-        AccountLedger ledger = BuildAccountLedger(month, accountName, colorCode);
-        if (m == 0) {
-            out.rows.reserve(static_cast<size_t>(ledger.lineCount() + 3) * months.size());
-            PeriodRow& row = out.rows.emplace_back();
-            row.kind = PeriodRowKind::CarriedForward;
-            row.monthText = monthText;
-            row.description = ledger.carriedLabel;
-            if (ledger.carried.present) {
-                row.debit = ledger.carried.debit;
-                row.credit = ledger.carried.credit;
-                row.balance = ledger.carried.balance;
-            }
-            out.carriedBalance = row.balance.value_or(0);
-            previous = Amount::Whole(out.carriedBalance);
+void PeriodLedgerBuilder::addMonth(const ParsedMonth& month) {
+    PeriodLedger& out = m_out;
+    const QString& monthText = month.monthText();
+    AccountLedger ledger = BuildAccountLedger(month, out.account, out.colorCode);
+    if (m_first) {
+        m_first = false;
+        out.rows.reserve(static_cast<size_t>(ledger.lineCount() + 3) * m_monthCount);
+        PeriodRow& row = out.rows.emplace_back();
+        row.kind = PeriodRowKind::CarriedForward;
+        row.monthText = monthText;
+        row.description = ledger.carriedLabel;
+        if (ledger.carried.present) {
+            row.debit = ledger.carried.debit;
+            row.credit = ledger.carried.credit;
+            row.balance = ledger.carried.balance;
         }
-        for (LedgerLine& l : ledger.lines) {
-            PeriodRow& row = out.rows.emplace_back();
-            row.kind = PeriodRowKind::Line;
-            row.monthText = monthText;
-            row.date = std::move(l.date);
-            row.contra = std::move(l.contra);
-            row.division = std::move(l.division);
-            row.description = std::move(l.description);
-            row.text2 = std::move(l.text2);
-            row.debit = lineAmount(l.debitText, l.debit);
-            row.credit = lineAmount(l.creditText, l.credit);
-            // The month ledger's balance rule, carried on from the row above;
-            // the balance counts as it is shown, in whole yen.
-            previous = Amount::Whole(NextBalance(credit, previous, l.debit, l.credit).rounded());
-            row.balance = previous.yen;
-            // Only the account's side can be odd: the other shows a plain "0".
-            row.debitOdd = l.odd && row.debit && !IsPlainAmount(l.debitText);
-            row.creditOdd = l.odd && row.credit && !IsPlainAmount(l.creditText);
-            row.debitFits = l.debit.fits;
-            row.creditFits = l.credit.fits;
-            row.debitText = std::move(l.debitText);
-            row.creditText = std::move(l.creditText);
-            row.source = l.source;
-            ++out.lineCount;
-        }
-        // The month closes with its 月計 and the fiscal year's 累計.
-        auto totals = [&](PeriodRowKind kind, const QString& text, qint64 debit, qint64 credit) {
-            PeriodRow& row = out.rows.emplace_back();
-            row.kind = kind;
-            row.monthText = monthText;
-            row.description = text;
-            row.debit = debit;
-            row.credit = credit;
-        };
-        totals(PeriodRowKind::MonthTotal, PeriodMonthTotalText(), ledger.debitTotal, ledger.creditTotal);
-        out.debitTotal = AddYen(out.debitTotal, ledger.debitTotal);
-        out.creditTotal = AddYen(out.creditTotal, ledger.creditTotal);
-        totals(PeriodRowKind::Cumulative, PeriodCumulativeText(), ledger.cumulativeDebit,
-               ledger.cumulativeCredit);
+        out.carriedBalance = row.balance.value_or(0);
+        m_previous = Amount::Whole(out.carriedBalance);
     }
-    out.closingBalance = previous.yen;
+    for (LedgerLine& l : ledger.lines) {
+        PeriodRow& row = out.rows.emplace_back();
+        row.kind = PeriodRowKind::Line;
+        row.monthText = monthText;
+        row.date = std::move(l.date);
+        row.contra = std::move(l.contra);
+        row.division = std::move(l.division);
+        row.description = std::move(l.description);
+        row.text2 = std::move(l.text2);
+        row.debit = lineAmount(l.debitText, l.debit);
+        row.credit = lineAmount(l.creditText, l.credit);
+        // The month ledger's balance rule, carried on from the row above;
+        // the balance counts as it is shown, in whole yen.
+        m_previous = Amount::Whole(NextBalance(m_credit, m_previous, l.debit, l.credit).rounded());
+        row.balance = m_previous.yen;
+        // Only the account's side can be odd: the other shows a plain "0".
+        row.debitOdd = l.odd && row.debit && !IsPlainAmount(l.debitText);
+        row.creditOdd = l.odd && row.credit && !IsPlainAmount(l.creditText);
+        row.debitFits = l.debit.fits;
+        row.creditFits = l.credit.fits;
+        row.debitText = std::move(l.debitText);
+        row.creditText = std::move(l.creditText);
+        row.source = l.source;
+        ++out.lineCount;
+    }
+    // The month closes with its 月計 and the fiscal year's 累計.
+    auto totals = [&](PeriodRowKind kind, const QString& text, qint64 debit, qint64 credit) {
+        PeriodRow& row = out.rows.emplace_back();
+        row.kind = kind;
+        row.monthText = monthText;
+        row.description = text;
+        row.debit = debit;
+        row.credit = credit;
+    };
+    totals(PeriodRowKind::MonthTotal, PeriodMonthTotalText(), ledger.debitTotal, ledger.creditTotal);
+    out.debitTotal = AddYen(out.debitTotal, ledger.debitTotal);
+    out.creditTotal = AddYen(out.creditTotal, ledger.creditTotal);
+    totals(PeriodRowKind::Cumulative, PeriodCumulativeText(), ledger.cumulativeDebit,
+           ledger.cumulativeCredit);
+    out.closingBalance = m_previous.yen;
+}
+
+void BuildPeriodLedger(const std::vector<std::shared_ptr<const ParsedMonth>>& months,
+                       const QString& accountName, qint64 colorCode, const QString& label,
+                       PeriodLedger& out) {
+    PeriodLedgerBuilder build(out, accountName, colorCode, label, months.size());
+    for (const auto& month : months)
+        build.addMonth(*month);
 }
 
 QString PeriodLedgerTitle() {

@@ -99,6 +99,26 @@ struct PeriodLedger {
     qint64 carriedBalance = 0; // the carried-forward row's balance
 };
 
+// The ledger made a month at a time, oldest first, so that a long period can
+// be written out while it is read and each month let go once its rows are:
+// addMonth appends the month's rows to out.rows (the carried-forward row
+// before the first month's) and brings the totals and the closing balance up
+// to that month. Rows taken out of out.rows between months are not missed.
+class PeriodLedgerBuilder {
+  public:
+    // Starts out afresh for the account; monthCount: the months to come, for room.
+    PeriodLedgerBuilder(PeriodLedger& out, const QString& accountName, qint64 colorCode, const QString& label,
+                        size_t monthCount = 1);
+    void addMonth(const ParsedMonth& month);
+
+  private:
+    PeriodLedger& m_out;
+    bool m_credit;
+    size_t m_monthCount;
+    bool m_first = true;
+    Amount m_previous; // the balance after the last row added
+};
+
 // The account's ledger over the months given, oldest first (all of one fiscal
 // year; a month without files holds nothing but its carried-forward row).
 // label: the period's text for the print header.

@@ -378,6 +378,8 @@ SearchResult SearchBooks(const QString& basicPath, const SearchQuery& query, con
                     result.months.push_back(month);
                 searchMonth(*month, static_cast<int>(result.monthTexts.size()) - 1, conditions, query,
                             options, result);
+                if (options.monthSearched)
+                    options.monthSearched(result);
                 if (result.cancelled)
                     break;
             }
@@ -492,14 +494,22 @@ Report SearchReport(const SearchResult& result) {
     return r;
 }
 
-void SearchCsvLines(const SearchResult& result, const std::function<void(const QString&)>& line) {
-    // Row by row: a search over a year of big months lists hundreds of thousands of lines.
+SearchResult WriteSearchCsv(const QString& basicPath, const SearchQuery& query,
+                            const std::function<void(const QString&)>& line, SearchOptions options) {
+    // Row by row and month by month: a search over a year of big months lists
+    // hundreds of thousands of lines.
     const std::vector<ReportColumn> columns = SearchColumns();
     line(CsvHeaderLine(columns));
-    SearchRowMaker rowOf(result);
-    for (const SearchHit& hit : result.hits)
-        line(CsvRowLine(columns, SearchReportRow(rowOf(hit))));
+    options.monthSearched = [&](SearchResult& result) {
+        SearchRowMaker rowOf(result);
+        for (const SearchHit& hit : result.hits)
+            line(CsvRowLine(columns, SearchReportRow(rowOf(hit))));
+        result.hits.clear();
+        result.texts = SearchTexts();
+    };
+    SearchResult result = SearchBooks(basicPath, query, options);
     line(CsvRowLine(columns, SearchTotalRow(result.debitSum, result.creditSum)));
+    return result;
 }
 
 } // namespace ledger

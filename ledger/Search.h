@@ -153,6 +153,11 @@ struct SearchOptions {
     // Keep the parsed months in the result (a window that opens slips);
     // otherwise each month is let go once searched.
     bool keepMonths = false;
+    // After each month searched (or stopped in), its hits last in
+    // result.hits. A caller that writes the hits as they come may take them
+    // out, with the texts they point into, so that a long search holds no
+    // more than a month's hits.
+    std::function<void(SearchResult& result)> monthSearched;
 };
 
 // Every line of the months from query.from to query.to that meets the query.
@@ -202,10 +207,13 @@ ReportRow SearchTotalRow(qint64 debitSum, qint64 creditSum);
 // A row per hit, in order, then the 合計 row.
 Report SearchReport(const SearchResult& result);
 
-// The result as CSV lines (with their "\n"), as WriteCsv writes
-// SearchReport(result), made a row at a time: the header
-// 年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門, one line per
-// hit, then 合計,,,D,,C,,,.
-void SearchCsvLines(const SearchResult& result, const std::function<void(const QString&)>& line);
+// The search written as CSV lines (with their "\n") while it runs, as
+// WriteCsv writes SearchReport of its result: the header
+// 年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門, a month's
+// hits once the month is searched, then 合計,,,D,,C,,,. The hits are let go
+// as they are written: the result returned holds the sums and the months, no
+// hits. options as for SearchBooks (its monthSearched is taken).
+SearchResult WriteSearchCsv(const QString& basicPath, const SearchQuery& query,
+                            const std::function<void(const QString&)>& line, SearchOptions options = {});
 
 } // namespace ledger

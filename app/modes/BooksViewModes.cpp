@@ -144,16 +144,22 @@ int RunPeriodLedgerMode(CommandLineContext& cx) {
     if (!account)
         throw CommandLineError{kExitUsage, QStringLiteral("勘定科目「%1」が見つかりません").arg(name)};
 
-    ledger::MonthCache cache(static_cast<size_t>(period->monthCount()));
-    const auto months = ledger::LoadPeriod(cache, cx.dataFolder(), *period);
+    // A month at a time, each written and let go before the next is read: a
+    // busy account over a year of big months never needs the year in memory.
     ledger::PeriodLedger ledger;
-    ledger::BuildPeriodLedger(months, account->name, account->colorCode, period->label(), ledger);
+    ledger::PeriodLedgerBuilder build(ledger, account->name, account->colorCode, period->label());
     TextOutput out(cx);
-    ledger::WriteCsv(ledger::PeriodLedgerReport(ledger), [&out](const QString& line) { out.write(line); });
-    out.finish();
+    const auto write = [&out](const QString& line) { out.write(line); };
+    out.write(ledger::PeriodLedgerCsvHeader(false));
     QStringList unreadable;
-    for (const auto& month : months)
+    for (const QString& monthText : period->monthTexts()) {
+        const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
         unreadable << month->unreadableFiles();
+        build.addMonth(*month);
+        ledger::PeriodLedgerCsvLines(ledger, false, write);
+        ledger.rows.clear();
+    }
+    out.finish();
     return ReportUnreadable(unreadable);
 }
 
@@ -193,9 +199,9 @@ int RunSearchMode(CommandLineContext& cx) {
     }
 
     UseHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
-    const ledger::SearchResult result = ledger::SearchBooks(cx.dataFolder(), query);
     TextOutput out(cx);
-    ledger::SearchCsvLines(result, [&out](const QString& line) { out.write(line); });
+    const ledger::SearchResult result =
+        ledger::WriteSearchCsv(cx.dataFolder(), query, [&out](const QString& line) { out.write(line); });
     out.finish();
     // The months whose slips could not be read were not searched.
     return ReportUnreadable(result.unreadableFiles);

@@ -23,14 +23,16 @@ int RunJournalMode(CommandLineContext& cx) {
             true};
     if (!pdf.isEmpty())
         cx.checkOutputTarget(pdf);
-    const ledger::SearchResult lines = ledger::ReadJournal(cx.dataFolder(), first, last);
-    const ledger::Report journal = ledger::JournalReport(lines, first, last);
+    ledger::SearchResult lines;
     if (pdf.isEmpty()) {
+        // Written a month at a time: a year of big months is never held whole.
         TextOutput out(cx);
-        ledger::WriteCsv(journal, [&out](const QString& line) { out.write(line); });
+        lines = ledger::WriteJournalCsv(cx.dataFolder(), first, last,
+                                        [&out](const QString& line) { out.write(line); });
         out.finish();
     } else {
-        PrintJournalPdf(cx, pdf, journal);
+        lines = ledger::ReadJournal(cx.dataFolder(), first, last);
+        PrintJournalPdf(cx, pdf, ledger::JournalReport(lines, first, last));
     }
     // The months whose slips could not be read are missing from it.
     return ReportUnreadable(lines.unreadableFiles);

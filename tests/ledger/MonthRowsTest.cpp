@@ -92,3 +92,34 @@ TEST_F(MonthRows, JournalNamesTheMonthOnScreenAndPaperAndKeepsItsCsvRow) {
     EXPECT_TRUE(csv.endsWith(QStringLiteral("月計,2015-01,,200,,200,,,\n合計,,,500,,500,,,\n")))
         << csv.toStdString();
 }
+
+// Written a month at a time and let go, the journal and the period ledger
+// are the CSVs of the whole reports, months without slips included.
+TEST_F(MonthRows, WrittenMonthByMonthTheCsvIsTheWholeReports) {
+    const ledger::Month first{2014, 11}, last{2015, 2};
+    QString journalCsv;
+    const ledger::SearchResult read =
+        ledger::WriteJournalCsv(basic(), first, last, [&journalCsv](const QString& l) { journalCsv += l; });
+    EXPECT_TRUE(read.hits.empty());
+    EXPECT_EQ(journalCsv, ledger::ReportCsv(
+                              ledger::JournalReport(ledger::ReadJournal(basic(), first, last), first, last)));
+    EXPECT_TRUE(journalCsv.contains(QStringLiteral("\n月計,2015-02,,0,,0,,,\n合計,,,500,,500,,,\n")))
+        << journalCsv.toStdString();
+
+    const ledger::Period period = *ledger::MakePeriod(2014, 11, 2015, 2, nullptr);
+    ledger::MonthCache cache;
+    const auto months = ledger::LoadPeriod(cache, basic(), period);
+    ledger::PeriodLedger whole;
+    ledger::BuildPeriodLedger(months, QStringLiteral("現金"), 0, period.label(), whole);
+    ledger::PeriodLedger part;
+    ledger::PeriodLedgerBuilder build(part, QStringLiteral("現金"), 0, period.label());
+    QString ledgerCsv = ledger::PeriodLedgerCsvHeader(false);
+    for (const auto& month : months) {
+        build.addMonth(*month);
+        ledger::PeriodLedgerCsvLines(part, false, [&ledgerCsv](const QString& l) { ledgerCsv += l; });
+        part.rows.clear();
+    }
+    EXPECT_EQ(ledgerCsv, ledger::PeriodLedgerCsv(whole));
+    EXPECT_EQ(part.closingBalance, whole.closingBalance);
+    EXPECT_EQ(part.debitTotal, 500);
+}

@@ -74,6 +74,18 @@ class SearchTest : public BooksFixture {
     }
 
     ledger::SearchResult search(const Condition& c, const ledger::SearchOptions& options = {}) {
+        return ledger::SearchBooks(basic(), query(c), options);
+    }
+    // The search written as CSV while it runs.
+    QString csvOf(const Condition& c, ledger::SearchResult* result = nullptr) {
+        QString csv;
+        ledger::SearchResult r =
+            ledger::WriteSearchCsv(basic(), query(c), [&csv](const QString& l) { csv += l; });
+        if (result)
+            *result = std::move(r);
+        return csv;
+    }
+    static ledger::SearchQuery query(const Condition& c) {
         ledger::SearchQuery q;
         q.from = *ledger::ParseSearchDate(QString::fromUtf8(c.from), false);
         q.to = *ledger::ParseSearchDate(QString::fromUtf8(c.to), true);
@@ -84,7 +96,7 @@ class SearchTest : public BooksFixture {
         q.account = QString::fromUtf8(c.account);
         for (const char* t : c.texts)
             q.texts << QString::fromUtf8(t);
-        return ledger::SearchBooks(basic(), q, options);
+        return q;
     }
 };
 
@@ -252,9 +264,9 @@ TEST_F(SearchTest, EachConditionFindsExactlyItsLines) {
 }
 
 TEST_F(SearchTest, CsvListsTheHitsThenTheSums) {
-    QString csv;
-    ledger::SearchCsvLines(search({"", "2014-04", "2014-06", "126600", "126600"}),
-                           [&csv](const QString& l) { csv += l; });
+    const Condition sums{"", "2014-04", "2014-06", "126600", "126600"};
+    ledger::SearchResult streamed;
+    const QString csv = csvOf(sums, &streamed);
     EXPECT_EQ(csv,
               QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n"
                              "2014-04-09,2014-04-2/1,普通預金,126600,売掛金,126600,売掛金入金 東和工業,,0\n"
@@ -262,10 +274,19 @@ TEST_F(SearchTest, CsvListsTheHitsThenTheSums) {
                              "2014-06-01,2014-06-3/1,売掛金,126600,売上,126600,\"作品販売, 東和工業\",ABC,0\n"
                              "合計,,,253200,,379800,,,\n"));
 
-    csv.clear();
-    ledger::SearchCsvLines(search({"", "2014-05", "2014-05"}), [&csv](const QString& l) { csv += l; });
-    EXPECT_EQ(csv, QStringLiteral(
-                       "年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n合計,,,0,,0,,,\n"));
+    // Written month by month, the hits let go once written: the same CSV as
+    // the report of the whole result, and the same sums.
+    EXPECT_TRUE(streamed.hits.empty());
+    const ledger::SearchResult whole = search(sums);
+    EXPECT_EQ(csv, ledger::ReportCsv(ledger::SearchReport(whole)));
+    EXPECT_EQ(streamed.debitSum, whole.debitSum);
+    EXPECT_EQ(streamed.creditSum, whole.creditSum);
+    const Condition everything{"", "2013-11", "2014-08"};
+    EXPECT_EQ(csvOf(everything), ledger::ReportCsv(ledger::SearchReport(search(everything))));
+
+    EXPECT_EQ(
+        csvOf({"", "2014-05", "2014-05"}),
+        QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n合計,,,0,,0,,,\n"));
 }
 
 TEST_F(SearchTest, EachMonthIsReadOnceAndMonthsWithoutFilesAreNotTouched) {
