@@ -78,6 +78,9 @@ struct QPainterCanvas::Shaping {
 
 namespace {
 
+// The texts a font keeps shaped (and measured) at most.
+constexpr qsizetype kShapedTextsKept = 50000;
+
 // A text a line layout would treat otherwise than the painter's own drawing
 // (breaks, tabs, objects, invisible format characters): drawn by the painter.
 bool plainOnly(const QString& text) {
@@ -168,6 +171,8 @@ double QPainterCanvas::textWidth(const QString& text) const {
         if (it != f.widths.cend())
             return *it;
         const double w = f.metrics->horizontalAdvance(text);
+        if (f.widths.size() >= kShapedTextsKept)
+            f.widths.clear();
         f.widths.insert(text, w);
         return w;
     }
@@ -208,6 +213,11 @@ void QPainterCanvas::drawText(double x, double y, const QString& text) {
     Shaping::Font& f = *s.current;
     auto it = f.texts.find(text);
     if (it == f.texts.end()) {
+        // A long run of pages with texts of their own on every line (a year's
+        // journal: each slip number once) would keep them all: what repeats
+        // is soon shaped again.
+        if (f.texts.size() >= kShapedTextsKept)
+            f.texts.clear();
         Shaping::Shaped shaped;
         shaped.plain = plainOnly(text);
         if (!shaped.plain) {

@@ -284,7 +284,8 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
 } // namespace ReportPrint
 
 void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
-                      const ledger::Report& report, std::vector<int>* rowPages) {
+                      const ledger::Report& report, std::vector<int>* rowPages,
+                      const std::function<void(int pagesDone)>& pageDone) {
     painter.save();
     // The painter starts at the printable area's top left; work in points.
     const QRectF drawn = DrawingArea(device.pageLayout().fullRect(QPageLayout::Point), area);
@@ -294,7 +295,12 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
     QPainterCanvas canvas(painter, drawn.width() / scale, drawn.height() / scale);
     canvas.keepShapedTexts();
     canvas.setColor(Qt::black);
-    canvas.onNextPage = [&device] { return device.newPage(); };
+    int pagesDone = 0;
+    canvas.onNextPage = [&device, &pageDone, &pagesDone] {
+        if (pageDone)
+            pageDone(++pagesDone);
+        return device.newPage();
+    };
     ReportPrint::Print(canvas, report, rowPages);
     canvas.flush();
     painter.restore();

@@ -45,9 +45,11 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report);
 // The report's pages through a painter already begun on device, from its
 // current page (a caller that prints more after the table starts a new page
 // itself). area is the printable area in points.
-// rowPages as for ReportPrint::Print.
+// rowPages as for ReportPrint::Print; pageDone, when given, is told the pages
+// finished so far as each new page begins (a long report's progress).
 void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
-                      const ledger::Report& report, std::vector<int>* rowPages = nullptr);
+                      const ledger::Report& report, std::vector<int>* rowPages = nullptr,
+                      const std::function<void(int pagesDone)>& pageDone = {});
 
 // A page of the report's template that holds something else than its table
 // (a chart): the header and foot as the table's pages have them, drawn on the

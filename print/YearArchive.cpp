@@ -247,13 +247,26 @@ struct Account {
     qint64 debit = 0, credit = 0, closing = 0;
 };
 
-// The fiscal year's 仕訳帳 as --journal reads it from April to March, from the
-// months the archive has read already.
-ledger::Report yearJournal(const QString& basicPath, int fiscalYear, ledger::MonthCache& cache) {
-    const ledger::Month first{fiscalYear, 4}, last{fiscalYear + 1, 3};
+// The lines a page of the journal holds, near enough for its progress.
+constexpr qint64 kJournalRowsPerPage = 36;
+
+// The fiscal year's months, April to March, as --journal reads them.
+std::pair<ledger::Month, ledger::Month> journalMonths(int fiscalYear) {
+    return {ledger::Month{fiscalYear, 4}, ledger::Month{fiscalYear + 1, 3}};
+}
+
+// The fiscal year's 仕訳帳 as --journal reads it, from the months the archive
+// has read already: each is taken out of `months` as its lines are listed,
+// so that the year's books are let go while the journal is made.
+ledger::Report yearJournal(const QString& basicPath, int fiscalYear,
+                           std::vector<std::shared_ptr<const ledger::ParsedMonth>>& months) {
+    const auto [first, last] = journalMonths(fiscalYear);
     ledger::SearchOptions options;
-    options.load = [&cache](const QString& basic, const QString& monthText) {
-        return cache.Month(basic, monthText);
+    options.load = [&months](const QString& basic, const QString& monthText) {
+        for (auto& month : months)
+            if (month && month->monthText() == monthText)
+                return std::shared_ptr<const ledger::ParsedMonth>(std::move(month));
+        return ledger::ParsedMonth::Load(basic, monthText);
     };
     return ledger::JournalReport(ledger::ReadJournal(basicPath, first, last, options), first, last);
 }
@@ -264,7 +277,8 @@ ledger::Report yearJournal(const QString& basicPath, int fiscalYear, ledger::Mon
 // row (its first line, or its 月計 where it has none). Empty when written;
 // otherwise why not (*writeProblem: the PDF itself could not be written).
 QString writeJournalPdf(const ledger::Report& journal, int fiscalYear, const QString& printSettings,
-                        const QString& printed, const QString& finished, int* pageCount, bool* writeProblem) {
+                        const QString& printed, const QString& finished, int* pageCount, bool* writeProblem,
+                        const std::function<void(int pagesDone)>& pageDone) {
     *writeProblem = false;
     std::vector<int> rowPages;
     QString error;
@@ -274,7 +288,7 @@ QString writeJournalPdf(const ledger::Report& journal, int fiscalYear, const QSt
             QPainter painter;
             if (!painter.begin(&device))
                 return false;
-            PaintReportPages(painter, device, resolution, area, journal, &rowPages);
+            PaintReportPages(painter, device, resolution, area, journal, &rowPages, pageDone);
             painter.end();
             return true;
         },
@@ -296,11 +310,16 @@ QString writeJournalPdf(const ledger::Report& journal, int fiscalYear, const QSt
             firstPage = 0;
         }
     }
+    // Appended as an update, as the ledgers' outline: a year's journal runs to
+    // thousands of pages that need not be written twice.
     QString why;
-    if (!PdfOutline::AddOutline(printed, finished, outline, JournalDocumentTitle(fiscalYear), &why, pageCount,
-                                PageStyle::Current().company.name))
+    if (!PdfOutline::AppendOutline(printed, outline, JournalDocumentTitle(fiscalYear), &why, pageCount,
+                                   PageStyle::Current().company.name))
         return why;
-    QFile::remove(printed);
+    if (std::rename(nativePath(printed).constData(), nativePath(finished).constData()) != 0) {
+        *writeProblem = true;
+        return QString::fromLocal8Bit(std::strerror(errno));
+    }
     return QString();
 }
 
@@ -529,10 +548,23 @@ Result Write(const Options& o, const Progress& progress) {
     for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
         if (!encode(ledger::TrendCsvName(year, form), ledger::ReportCsv(ledger::TrendReport(trend, form))))
             return result;
-    // The year's 仕訳帳, its CSV as --journal writes it over the fiscal year.
-    const ledger::Report journal = yearJournal(o.basicPath, year, cache);
-    if (!encode(JournalCsvName(year), ledger::ReportCsv(journal)))
-        return result;
+    // The year's 仕訳帳, its CSV as --journal writes it over the fiscal year
+    // (the report itself is made for its PDF, once the ledgers are printed).
+    qint64 journalLines = 0;
+    {
+        const auto [first, last] = journalMonths(year);
+        ledger::SearchOptions options;
+        options.load = [&cache](const QString& basic, const QString& monthText) {
+            return cache.Month(basic, monthText);
+        };
+        QString journalCsv;
+        journalLines =
+            ledger::WriteJournalCsv(
+                o.basicPath, first, last, [&journalCsv](const QString& line) { journalCsv += line; }, options)
+                .linesSearched;
+        if (!encode(JournalCsvName(year), journalCsv))
+            return result;
+    }
 
     // The working folder beside the target.
     if (stopAsked())
@@ -552,6 +584,30 @@ Result Write(const Options& o, const Progress& progress) {
                               code ? code : trialWriteProblem(work.path())));
     };
 
+    // The CSVs go into the working folder now, their checksums kept for the
+    // end: a year's CSVs need not be held while the PDFs are printed.
+    const auto write = o.writeFile ? o.writeFile : writeWhole;
+    QByteArray csvSums;
+    auto writeCsvFiles = [&] {
+        for (auto& [name, bytes] : csvFiles) {
+            if (stopAsked()) {
+                end(Status::Stopped, stopMessage);
+                return false;
+            }
+            errno = 0;
+            if (!write(work.file(name), bytes)) {
+                writeFailed(name, errno);
+                return false;
+            }
+            csvSums += QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " +
+                       name.toUtf8() + '\n';
+        }
+        csvFiles.clear();
+        return true;
+    };
+    if (!writeCsvFiles())
+        return result;
+
     // The PDF through the month ledgers' print path, then its outline.
     const QString printed = work.file(QStringLiteral(".qt-") + PdfName(year));
     std::vector<PeriodPages> pages;
@@ -566,6 +622,8 @@ Result Write(const Options& o, const Progress& progress) {
         printer.setPageLayout(PrintSettings::DefaultPageLayout());
         PrintSettings::ApplyToPrinter(printer, o.printSettings);
         const int total = static_cast<int>(accounts.size());
+        // The journal's lines are printed after the ledgers'.
+        lineProgress.lines = journalLines;
         for (const Account& a : accounts)
             lineProgress.lines += a.lines;
         qint64 linesBefore = 0, linesInAccount = 0, breaksInAccount = 0;
@@ -661,8 +719,9 @@ Result Write(const Options& o, const Progress& progress) {
         return end(Status::Failed,
                    withReason(QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(PdfName(year))),
                               trialWriteProblem(work.path())));
-    lineProgress.stage = LineProgress::Stage::Finishing;
-    lineProgress.account.clear();
+    // The journal is next: its lines are what is left to print.
+    lineProgress.account = ledger::JournalTitle();
+    lineProgress.linesDone = lineProgress.lines - journalLines;
     if (!tellLines(true) || stopAsked())
         return end(Status::Stopped, stopMessage);
     std::vector<PdfOutline::Entry> outline;
@@ -691,10 +750,26 @@ Result Write(const Options& o, const Progress& progress) {
     if (stopAsked())
         return end(Status::Stopped, stopMessage);
     {
+        // The months are the journal's alone from here.
+        cache.clear();
+        period = {};
+        const ledger::Report journal = yearJournal(o.basicPath, year, months);
+        // Its lines go on from the ledgers' in the progress, a page's rows at a time.
+        const qint64 ledgerLines = lineProgress.lines - journalLines;
+        const auto journalPages = [&](int pagesDone) {
+            lineProgress.pagesDone = pagesPlanned + pagesDone;
+            lineProgress.linesDone =
+                ledgerLines + std::min<qint64>(journalLines, qint64(pagesDone) * kJournalRowsPerPage);
+            tellLines(false);
+        };
         bool pdfProblem = false;
-        const QString why = writeJournalPdf(journal, year, o.printSettings,
-                                            work.file(QStringLiteral(".qt-") + JournalPdfName(year)),
-                                            work.file(JournalPdfName(year)), nullptr, &pdfProblem);
+        const QString why = writeJournalPdf(
+            journal, year, o.printSettings, work.file(QStringLiteral(".qt-") + JournalPdfName(year)),
+            work.file(JournalPdfName(year)), nullptr, &pdfProblem, journalPages);
+        lineProgress.stage = LineProgress::Stage::Finishing;
+        lineProgress.account.clear();
+        lineProgress.linesDone = lineProgress.lines;
+        tellLines(true);
         if (pdfProblem)
             return end(
                 Status::Failed,
@@ -727,7 +802,6 @@ Result Write(const Options& o, const Progress& progress) {
         return result;
 
     // The files, then their checksums in `sha256sum -c` form.
-    const auto write = o.writeFile ? o.writeFile : writeWhole;
     bool hashed = false;
     QByteArray sums = sha256OfFile(work.file(PdfName(year)), &hashed) + "  " + PdfName(year).toUtf8() + '\n';
     if (!hashed)
@@ -738,15 +812,9 @@ Result Write(const Options& o, const Progress& progress) {
         return end(Status::Failed,
                    QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(JournalPdfName(year))));
     sums += journalSum + "  " + JournalPdfName(year).toUtf8() + '\n';
-    for (const auto& [name, bytes] : csvFiles) {
-        if (stopAsked())
-            return end(Status::Stopped, stopMessage);
-        errno = 0;
-        if (!write(work.file(name), bytes))
-            return writeFailed(name, errno);
-        sums +=
-            QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " + name.toUtf8() + '\n';
-    }
+    if (!writeCsvFiles())
+        return result;
+    sums += csvSums;
     errno = 0;
     if (!write(work.file(ChecksumsName()), sums))
         return writeFailed(ChecksumsName(), errno);
