@@ -4,6 +4,7 @@
 #include "BooksFixture.h"
 #include "Chart.h"
 #include "DemoBooks.h"
+#include "Journal.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
 #include "Trend.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -266,6 +268,42 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
 
 // A write that fails after the PDF and some of the CSV files, and a stop in
 // the middle of the PDF, leave neither the archive nor the working folder.
+// The progress counts the ledgers' lines, then the journal's as its pages
+// print, and never goes back; the files are finished at the whole.
+TEST_F(DemoArchive, ProgressRunsThroughTheLedgersAndTheJournal) {
+    YearArchive::Options o = options();
+    std::vector<YearArchive::LineProgress> told;
+    o.lineProgress = [&told](const YearArchive::LineProgress& p) {
+        told.push_back(p);
+        return true;
+    };
+    ASSERT_EQ(YearArchive::Write(o).status, YearArchive::Status::Written);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().stage, YearArchive::LineProgress::Stage::Finishing);
+    const qint64 lines = told.back().lines;
+    EXPECT_EQ(told.back().linesDone, lines);
+    qint64 done = 0;
+    std::optional<qint64> journalFrom; // the lines done as the journal begins
+    for (const YearArchive::LineProgress& p : told) {
+        EXPECT_GE(p.linesDone, done);
+        done = p.linesDone;
+        if (p.stage != YearArchive::LineProgress::Stage::Printing)
+            continue;
+        EXPECT_EQ(p.lines, lines);
+        if (p.account == QStringLiteral("仕訳帳")) {
+            if (!journalFrom)
+                journalFrom = p.linesDone;
+        } else {
+            EXPECT_FALSE(journalFrom) << "an account after the journal: " << p.account.toStdString();
+        }
+    }
+    // What is left as the journal begins is the journal's own lines.
+    const ledger::SearchResult year =
+        ledger::ReadJournal(basic(), ledger::Month{2014, 4}, ledger::Month{2015, 3});
+    ASSERT_TRUE(journalFrom);
+    EXPECT_EQ(lines - *journalFrom, static_cast<qint64>(year.hits.size()));
+}
+
 TEST_F(DemoArchive, FailureOrStopInTheMiddleLeavesNothing) {
     YearArchive::Options o = options();
     int writes = 0;
