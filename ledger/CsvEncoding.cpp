@@ -66,6 +66,31 @@ EncodedCsv EncodeCsv(const QString& text, CsvEncoding encoding) {
     return out;
 }
 
+bool CsvEncoder::add(const QString& lines) {
+    if (!m_out.ok())
+        return false;
+    const CsvEncoding encoding =
+        m_first || m_encoding != CsvEncoding::Utf8Bom ? m_encoding : CsvEncoding::Utf8;
+    m_first = false;
+    EncodedCsv piece = EncodeCsv(lines, encoding);
+    if (!piece.ok()) {
+        piece.badRow += m_rows;
+        m_out = std::move(piece);
+        return false;
+    }
+    m_out.bytes += piece.bytes;
+    m_rows += static_cast<int>(lines.count(QLatin1Char('\n')));
+    return true;
+}
+
+EncodedCsv CsvEncoder::take() {
+    EncodedCsv out = std::move(m_out);
+    m_out = {};
+    m_rows = 0;
+    m_first = true;
+    return out;
+}
+
 QString CsvEncodingProblem(const EncodedCsv& encoded, const QString& where) {
     return QStringLiteral("%1 の %2 行目に CP932 で表せない文字「%3」があります: %4")
         .arg(where)

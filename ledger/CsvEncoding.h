@@ -30,6 +30,26 @@ struct EncodedCsv {
 // The text's bytes in the encoding; line breaks are kept as they are.
 EncodedCsv EncodeCsv(const QString& text, CsvEncoding encoding);
 
+// A CSV encoded a piece at a time as it is made, each piece whole lines: the
+// same bytes, and the same refusal, as EncodeCsv of the whole text, without
+// the whole text ever being held.
+class CsvEncoder {
+  public:
+    explicit CsvEncoder(CsvEncoding encoding) : m_encoding(encoding) {}
+    // False, and nothing more taken, once a piece holds a character the
+    // encoding has no form for.
+    bool add(const QString& lines);
+    bool ok() const { return m_out.ok(); }
+    // The bytes so far, or the refusal; the encoder starts afresh.
+    EncodedCsv take();
+
+  private:
+    CsvEncoding m_encoding;
+    EncodedCsv m_out;
+    int m_rows = 0;      // lines taken so far
+    bool m_first = true; // the byte-order mark goes before the first piece only
+};
+
 // The refusal in the program's words: "<where> の 3 行目に CP932 で表せない文字「¥」があります: <row>".
 QString CsvEncodingProblem(const EncodedCsv& encoded, const QString& where);
 

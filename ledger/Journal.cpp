@@ -106,6 +106,33 @@ Report JournalReport(const SearchResult& lines, const Month& first, const Month&
     return r;
 }
 
+namespace {
+
+// Reads the journal's months, each month's lines handed to `month` and then let go.
+SearchResult readByMonth(const QString& basicPath, const Month& first, const Month& last,
+                         SearchOptions options, const std::function<void(const SearchResult&)>& month) {
+    options.monthSearched = [&month](SearchResult& lines) {
+        month(lines);
+        lines.hits.clear();
+        lines.texts = SearchTexts();
+    };
+    return ReadJournal(basicPath, first, last, options);
+}
+
+} // namespace
+
+Report ReadJournalReport(const QString& basicPath, const Month& first, const Month& last,
+                         SearchOptions options, SearchResult* read) {
+    Report journal;
+    JournalBuilder build(journal, first, last);
+    SearchResult lines = readByMonth(basicPath, first, last, std::move(options),
+                                     [&build](const SearchResult& month) { build.add(month); });
+    build.finish(lines.debitSum, lines.creditSum);
+    if (read)
+        *read = std::move(lines);
+    return journal;
+}
+
 SearchResult WriteJournalCsv(const QString& basicPath, const Month& first, const Month& last,
                              const std::function<void(const QString&)>& line, SearchOptions options) {
     Report journal;
@@ -115,13 +142,11 @@ SearchResult WriteJournalCsv(const QString& basicPath, const Month& first, const
         WriteCsvRows(journal, line);
         journal.rows.clear();
     };
-    options.monthSearched = [&](SearchResult& lines) {
-        build.add(lines);
-        flush();
-        lines.hits.clear();
-        lines.texts = SearchTexts();
-    };
-    SearchResult lines = ReadJournal(basicPath, first, last, options);
+    SearchResult lines =
+        readByMonth(basicPath, first, last, std::move(options), [&](const SearchResult& month) {
+            build.add(month);
+            flush();
+        });
     build.finish(lines.debitSum, lines.creditSum);
     flush();
     return lines;

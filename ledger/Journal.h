@@ -50,6 +50,13 @@ class JournalBuilder {
     Amount m_debit, m_credit, m_cumulativeDebit, m_cumulativeCredit; // exact, rounded where shown
 };
 
+// The journal over the months made as they are read, each month's lines let
+// go once they are rows: JournalReport without the lines ever held together.
+// read, when given, receives what was read (the sums, the unreadable files),
+// without its hits.
+Report ReadJournalReport(const QString& basicPath, const Month& first, const Month& last,
+                         SearchOptions options = {}, SearchResult* read = nullptr);
+
 // The journal over the months written as CSV lines (with their "\n") while
 // it is read, as WriteCsv writes JournalReport: a month's rows once the month
 // is read, then let go. Returns what was read, without its hits.

@@ -268,7 +268,7 @@ ledger::Report yearJournal(const QString& basicPath, int fiscalYear,
                 return std::shared_ptr<const ledger::ParsedMonth>(std::move(month));
         return ledger::ParsedMonth::Load(basic, monthText);
     };
-    return ledger::JournalReport(ledger::ReadJournal(basicPath, first, last, options), first, last);
+    return ledger::ReadJournalReport(basicPath, first, last, options);
 }
 
 // The journal on paper into `printed` (the archive's page setup, its pages
@@ -503,41 +503,49 @@ Result Write(const Options& o, const Progress& progress) {
         monthTexts.first().left(8) +
         (monthTexts.size() > 1 ? QStringLiteral("〜") + monthTexts.last().left(8) : QString());
 
+    // Every CSV in the chosen encoding before anything is written: a text the
+    // encoding cannot hold refuses the whole archive. The long ones are
+    // encoded a piece at a time as they are made, never held whole as text.
+    std::vector<std::pair<QString, QByteArray>> csvFiles;
+    auto encoded = [&](const QString& name, ledger::EncodedCsv csv) {
+        if (!csv.ok()) {
+            end(Status::Refused, ledger::CsvEncodingProblem(csv, name));
+            return false;
+        }
+        csvFiles.emplace_back(name, std::move(csv.bytes));
+        return true;
+    };
+    auto encode = [&](const QString& name, const QString& text) {
+        return encoded(name, ledger::EncodeCsv(text, o.encoding));
+    };
+
     // Every account with a line in the year or a carried-forward balance, in
     // chart order; its rows go to the year's CSV as they are made.
     std::vector<Account> accounts;
-    QString yearCsv = ledger::PeriodLedgerCsvHeader(true);
+    ledger::CsvEncoder yearCsv(o.encoding);
+    yearCsv.add(ledger::PeriodLedgerCsvHeader(true));
     ledger::PeriodLedger period;
+    QString rows;
     for (const ledger::ChartAccount& a : chart.Accounts()) {
         ledger::BuildPeriodLedger(months, a.name, a.colorCode, label, period);
         if (period.lineCount == 0 && period.carriedBalance == 0)
             continue;
         accounts.push_back({a.name, a.colorCode, period.lineCount, period.debitTotal, period.creditTotal,
                             period.closingBalance});
-        ledger::PeriodLedgerCsvLines(period, true, [&yearCsv](const QString& line) { yearCsv += line; });
+        rows.clear();
+        ledger::PeriodLedgerCsvLines(period, true, [&rows](const QString& line) { rows += line; });
+        if (!yearCsv.add(rows))
+            break; // refused below
     }
+    rows = QString();
     if (accounts.empty())
         return end(Status::Refused,
                    QStringLiteral("%1年度には記帳も繰越残高もある科目がありません").arg(year));
-
-    // Every CSV in the chosen encoding before anything is written: a text the
-    // encoding cannot hold refuses the whole archive.
-    std::vector<std::pair<QString, QByteArray>> csvFiles;
-    auto encode = [&](const QString& name, const QString& text) {
-        ledger::EncodedCsv encoded = ledger::EncodeCsv(text, o.encoding);
-        if (!encoded.ok()) {
-            end(Status::Refused, ledger::CsvEncodingProblem(encoded, name));
-            return false;
-        }
-        csvFiles.emplace_back(name, std::move(encoded.bytes));
-        return true;
-    };
-    if (!encode(LedgerCsvName(year), yearCsv))
+    if (!encoded(LedgerCsvName(year), yearCsv.take()))
         return result;
     if (!result.findings.empty() &&
         !encode(BooksCheckName(year), ledger::ReportCsv(ledger::FindingsReport(result.findings, QString()))))
         return result;
-    yearCsv.clear();
     for (const auto& month : months)
         if (!encode(TrialBalanceName(month->monthText()),
                     ledger::ReportCsv(ledger::TrialBalanceReport(ledger::BuildTrialBalance(*month, chart),
@@ -557,12 +565,18 @@ Result Write(const Options& o, const Progress& progress) {
         options.load = [&cache](const QString& basic, const QString& monthText) {
             return cache.Month(basic, monthText);
         };
-        QString journalCsv;
-        journalLines =
-            ledger::WriteJournalCsv(
-                o.basicPath, first, last, [&journalCsv](const QString& line) { journalCsv += line; }, options)
-                .linesSearched;
-        if (!encode(JournalCsvName(year), journalCsv))
+        ledger::CsvEncoder journalCsv(o.encoding);
+        QString piece;
+        const auto add = [&journalCsv, &piece](const QString& line) {
+            piece += line;
+            if (piece.size() >= (1 << 20)) {
+                journalCsv.add(piece);
+                piece.clear();
+            }
+        };
+        journalLines = ledger::WriteJournalCsv(o.basicPath, first, last, add, options).linesSearched;
+        journalCsv.add(piece);
+        if (!encoded(JournalCsvName(year), journalCsv.take()))
             return result;
     }
 

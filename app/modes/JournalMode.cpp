@@ -31,8 +31,7 @@ int RunJournalMode(CommandLineContext& cx) {
                                         [&out](const QString& line) { out.write(line); });
         out.finish();
     } else {
-        lines = ledger::ReadJournal(cx.dataFolder(), first, last);
-        PrintJournalPdf(cx, pdf, ledger::JournalReport(lines, first, last));
+        PrintJournalPdf(cx, pdf, ledger::ReadJournalReport(cx.dataFolder(), first, last, {}, &lines));
     }
     // The months whose slips could not be read are missing from it.
     return ReportUnreadable(lines.unreadableFiles);

@@ -1,5 +1,7 @@
 #include "CsvEncoding.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using ledger::CsvEncoding;
@@ -21,6 +23,17 @@ TEST_P(CsvEncodingCases, BytesOrTheRowThatCannotBeHeld) {
     EXPECT_EQ(out.badRow, c.badRow);
     EXPECT_EQ(out.badCharacter, QString::fromUtf8(c.badCharacter));
     EXPECT_EQ(out.ok(), c.badRow == 0);
+
+    // The same text encoded a line at a time: the same bytes (one byte-order
+    // mark), the same refusal with the row counted through the pieces.
+    ledger::CsvEncoder pieces(c.encoding);
+    for (const QString& line : QString::fromUtf8(c.text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        pieces.add(line + QLatin1Char('\n'));
+    const ledger::EncodedCsv joined = pieces.take();
+    EXPECT_EQ(joined.bytes.toHex(' '), out.bytes.toHex(' '));
+    EXPECT_EQ(joined.badRow, out.badRow);
+    EXPECT_EQ(joined.badCharacter, out.badCharacter);
+    EXPECT_EQ(joined.badRowText, out.badRowText);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -105,6 +105,10 @@ TEST_F(MonthRows, WrittenMonthByMonthTheCsvIsTheWholeReports) {
                               ledger::JournalReport(ledger::ReadJournal(basic(), first, last), first, last)));
     EXPECT_TRUE(journalCsv.contains(QStringLiteral("\n月計,2015-02,,0,,0,,,\n合計,,,500,,500,,,\n")))
         << journalCsv.toStdString();
+    ledger::SearchResult readForReport;
+    EXPECT_EQ(ledger::ReportCsv(ledger::ReadJournalReport(basic(), first, last, {}, &readForReport)),
+              journalCsv);
+    EXPECT_EQ(readForReport.debitSum, 500);
 
     const ledger::Period period = *ledger::MakePeriod(2014, 11, 2015, 2, nullptr);
     ledger::MonthCache cache;
