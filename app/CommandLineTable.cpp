@@ -258,7 +258,8 @@ const std::vector<ModeSpec>& Modes() {
          true,
          RunArchiveMode,
          QStringLiteral("--archive フォルダ --year YYYY [--force] [--force-check]"),
-         QStringLiteral("年度の総勘定元帳 (PDF と CSV)、試算表、索引、SHA256SUMS をフォルダに書き出す"),
+         QStringLiteral("年度の総勘定元帳と仕訳帳 (PDF と CSV)、試算表、月次推移表、索引、SHA256SUMS "
+                        "をフォルダに書き出す"),
          QStringLiteral("mototyou --data ~/帳簿 --archive ~/元帳2014 --year 2014")},
         {QStringLiteral("trend"),
          {QStringLiteral("year")},
