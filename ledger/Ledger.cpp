@@ -158,20 +158,20 @@ std::vector<LedgerLine> collectLines(const SlipFile& file, const std::vector<int
     return out;
 }
 
-// Puts the lines (in file order) into ledger order, by day, keeping file
-// order within a day.
-std::vector<LedgerLine> inLedgerOrder(std::vector<LedgerLine>&& lines) {
+// Puts the lines (in file order, each with its day 1..kLateDay) into ledger
+// order, by day, keeping file order within a day.
+template <class Line> std::vector<Line> inLedgerOrder(std::vector<Line>&& lines) {
     // Slips are mostly written day after day: then the file order is the ledger order.
     if (std::is_sorted(lines.begin(), lines.end(),
-                       [](const LedgerLine& a, const LedgerLine& b) { return a.day < b.day; }))
+                       [](const Line& a, const Line& b) { return a.day < b.day; }))
         return std::move(lines);
     std::array<int, kLateDay + 2> start{};
-    for (const LedgerLine& l : lines)
+    for (const Line& l : lines)
         ++start[static_cast<size_t>(l.day) + 1];
     for (int d = 1; d <= kLateDay + 1; ++d)
         start[static_cast<size_t>(d)] += start[static_cast<size_t>(d) - 1];
-    std::vector<LedgerLine> ordered(lines.size());
-    for (LedgerLine& l : lines)
+    std::vector<Line> ordered(lines.size());
+    for (Line& l : lines)
         ordered[static_cast<size_t>(start[static_cast<size_t>(l.day)]++)] = std::move(l);
     return ordered;
 }
@@ -457,10 +457,7 @@ LedgerFigures ComputeLedgerFigures(const ParsedMonth& month, const QString& acco
                 rows.push_back({day, {}, l.creditValue});
         }
     }
-    // Slips are mostly written day after day: then the file order is the ledger order.
-    const auto byDay = [](const Row& a, const Row& b) { return a.day < b.day; };
-    if (!std::is_sorted(rows.begin(), rows.end(), byDay))
-        std::stable_sort(rows.begin(), rows.end(), byDay);
+    rows = inLedgerOrder(std::move(rows));
     const Settled s = settleLines(rows, colorCode, carried, carriedRow.fits, [](const Row&, qint64) {});
     f.balance = s.balance;
     f.lines = static_cast<int>(rows.size());
