@@ -121,8 +121,9 @@ TEST_F(ArchiveJournal, CsvIsTheJournalModesAndThePdfHasAnEntryPerMonth) {
         const PdfOutline::Entry& entry = contents.outline[static_cast<size_t>(m)];
         EXPECT_EQ(entry.title, kFiscal2014[m].left(4) + QStringLiteral("年") + kFiscal2014[m].mid(5) +
                                    QStringLiteral("月"));
-        if (m > 0)
+        if (m > 0) {
             EXPECT_GE(entry.page, contents.outline[static_cast<size_t>(m - 1)].page);
+        }
     }
     if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
         // Each entry opens the page of its month's first line, the company on it.
@@ -134,8 +135,9 @@ TEST_F(ArchiveJournal, CsvIsTheJournalModesAndThePdfHasAnEntryPerMonth) {
             EXPECT_TRUE(text.contains(firstSlips[kFiscal2014[m]] + QLatin1Char(' ')))
                 << kFiscal2014[m].toStdString() << " page " << page;
             EXPECT_TRUE(text.contains(QStringLiteral("株式会社 試験陶房")));
-            if (page > 1)
+            if (page > 1) {
                 EXPECT_FALSE(pageText(pdf, page - 1).contains(firstSlips[kFiscal2014[m]] + QLatin1Char(' ')));
+            }
         }
     }
 
@@ -157,6 +159,7 @@ TEST_F(ArchiveJournal, AMonthWithoutSlipsOpensAtItsMonthTotal) {
     EXPECT_EQ(august.title, QStringLiteral("2014年08月"));
     EXPECT_GE(august.page, contents.outline[3].page);
     EXPECT_LE(august.page, contents.outline[5].page);
-    if (!QStandardPaths::findExecutable("pdftotext").isEmpty())
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
         EXPECT_TRUE(pageText(pdf, august.page).contains(QStringLiteral("2014-08")));
+    }
 }

@@ -409,8 +409,9 @@ TEST_F(PageStyleTest, AReportCarriesItsAmountColumnsAndARunningFigureOverEveryPa
                 EXPECT_EQ(Yen(row[1]), debit);
             }
         }
-        if (page < pages)
+        if (page < pages) {
             EXPECT_TRUE(lines.rbegin()->second[0].contains(QStringLiteral("次頁へ繰越"))) << page;
+        }
     }
     EXPECT_EQ(debit, sum);
 }

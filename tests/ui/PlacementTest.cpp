@@ -45,8 +45,9 @@ TEST(Placement, CentredOverTheAnchorAndMovedTheLeastIntoTheScreen) {
     for (const Case& c : cases) {
         const QRect placed = ScreenFit::CentredOver(c.frame, c.anchor, c.area);
         EXPECT_EQ(placed, c.placed) << c.anchor.x() << "," << c.anchor.y();
-        if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height())
+        if (c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
             EXPECT_TRUE(c.area.contains(placed));
+        }
     }
 }
 
@@ -122,8 +123,9 @@ TEST_F(PlacementTest, EveryWindowOpensWholeOnTheScreenCentredOnTheLedgerWindow) 
             const QRect centred =
                 QRect(QPoint(), frame.size())
                     .translated(w->frameGeometry().center() - QRect(QPoint(), frame.size()).center());
-            if (area.contains(centred))
+            if (area.contains(centred)) {
                 EXPECT_EQ(frame, centred);
+            }
             window->close();
             QApplication::processEvents();
         }
