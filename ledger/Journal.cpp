@@ -3,6 +3,8 @@
 #include "LedgerCsv.h"
 #include "PeriodLedger.h"
 
+#include <algorithm>
+
 namespace ledger {
 
 namespace {
@@ -68,7 +70,9 @@ void JournalBuilder::closeMonth() {
 }
 
 void JournalBuilder::add(const SearchResult& lines) {
-    m_out.rows.reserve(m_out.rows.size() + lines.hits.size() + 2);
+    // Room for the lines and the month rows, grown by doubling over many months.
+    if (const size_t needed = m_out.rows.size() + lines.hits.size() + 2; needed > m_out.rows.capacity())
+        m_out.rows.reserve(std::max(needed, 2 * m_out.rows.capacity()));
     SearchRowMaker rowOf(lines);
     for (const SearchHit& hit : lines.hits) {
         const QString& label = MonthTextOf(lines, hit);
