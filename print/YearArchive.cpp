@@ -709,8 +709,9 @@ Result Write(const Options& o, const Progress& progress) {
                         // The new page an account starts on is its own, not the one before's.
                         breaksInAccount = done > 0 ? -1 : 0;
                         lineProgress.linesDone = linesBefore;
+                        // After the last account the journal is next.
                         lineProgress.account =
-                            done < all ? accounts[static_cast<size_t>(done)].name : QString();
+                            done < all ? accounts[static_cast<size_t>(done)].name : ledger::JournalTitle();
                         if ((progress &&
                              !progress(done, all,
                                        done < all ? accounts[static_cast<size_t>(done)].name : QString())) ||
