@@ -117,8 +117,7 @@ SearchResult readByMonth(const QString& basicPath, const Month& first, const Mon
                          SearchOptions options, const std::function<void(const SearchResult&)>& month) {
     options.monthSearched = [&month](SearchResult& lines) {
         month(lines);
-        lines.hits.clear();
-        lines.texts = SearchTexts();
+        lines.dropHits();
     };
     return ReadJournal(basicPath, first, last, options);
 }

@@ -504,8 +504,7 @@ SearchResult WriteSearchCsv(const QString& basicPath, const SearchQuery& query,
         SearchRowMaker rowOf(result);
         for (const SearchHit& hit : result.hits)
             line(CsvRowLine(columns, SearchReportRow(rowOf(hit))));
-        result.hits.clear();
-        result.texts = SearchTexts();
+        result.dropHits();
     };
     SearchResult result = SearchBooks(basicPath, query, options);
     line(CsvRowLine(columns, SearchTotalRow(result.debitSum, result.creditSum)));

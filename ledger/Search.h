@@ -139,6 +139,12 @@ struct SearchResult {
     QStringList unreadableFiles;    // slip files that exist but could not be read
     bool cancelled = false;         // stopped early: the hits are those found until then
     SearchTexts texts;              // what the hits' texts point into
+
+    // Lets go of the hits listed so far and their texts (once written out).
+    void dropHits() {
+        hits.clear();
+        texts = SearchTexts();
+    }
 };
 
 struct SearchOptions {
