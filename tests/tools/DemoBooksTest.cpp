@@ -1,6 +1,8 @@
 #include "DemoBooks.h"
 #include "FunctionM.h"
 #include "Ledger.h"
+#include "MonthText.h"
+#include "TrialBalance.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -47,6 +49,89 @@ TEST(DemoBooks, CarriedForwardFilesFollowTheSlips) {
     }
     EXPECT_EQ(codes, QSet<qint64>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_GT(moving, 100);
+}
+
+// The demo year reads as a small company's year: money in the till and the
+// banks on every day, deliveries paid the month after, suppliers paid so that
+// 買掛金 stays on its credit side, notes collected when due, and a small
+// profit with its 法人税等 owed at the year's end. The figures do not depend on
+// the year (a leap February included).
+TEST(DemoBooks, TheYearIsASmallCompanysYear) {
+    for (const int fiscalYear : {2014, 2027}) {
+        SCOPED_TRACE(fiscalYear);
+        QTemporaryDir dir;
+        const QString basic = dir.path() + QLatin1Char('/');
+        demo::Options options;
+        options.fiscalYear = fiscalYear;
+        ASSERT_GT(demo::WriteDemoBooks(basic, options), 500);
+        const ledger::Chart chart(basic);
+        ledger::TrialBalance march;
+        qint64 notesOfTheLastQuarter = 0;
+        QString month = QStringLiteral("%1年04月現在").arg(fiscalYear);
+        for (int m = 0; m < 12; ++m, month = ledger::NextMonthText(month)) {
+            SCOPED_TRACE(month.toStdString());
+            const auto parsed = ledger::ParsedMonth::Load(basic, month);
+            for (const char* name : {"現金", "小口現金", "普通預金", "当座預金"}) {
+                const auto account = chart.Find(QString::fromUtf8(name));
+                ASSERT_TRUE(account);
+                const ledger::AccountLedger l =
+                    ledger::BuildAccountLedger(*parsed, account->name, account->colorCode);
+                EXPECT_GT(l.carried.balance, 0) << name;
+                for (const ledger::LedgerLine& line : l.lines)
+                    ASSERT_GE(line.balance, 0) << name << " " << line.date.toStdString();
+            }
+            const ledger::TrialBalance tb = ledger::BuildTrialBalance(*parsed, chart);
+            const auto line = [&tb](const char* name) {
+                for (const ledger::TrialBalanceLine& l : tb.lines)
+                    if (l.account.name == QString::fromUtf8(name))
+                        return l;
+                ADD_FAILURE() << name;
+                return ledger::TrialBalanceLine{};
+            };
+            // What is owed at the month's end is the month's own business:
+            // the month before's was paid.
+            EXPECT_GT(line("売掛金").debitBalance, 0);
+            EXPECT_EQ(line("売掛金").debitBalance, line("売掛金").debit);
+            for (const char* owed : {"買掛金", "未払金"}) {
+                EXPECT_GT(line(owed).creditBalance, 0) << owed;
+                EXPECT_EQ(line(owed).creditBalance, line(owed).credit) << owed;
+            }
+            for (const char* liability : {"支払手形", "預り金", "短期借入金", "未払法人税等"})
+                EXPECT_EQ(line(liability).debitBalance, 0) << liability;
+            // Last year's 法人税等 is paid in May; this year's is owed from March.
+            EXPECT_EQ(line("未払法人税等").creditBalance > 0, m == 0 || m == 11);
+            if (m >= 9)
+                notesOfTheLastQuarter += line("受取手形").debit;
+            if (m == 11)
+                march = tb;
+        }
+        // Notes fall due three months after they are received: at the year's
+        // end 受取手形 holds January's to March's, every earlier one collected.
+        const auto line = [&march](const char* name) {
+            for (const ledger::TrialBalanceLine& l : march.lines)
+                if (l.account.name == QString::fromUtf8(name))
+                    return l;
+            ADD_FAILURE() << name;
+            return ledger::TrialBalanceLine{};
+        };
+        EXPECT_GT(notesOfTheLastQuarter, 0);
+        EXPECT_EQ(line("受取手形").debitBalance, notesOfTheLastQuarter);
+        EXPECT_GT(line("受取手形").cumulativeCredit, 800'000);
+
+        // The year's profit: the 損益 accounts (kinds 4 to 8, colour codes 5 to 9).
+        qint64 profit = 0;
+        for (const ledger::TrialBalanceLine& l : march.lines)
+            if (l.account.colorCode >= 5)
+                profit += l.cumulativeCredit - l.cumulativeDebit;
+        const qint64 taxes = line("法人税等").cumulativeDebit, sales = line("売上高").cumulativeCredit;
+        EXPECT_GT(profit, 0);
+        EXPECT_LT(profit, sales / 20);
+        EXPECT_GT(taxes, (profit + taxes) / 5);
+        EXPECT_LT(taxes, (profit + taxes) / 2);
+        // What was withheld from the bank's interest is paid already.
+        EXPECT_LE(line("未払法人税等").creditBalance, taxes);
+        EXPECT_GT(line("未払法人税等").creditBalance, taxes - 1'000);
+    }
 }
 
 // --every-month: every month of the year holds the big month's lines, for the
