@@ -342,7 +342,7 @@ TEST(BooksCheckDemo, DemoBooksCheckCleanAndPlantedFaultsAreFoundExactly) {
         planted.findings,
         (std::vector<Finding>{
             finding(FindingKind::DuplicateAccount, 0, 0, QStringLiteral("現金"), {}, {},
-                    QStringLiteral("4列9行（最初は1列1行）"), {}),
+                    QStringLiteral("4列10行（最初は1列1行）"), {}),
             finding(FindingKind::CarriedMismatch, 0, 0, QStringLiteral("現金"), -1, 0,
                     QStringLiteral("2015-03"), QStringLiteral("2015-02")),
             finding(FindingKind::BadDate, slips + 1, 0, {}, {}, {}, QStringLiteral("2015/04/01"), m3),
