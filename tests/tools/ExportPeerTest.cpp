@@ -117,9 +117,13 @@ class ExportPeer : public ::testing::Test {
 
     // Exports the months and checks the file with both peers against every
     // month that has books.
-    ledger::ExportResult checkWithPeers(ledger::Month from, ledger::Month to, bool expectDifferences) {
+    // The export is kept in `exported` when given.
+    void checkWithPeers(ledger::Month from, ledger::Month to, bool expectDifferences,
+                        ledger::ExportResult* exported = nullptr) {
         const ledger::Chart chart(basic());
         const ledger::ExportResult result = ledger::ExportHledger(basic(), chart, from, to);
+        if (exported)
+            *exported = result;
         ASSERT_TRUE(result.ok()) << result.refusal.toStdString();
         EXPECT_EQ(result.differences, expectDifferences)
             << result.notes.join(QLatin1Char('\n')).toStdString();
@@ -148,7 +152,6 @@ class ExportPeer : public ::testing::Test {
             ++months;
         }
         EXPECT_GT(months, 0);
-        return result;
     }
 };
 
@@ -289,7 +292,8 @@ TEST_F(ExportPeer, HostileNamesAndTextsAgreeWithTheTrialBalance) {
         slips.push_back(l);
     }
     ASSERT_TRUE(books::WriteSlips(basic(), QStringLiteral("2026"), QStringLiteral("04"), slips));
-    const ledger::ExportResult result = checkWithPeers({2026, 4}, {2026, 4}, false);
+    ledger::ExportResult result;
+    checkWithPeers({2026, 4}, {2026, 4}, false, &result);
     EXPECT_EQ(QSet<QString>(result.accountNames.begin(), result.accountNames.end()).size(), names.size() + 1);
 
     // Every posting is dated in April, for hledger and for ledger.
