@@ -52,10 +52,11 @@ std::vector<Finding> CheckChart(const Chart& chart);
 // The month's carried-forward amounts that the ledger reads otherwise than
 // they show (金額不正: "1,500" counts as 1, "12.5" as 13; 伝票 and 行 empty,
 // 内容 繰越「1,500」), in chart order; then the month's slips in file order.
-// Per slip: 日付不正 (its first line's date), then per line the texts in file order (借方金額, 借方科目,
-// 貸方科目, 貸方金額: 金額不正, and 未登録科目 or 科目なし金額 where the account stands), then 金額不正 when
-// a side's sum runs beyond 64 bits, then 貸借不一致 when the slip ran to the end of the file or was cut at
-// the line limit. Only lines the file holds.
+// Per slip: 日付不正 (its first line's date), then per line the texts in
+// file order (借方金額, 借方科目, 貸方科目, 貸方金額: 金額不正, and 未登録科目
+// or 科目なし金額 where the account stands), then 金額不正 when a side's sum
+// runs beyond 64 bits, then 貸借不一致 when the slip ran to the end of the
+// file or was cut at the line limit. Only lines the file holds.
 std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart);
 
 // 繰越不一致: per account of the chart (chart order), the month's 累計 as its

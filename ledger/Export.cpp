@@ -110,21 +110,20 @@ QString noBooksText(Month from, Month to) {
 }
 
 // The months from .. to, each read in turn; the progress callback after each.
-// Returns how many of them have books (a slip or a carried-forward file).
 template <typename PerMonth>
-int forEachMonth(const QString& basicPath, Month from, Month to, const ExportProgress& progress,
-                 ExportResult& result, PerMonth&& perMonth) {
+void forEachMonth(const QString& basicPath, Month from, Month to, const ExportProgress& progress,
+                  ExportResult& result, PerMonth&& perMonth) {
     int total = 0;
     for (Month m = from; m <= to; m = m.next()) {
         ++total;
         if (m.year == Month::kLastYear && m.month == 12)
             break;
     }
-    int done = 0, withBooks = 0;
+    int done = 0;
     for (Month m = from; m <= to; m = m.next()) {
         const auto month = ParsedMonth::Load(basicPath, m.label());
         result.unreadableFiles << month->unreadableFiles();
-        withBooks += hasBooks(*month);
+        result.monthsWithBooks += hasBooks(*month);
         perMonth(m, *month);
         ++done;
         if (progress && !progress(done, total)) {
@@ -134,7 +133,6 @@ int forEachMonth(const QString& basicPath, Month from, Month to, const ExportPro
         if (m.year == Month::kLastYear && m.month == 12)
             break;
     }
-    return withBooks;
 }
 
 // The carried-forward figures of every chart account, as the ledger's
@@ -493,99 +491,95 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
     std::unordered_map<std::string_view, JournalAccount*> accounts; // of the month in hand
     std::vector<QByteArray> comments;                               // of the slip in hand
 
-    const int withBooks =
-        forEachMonth(basicPath, from, to, progress, result, [&](Month m, const ParsedMonth& month) {
-            if (m == from) {
-                carriedTransaction(journal, result, carriedOf(month, chart), m,
-                                   m.month == 4 ? QByteArrayLiteral("前期繰越")
-                                                : QByteArrayLiteral("前月繰越"));
-            } else if (m.month == 4 && month.carriedForwardFileState() == FileState::Read) {
-                // A new fiscal year starts from its own carried-forward balances
-                // (the year's results closed into the balance-sheet accounts).
-                carriedTransaction(journal, result, carriedOf(month, chart), m,
-                                   QByteArrayLiteral("前期繰越"));
-            }
-            texts.clear();
-            accounts.clear();
-            journal.startPart(static_cast<qint64>(month.slips().lines.size()) * 220 + 4096);
-            auto accountOf = [&](BookText bytes) -> JournalAccount& {
-                auto it = accounts.find(bytes);
-                if (it == accounts.end())
-                    it = accounts.emplace(bytes, &journal.account(DecodeText(bytes))).first;
-                return *it->second;
-            };
-            const SlipFile& file = month.slips();
-            const QByteArray monthCode = MonthArgument(month.monthText()).toLatin1();
-            std::vector<HledgerJournal::Posting> postings;
-            for (const JournalSlip& js : JournalSlipOrder(month)) {
-                const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
-                const std::span<const SlipLineRecord> lines = file.linesOf(slip);
-                postings.clear();
-                comments.clear();
-                comments.reserve(lines.size()); // postings point at them
-                const SlipLineRecord* lineOfComment = nullptr;
-                qint64 debit = 0, credit = 0;
-                for (const SlipLineRecord& l : lines) {
-                    const QByteArray* comment = nullptr;
-                    const std::pair<bool, const BookText*> sides[] = {{true, &l.debitAccount},
-                                                                      {false, &l.creditAccount}};
-                    for (const auto& [debitSide, account] : sides) {
-                        const BookText amountText = debitSide ? l.debitAmount : l.creditAmount;
-                        if (amountText.empty())
-                            continue;
-                        const qint64 yen = (debitSide ? l.debitValue : l.creditValue).rounded();
-                        if (account->empty()) {
-                            if (yen != 0)
-                                result.notes
-                                    << QStringLiteral("%1 の %2 行目: %3の金額 %4 に科目がありません")
-                                           .arg(slipName(month, slip.number))
-                                           .arg(l.number)
-                                           .arg(debitSide ? QStringLiteral("借方") : QStringLiteral("貸方"),
-                                                FormatYen(yen));
-                            continue;
-                        }
-                        if (const Amount& v = debitSide ? l.debitValue : l.creditValue; v.fraction != 0)
+    forEachMonth(basicPath, from, to, progress, result, [&](Month m, const ParsedMonth& month) {
+        if (m == from) {
+            carriedTransaction(journal, result, carriedOf(month, chart), m,
+                               m.month == 4 ? QByteArrayLiteral("前期繰越") : QByteArrayLiteral("前月繰越"));
+        } else if (m.month == 4 && month.carriedForwardFileState() == FileState::Read) {
+            // A new fiscal year starts from its own carried-forward balances
+            // (the year's results closed into the balance-sheet accounts).
+            carriedTransaction(journal, result, carriedOf(month, chart), m, QByteArrayLiteral("前期繰越"));
+        }
+        texts.clear();
+        accounts.clear();
+        journal.startPart(static_cast<qint64>(month.slips().lines.size()) * 220 + 4096);
+        auto accountOf = [&](BookText bytes) -> JournalAccount& {
+            auto it = accounts.find(bytes);
+            if (it == accounts.end())
+                it = accounts.emplace(bytes, &journal.account(DecodeText(bytes))).first;
+            return *it->second;
+        };
+        const SlipFile& file = month.slips();
+        const QByteArray monthCode = MonthArgument(month.monthText()).toLatin1();
+        std::vector<HledgerJournal::Posting> postings;
+        for (const JournalSlip& js : JournalSlipOrder(month)) {
+            const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
+            const std::span<const SlipLineRecord> lines = file.linesOf(slip);
+            postings.clear();
+            comments.clear();
+            comments.reserve(lines.size()); // postings point at them
+            const SlipLineRecord* lineOfComment = nullptr;
+            qint64 debit = 0, credit = 0;
+            for (const SlipLineRecord& l : lines) {
+                const QByteArray* comment = nullptr;
+                const std::pair<bool, const BookText*> sides[] = {{true, &l.debitAccount},
+                                                                  {false, &l.creditAccount}};
+                for (const auto& [debitSide, account] : sides) {
+                    const BookText amountText = debitSide ? l.debitAmount : l.creditAmount;
+                    if (amountText.empty())
+                        continue;
+                    const qint64 yen = (debitSide ? l.debitValue : l.creditValue).rounded();
+                    if (account->empty()) {
+                        if (yen != 0)
                             result.notes
-                                << fractionNote(month, slip.number, l.number, debitSide, amountText, yen);
-                        if (!comment) {
-                            // The lines of a slip mostly share their texts.
-                            const SlipLineRecord* previous = lineOfComment;
-                            if (previous && previous->description == l.description &&
-                                previous->text2 == l.text2 && previous->division == l.division)
-                                comment = &comments.back();
-                            else
-                                comment = &comments.emplace_back(postingComment(texts, l));
-                            lineOfComment = &l;
-                        }
-                        postings.push_back({&accountOf(*account), debitSide ? yen : -yen, comment});
-                        (debitSide ? debit : credit) = AddYen(debitSide ? debit : credit, yen);
+                                << QStringLiteral("%1 の %2 行目: %3の金額 %4 に科目がありません")
+                                       .arg(slipName(month, slip.number))
+                                       .arg(l.number)
+                                       .arg(debitSide ? QStringLiteral("借方") : QStringLiteral("貸方"),
+                                            FormatYen(yen));
+                        continue;
                     }
+                    if (const Amount& v = debitSide ? l.debitValue : l.creditValue; v.fraction != 0)
+                        result.notes << fractionNote(month, slip.number, l.number, debitSide, amountText,
+                                                     yen);
+                    if (!comment) {
+                        // The lines of a slip mostly share their texts.
+                        const SlipLineRecord* previous = lineOfComment;
+                        if (previous && previous->description == l.description &&
+                            previous->text2 == l.text2 && previous->division == l.division)
+                            comment = &comments.back();
+                        else
+                            comment = &comments.emplace_back(postingComment(texts, l));
+                        lineOfComment = &l;
+                    }
+                    postings.push_back({&accountOf(*account), debitSide ? yen : -yen, comment});
+                    (debitSide ? debit : credit) = AddYen(debitSide ? debit : credit, yen);
                 }
-                if (debit != credit) {
-                    postings.push_back({&journal.differenceAccount(), SubtractYen(credit, debit)});
-                    result.differences = true;
-                    result.notes << unbalancedNote(month, slip.number, debit, credit,
-                                                   QStringLiteral("に計上しました"));
-                }
-                if (postings.empty())
-                    continue;
-                QByteArray dateComment;
-                if (js.late) {
-                    const QString dateText = oneLine(DecodeText(lines.front().date));
-                    dateComment = "日付: " + commentText(dateText).toUtf8();
-                    result.notes
-                        << QStringLiteral(
-                               "%1 の日付「%2」はその月の日ではありません: 月末の日付で書き出しました")
-                               .arg(slipName(month, slip.number), dateText);
-                }
-                QByteArray code = monthCode + '-';
-                appendNumber(code, slip.number);
-                journal.transaction(m.year, m.month, js.day, code,
-                                    texts.description(lines.front().description), dateComment, postings);
-                ++result.slips;
             }
-        });
-    if (withBooks == 0 && result.ok())
+            if (debit != credit) {
+                postings.push_back({&journal.differenceAccount(), SubtractYen(credit, debit)});
+                result.differences = true;
+                result.notes << unbalancedNote(month, slip.number, debit, credit,
+                                               QStringLiteral("に計上しました"));
+            }
+            if (postings.empty())
+                continue;
+            QByteArray dateComment;
+            if (js.late) {
+                const QString dateText = oneLine(DecodeText(lines.front().date));
+                dateComment = "日付: " + commentText(dateText).toUtf8();
+                result.notes << QStringLiteral(
+                                    "%1 の日付「%2」はその月の日ではありません: 月末の日付で書き出しました")
+                                    .arg(slipName(month, slip.number), dateText);
+            }
+            QByteArray code = monthCode + '-';
+            appendNumber(code, slip.number);
+            journal.transaction(m.year, m.month, js.day, code, texts.description(lines.front().description),
+                                dateComment, postings);
+            ++result.slips;
+        }
+    });
+    if (result.monthsWithBooks == 0 && result.ok())
         result.nothing = noBooksText(from, to);
     if (!result.ok())
         return result;
@@ -712,179 +706,174 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
     ByteRoom room;
     YayoiTexts texts;
     const Cp932Text difference = toCp932(DifferenceAccount());
-    int withBooks = 0;
     try {
-        withBooks =
-            forEachMonth(basicPath, from, to, progress, result, [&](Month m, const ParsedMonth& month) {
-                texts.clear();
-                room.nextPart();
-                const SlipFile& file = month.slips();
-                for (const JournalSlip& js : JournalSlipOrder(month)) {
-                    const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
-                    const std::span<const SlipLineRecord> lines = file.linesOf(slip);
-                    auto where = [&](int line) {
-                        return QStringLiteral("%1 の %2 行目").arg(slipName(month, slip.number)).arg(line);
-                    };
-                    // line 0: the slip as a whole (its 貸借差額 row).
-                    auto refuse = [&](int line, const QString& what) {
-                        throw YayoiRefusal{
-                            QStringLiteral("弥生インポート形式に書き出せません: %1: %2")
-                                .arg(line > 0 ? where(line) : slipName(month, slip.number), what)};
-                    };
-                    struct Row {
-                        YayoiSide debit, credit;
-                        QByteArray description;
-                    };
-                    std::vector<Row> rows;
-                    qint64 debitSum = 0, creditSum = 0;
-                    for (const SlipLineRecord& l : lines) {
-                        if (l.debitAccount.empty() && l.creditAccount.empty() && l.debitAmount.empty() &&
-                            l.creditAmount.empty())
-                            continue; // an empty line carries nothing
-                        Row row;
-                        const std::tuple<bool, BookText, BookText, const Amount*, YayoiSide*> sides[] = {
-                            {true, l.debitAccount, l.debitAmount, &l.debitValue, &row.debit},
-                            {false, l.creditAccount, l.creditAmount, &l.creditValue, &row.credit}};
-                        for (const auto& [debitSide, accountBytes, amountText, value, side] : sides) {
-                            const QString sideName =
-                                debitSide ? QStringLiteral("借方") : QStringLiteral("貸方");
-                            const qint64 yen = amountText.empty() ? 0 : value->rounded();
-                            if (accountBytes.empty()) {
-                                if (yen != 0)
-                                    result.notes << QStringLiteral("%1: %2の金額 %3 に科目がありません")
-                                                        .arg(where(l.number), sideName, FormatYen(yen));
-                                continue;
-                            }
-                            const Cp932Text& account = texts(accountBytes);
-                            if (!account.badCharacter.isEmpty())
-                                refuse(l.number,
-                                       QStringLiteral("%1科目「%2」に CP932 で表せない文字「%3」があります")
-                                           .arg(sideName, account.text, account.badCharacter));
-                            if (account.bytes.size() > kYayoiAccountBytes)
-                                refuse(l.number,
-                                       QStringLiteral("%1科目「%2」が %3 バイト (半角 %3 文字) を超えます")
-                                           .arg(sideName, account.text)
-                                           .arg(kYayoiAccountBytes));
-                            if (!value->fits || yen < 0)
-                                refuse(l.number, QStringLiteral("%1金額 %2 は負の金額か大きすぎる金額です")
-                                                     .arg(sideName, DecodeText(amountText)));
-                            if (digitsOf(yen) > kYayoiAmountDigits)
-                                refuse(l.number, QStringLiteral("%1金額 %2 が %3 桁を超えます")
-                                                     .arg(sideName, FormatYen(yen))
-                                                     .arg(kYayoiAmountDigits));
-                            if (value->fraction != 0)
-                                result.notes
-                                    << fractionNote(month, slip.number, l.number, debitSide, amountText, yen);
-                            side->account = account.bytes;
-                            side->yen = yen;
-                            (debitSide ? debitSum : creditSum) += yen;
+        forEachMonth(basicPath, from, to, progress, result, [&](Month m, const ParsedMonth& month) {
+            texts.clear();
+            room.nextPart();
+            const SlipFile& file = month.slips();
+            for (const JournalSlip& js : JournalSlipOrder(month)) {
+                const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
+                const std::span<const SlipLineRecord> lines = file.linesOf(slip);
+                auto where = [&](int line) {
+                    return QStringLiteral("%1 の %2 行目").arg(slipName(month, slip.number)).arg(line);
+                };
+                // line 0: the slip as a whole (its 貸借差額 row).
+                auto refuse = [&](int line, const QString& what) {
+                    throw YayoiRefusal{QStringLiteral("弥生インポート形式に書き出せません: %1: %2")
+                                           .arg(line > 0 ? where(line) : slipName(month, slip.number), what)};
+                };
+                struct Row {
+                    YayoiSide debit, credit;
+                    QByteArray description;
+                };
+                std::vector<Row> rows;
+                qint64 debitSum = 0, creditSum = 0;
+                for (const SlipLineRecord& l : lines) {
+                    if (l.debitAccount.empty() && l.creditAccount.empty() && l.debitAmount.empty() &&
+                        l.creditAmount.empty())
+                        continue; // an empty line carries nothing
+                    Row row;
+                    const std::tuple<bool, BookText, BookText, const Amount*, YayoiSide*> sides[] = {
+                        {true, l.debitAccount, l.debitAmount, &l.debitValue, &row.debit},
+                        {false, l.creditAccount, l.creditAmount, &l.creditValue, &row.credit}};
+                    for (const auto& [debitSide, accountBytes, amountText, value, side] : sides) {
+                        const QString sideName = debitSide ? QStringLiteral("借方") : QStringLiteral("貸方");
+                        const qint64 yen = amountText.empty() ? 0 : value->rounded();
+                        if (accountBytes.empty()) {
+                            if (yen != 0)
+                                result.notes << QStringLiteral("%1: %2の金額 %3 に科目がありません")
+                                                    .arg(where(l.number), sideName, FormatYen(yen));
+                            continue;
                         }
-                        // 摘要, then 摘要2 where the column has room.
-                        const Cp932Text& description = texts(l.description);
-                        const Cp932Text& text2 = texts(l.text2);
-                        for (const Cp932Text* t : {&description, &text2})
-                            if (!t->badCharacter.isEmpty())
-                                refuse(l.number,
-                                       QStringLiteral("摘要「%1」に CP932 で表せない文字「%2」があります")
-                                           .arg(t->text, t->badCharacter));
-                        QByteArray whole = description.bytes;
-                        if (!text2.bytes.isEmpty())
-                            whole += (whole.isEmpty() ? QByteArray() : QByteArrayLiteral(" ")) + text2.bytes;
-                        row.description = whole.size() <= kYayoiDescriptionBytes
-                                              ? whole
-                                              : cutCp932(whole, kYayoiDescriptionBytes);
-                        if (row.description.size() < whole.size())
-                            result.notes << QStringLiteral("%1: 摘要を %2 バイトで切りました: %3")
-                                                .arg(where(l.number))
-                                                .arg(kYayoiDescriptionBytes)
-                                                .arg(description.text +
-                                                     (text2.text.isEmpty() ? QString()
-                                                                           : QLatin1Char(' ') + text2.text));
-                        rows.push_back(row);
+                        const Cp932Text& account = texts(accountBytes);
+                        if (!account.badCharacter.isEmpty())
+                            refuse(l.number,
+                                   QStringLiteral("%1科目「%2」に CP932 で表せない文字「%3」があります")
+                                       .arg(sideName, account.text, account.badCharacter));
+                        if (account.bytes.size() > kYayoiAccountBytes)
+                            refuse(l.number,
+                                   QStringLiteral("%1科目「%2」が %3 バイト (半角 %3 文字) を超えます")
+                                       .arg(sideName, account.text)
+                                       .arg(kYayoiAccountBytes));
+                        if (!value->fits || yen < 0)
+                            refuse(l.number, QStringLiteral("%1金額 %2 は負の金額か大きすぎる金額です")
+                                                 .arg(sideName, DecodeText(amountText)));
+                        if (digitsOf(yen) > kYayoiAmountDigits)
+                            refuse(l.number, QStringLiteral("%1金額 %2 が %3 桁を超えます")
+                                                 .arg(sideName, FormatYen(yen))
+                                                 .arg(kYayoiAmountDigits));
+                        if (value->fraction != 0)
+                            result.notes
+                                << fractionNote(month, slip.number, l.number, debitSide, amountText, yen);
+                        side->account = account.bytes;
+                        side->yen = yen;
+                        (debitSide ? debitSum : creditSum) += yen;
                     }
-                    if (debitSum != creditSum) {
-                        Row row;
-                        YayoiSide& shortSide = debitSum < creditSum ? row.debit : row.credit;
-                        shortSide.account = difference.bytes;
-                        shortSide.yen = debitSum < creditSum ? creditSum - debitSum : debitSum - creditSum;
-                        // Amounts of 11 digits each can differ by 12.
-                        if (digitsOf(shortSide.yen) > kYayoiAmountDigits)
-                            refuse(0, QStringLiteral("%1 %2 が %3 桁を超えます")
-                                          .arg(DifferenceAccount(), FormatYen(shortSide.yen))
-                                          .arg(kYayoiAmountDigits));
-                        row.description = difference.bytes;
-                        rows.push_back(row);
-                        result.differences = true;
-                        result.notes << unbalancedNote(month, slip.number, debitSum, creditSum,
-                                                       QStringLiteral("の行にしました"));
-                    }
-                    if (rows.empty())
-                        continue;
-                    if (js.late)
-                        result.notes
-                            << QStringLiteral(
-                                   "%1 の日付「%2」はその月の日ではありません: 月末の日付で書き出しました")
-                                   .arg(slipName(month, slip.number),
-                                        oneLine(DecodeText(lines.front().date)));
-                    // Room for the rows: a quoted field may double.
-                    qsizetype need = 0;
-                    for (const Row& row : rows)
-                        need += 96 + 2 * (row.debit.account.size() + row.credit.account.size() +
-                                          row.description.size());
-                    char* const begin = room.make(need);
-                    char* out = begin;
-                    auto put = [&out](const char* text, qsizetype n) {
-                        std::memcpy(out, text, static_cast<size_t>(n));
-                        out += n;
-                    };
-                    auto putNumber = [&out](qint64 value) { out = std::to_chars(out, out + 24, value).ptr; };
-                    // A CSV field: quoted when it holds a comma or a quote.
-                    auto putField = [&](const QByteArray& field) {
-                        if (!field.contains(',') && !field.contains('"')) {
-                            put(field.constData(), field.size());
-                            return;
-                        }
-                        *out++ = '"';
-                        for (const char c : field) {
-                            if (c == '"')
-                                *out++ = '"';
-                            *out++ = c;
-                        }
-                        *out++ = '"';
-                    };
-                    char date[16];
-                    char* dateEnd = std::to_chars(date, date + 8, m.year).ptr;
-                    for (const int part : {m.month, js.day}) {
-                        *dateEnd++ = '/';
-                        *dateEnd++ = static_cast<char>('0' + part / 10);
-                        *dateEnd++ = static_cast<char>('0' + part % 10);
-                    }
-                    for (size_t i = 0; i < rows.size(); ++i) {
-                        const Row& row = rows[i];
-                        const char* flag = rows.size() == 1      ? "2111,"
-                                           : i == 0              ? "2110,"
-                                           : i + 1 < rows.size() ? "2100,"
-                                                                 : "2101,";
-                        put(flag, 5);
-                        putNumber(slip.number);
-                        put(",,", 2);
-                        put(date, dateEnd - date);
-                        for (const YayoiSide* side : {&row.debit, &row.credit}) {
-                            *out++ = ',';
-                            putField(side->account);
-                            put(",,,,", 4); // 補助科目, 部門, 税区分: not in these books
-                            putNumber(side->yen);
-                            *out++ = ','; // 税金額
-                        }
-                        *out++ = ',';
-                        putField(row.description);
-                        // 番号, 期日, タイプ (0: 仕訳), 生成元, 仕訳メモ, 付箋1, 付箋2, 調整
-                        put(",,,0,,,0,0,no\r\n", 15);
-                    }
-                    room.done(out);
-                    ++result.slips;
+                    // 摘要, then 摘要2 where the column has room.
+                    const Cp932Text& description = texts(l.description);
+                    const Cp932Text& text2 = texts(l.text2);
+                    for (const Cp932Text* t : {&description, &text2})
+                        if (!t->badCharacter.isEmpty())
+                            refuse(l.number,
+                                   QStringLiteral("摘要「%1」に CP932 で表せない文字「%2」があります")
+                                       .arg(t->text, t->badCharacter));
+                    QByteArray whole = description.bytes;
+                    if (!text2.bytes.isEmpty())
+                        whole += (whole.isEmpty() ? QByteArray() : QByteArrayLiteral(" ")) + text2.bytes;
+                    row.description = whole.size() <= kYayoiDescriptionBytes
+                                          ? whole
+                                          : cutCp932(whole, kYayoiDescriptionBytes);
+                    if (row.description.size() < whole.size())
+                        result.notes << QStringLiteral("%1: 摘要を %2 バイトで切りました: %3")
+                                            .arg(where(l.number))
+                                            .arg(kYayoiDescriptionBytes)
+                                            .arg(description.text + (text2.text.isEmpty()
+                                                                         ? QString()
+                                                                         : QLatin1Char(' ') + text2.text));
+                    rows.push_back(row);
                 }
-            });
+                if (debitSum != creditSum) {
+                    Row row;
+                    YayoiSide& shortSide = debitSum < creditSum ? row.debit : row.credit;
+                    shortSide.account = difference.bytes;
+                    shortSide.yen = debitSum < creditSum ? creditSum - debitSum : debitSum - creditSum;
+                    // Amounts of 11 digits each can differ by 12.
+                    if (digitsOf(shortSide.yen) > kYayoiAmountDigits)
+                        refuse(0, QStringLiteral("%1 %2 が %3 桁を超えます")
+                                      .arg(DifferenceAccount(), FormatYen(shortSide.yen))
+                                      .arg(kYayoiAmountDigits));
+                    row.description = difference.bytes;
+                    rows.push_back(row);
+                    result.differences = true;
+                    result.notes << unbalancedNote(month, slip.number, debitSum, creditSum,
+                                                   QStringLiteral("の行にしました"));
+                }
+                if (rows.empty())
+                    continue;
+                if (js.late)
+                    result.notes
+                        << QStringLiteral(
+                               "%1 の日付「%2」はその月の日ではありません: 月末の日付で書き出しました")
+                               .arg(slipName(month, slip.number), oneLine(DecodeText(lines.front().date)));
+                // Room for the rows: a quoted field may double.
+                qsizetype need = 0;
+                for (const Row& row : rows)
+                    need += 96 + 2 * (row.debit.account.size() + row.credit.account.size() +
+                                      row.description.size());
+                char* const begin = room.make(need);
+                char* out = begin;
+                auto put = [&out](const char* text, qsizetype n) {
+                    std::memcpy(out, text, static_cast<size_t>(n));
+                    out += n;
+                };
+                auto putNumber = [&out](qint64 value) { out = std::to_chars(out, out + 24, value).ptr; };
+                // A CSV field: quoted when it holds a comma or a quote.
+                auto putField = [&](const QByteArray& field) {
+                    if (!field.contains(',') && !field.contains('"')) {
+                        put(field.constData(), field.size());
+                        return;
+                    }
+                    *out++ = '"';
+                    for (const char c : field) {
+                        if (c == '"')
+                            *out++ = '"';
+                        *out++ = c;
+                    }
+                    *out++ = '"';
+                };
+                char date[16];
+                char* dateEnd = std::to_chars(date, date + 8, m.year).ptr;
+                for (const int part : {m.month, js.day}) {
+                    *dateEnd++ = '/';
+                    *dateEnd++ = static_cast<char>('0' + part / 10);
+                    *dateEnd++ = static_cast<char>('0' + part % 10);
+                }
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const Row& row = rows[i];
+                    const char* flag = rows.size() == 1      ? "2111,"
+                                       : i == 0              ? "2110,"
+                                       : i + 1 < rows.size() ? "2100,"
+                                                             : "2101,";
+                    put(flag, 5);
+                    putNumber(slip.number);
+                    put(",,", 2);
+                    put(date, dateEnd - date);
+                    for (const YayoiSide* side : {&row.debit, &row.credit}) {
+                        *out++ = ',';
+                        putField(side->account);
+                        put(",,,,", 4); // 補助科目, 部門, 税区分: not in these books
+                        putNumber(side->yen);
+                        *out++ = ','; // 税金額
+                    }
+                    *out++ = ',';
+                    putField(row.description);
+                    // 番号, 期日, タイプ (0: 仕訳), 生成元, 仕訳メモ, 付箋1, 付箋2, 調整
+                    put(",,,0,,,0,0,no\r\n", 15);
+                }
+                room.done(out);
+                ++result.slips;
+            }
+        });
     } catch (const YayoiRefusal& refusal) {
         result.refusal = refusal.message;
         result.notes.clear();
@@ -893,7 +882,7 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
     // 弥生's journal holds slips alone: months with carried-forward balances
     // and no slip give it nothing.
     if (result.slips == 0 && result.ok())
-        result.nothing = withBooks == 0
+        result.nothing = result.monthsWithBooks == 0
                              ? noBooksText(from, to)
                              : QStringLiteral("%1 の帳簿には伝票がありません").arg(periodText(from, to));
     if (result.ok())

@@ -49,6 +49,7 @@ struct ExportResult {
     bool stopped = false;        // the progress callback asked to stop
     QString nothing;             // not empty: the books give nothing to write (status 1)
     int slips = 0;               // slips exported
+    int monthsWithBooks = 0;     // months of the period with a slip or a carried-forward file
     // hledger / ledger: every account's name in the books -> its name in the
     // journal (two names of the books never share one there).
     QHash<QString, QString> accountNames;
