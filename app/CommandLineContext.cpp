@@ -4,6 +4,7 @@
 #include "FunctionM.h"
 
 #include "Ledger.h"
+#include "TrialBalance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,13 @@ int ReportUnreadable(const QStringList& files) {
 
 int ReportUnreadable(const ledger::ParsedMonth& month) {
     return ReportUnreadable(month.unreadableFiles());
+}
+
+int ReportSumsBeyondRange(bool fits) {
+    if (fits)
+        return kExitOk;
+    Complain(ledger::SumsBeyondRangeText());
+    return kExitFailed;
 }
 
 QString UnknownEncodingMessage(const QString& encodingName) {

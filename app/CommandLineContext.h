@@ -20,6 +20,9 @@
 // kExitFailed when there is one, kExitOk otherwise.
 int ReportUnreadable(const QStringList& files);
 int ReportUnreadable(const ledger::ParsedMonth& month);
+// Says on standard error that the sums cannot be trusted when a figure ran
+// beyond 64 bits (fits false): kExitFailed then, kExitOk otherwise.
+int ReportSumsBeyondRange(bool fits);
 
 // The message for an --encoding value that is not one of the three.
 QString UnknownEncodingMessage(const QString& encodingName);

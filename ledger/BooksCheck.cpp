@@ -5,6 +5,7 @@
 #include "MacJapanese.h"
 #include "Month.h"
 #include "MonthText.h"
+#include "SlipRules.h"
 #include "TrialBalance.h"
 
 #include <QDate>
@@ -169,9 +170,35 @@ std::vector<Finding> CheckChart(const Chart& chart) {
 std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
     std::vector<Finding> findings;
     const QString monthArgument = MonthArgument(month.monthText());
+    bool beyondRange = false; // an amount or a slip's sum beyond 64 bits is named
+
+    // The carried-forward amounts each ledger reads (the first record with
+    // its account's name), read without dropping commas: "1,500" counts as 1.
+    for (const ChartAccount& account : chart.Accounts()) {
+        const AccountMatcher matcher(account.name);
+        for (const CarriedForwardRecord& record : month.carriedForward()) {
+            if (!matcher.matches(record.name))
+                continue;
+            for (const auto& [side, text] :
+                 {std::pair{Side::Debit, record.debit}, {Side::Credit, record.credit}}) {
+                const Amount value = PlainAmountValue(text);
+                if (text.empty() || (IsPlainAmount(text) && text.find(',') == BookText::npos && value.fits))
+                    continue;
+                beyondRange = beyondRange || !value.fits;
+                Finding f;
+                f.kind = FindingKind::BadAmount;
+                f.month = monthArgument;
+                f.account = account.name;
+                (side == Side::Debit ? f.debit : f.credit) = value.rounded();
+                f.detail = QStringLiteral("繰越「%1」").arg(DecodeText(text));
+                findings.push_back(f);
+            }
+            break;
+        }
+    }
+
     ChartNames names(chart);
     const SlipFile& file = month.slips();
-    bool beyondRange = false; // an amount or a slip's sum beyond 64 bits is named
     for (const SlipRecord& slip : file.slips) {
         auto add = [&](FindingKind kind, int line) -> Finding& {
             Finding f;
@@ -236,6 +263,10 @@ std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart) {
             Finding& f = add(FindingKind::Unbalanced, 0);
             f.debit = slip.debitSum.rounded();
             f.credit = slip.creditSum.rounded();
+            if (slip.debitSum.fraction != 0 || slip.creditSum.fraction != 0) {
+                f.debitExact = slip.debitSum;
+                f.creditExact = slip.creditSum;
+            }
             f.detail = slip.end == SlipEnd::EndOfFile ? QStringLiteral("ファイル末尾")
                                                       : QStringLiteral("%1行").arg(kSlipLineLimit);
         }

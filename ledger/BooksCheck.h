@@ -36,6 +36,9 @@ struct Finding {
     QString account;
     std::optional<qint64> debit, credit; // whole yen
     QString detail;                      // 内容
+    // A slip's sums that carry a fraction (1.5 against 2): shown unrounded,
+    // for rounded they could look equal. None: whole yen.
+    std::optional<Amount> debitExact, creditExact;
     bool operator==(const Finding&) const = default;
 };
 
@@ -46,12 +49,14 @@ struct Finding {
 // 内容 gives both buttons.
 std::vector<Finding> CheckChart(const Chart& chart);
 
-// The month's slips in file order. Per slip: 日付不正 (its first line's
-// date), then per line the texts in file order (借方金額, 借方科目, 貸方科目,
-// 貸方金額: 金額不正, and 未登録科目 or 科目なし金額 where the account stands),
-// then 金額不正 when a side's sum runs beyond 64 bits, then 貸借不一致 when the
-// slip ran to the end of the file or was cut at the line limit. Only lines
-// the file holds.
+// The month's carried-forward amounts that the ledger reads otherwise than
+// they show (金額不正: "1,500" counts as 1, "12.5" as 13; 伝票 and 行 empty,
+// 内容 繰越「1,500」), in chart order; then the month's slips in file order.
+// Per slip: 日付不正 (its first line's date), then per line the texts in
+// file order (借方金額, 借方科目, 貸方科目, 貸方金額: 金額不正, and 未登録科目
+// or 科目なし金額 where the account stands), then 金額不正 when a side's sum
+// runs beyond 64 bits, then 貸借不一致 when the slip ran to the end of the
+// file or was cut at the line limit. Only lines the file holds.
 std::vector<Finding> CheckSlips(const ParsedMonth& month, const Chart& chart);
 
 // 繰越不一致: per account of the chart (chart order), the month's 累計 as its

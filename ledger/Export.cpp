@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 namespace ledger {
@@ -87,11 +88,25 @@ QString unbalancedNote(const ParsedMonth& month, int slip, Yen debit, Yen credit
 // An amount with a fraction is written in whole yen, rounded as the ledger
 // shows the line; the ledger's running balance rounds the sum instead, so the
 // two may part by a yen.
-QString fractionNote(const ParsedMonth& month, int slip, int line, BookText text, qint64 yen) {
-    return QStringLiteral("%1 の %2 行目: 金額「%3」を %4 円として書き出しました (1 円未満は四捨五入)")
+QString fractionNote(const ParsedMonth& month, int slip, int line, bool debitSide, BookText text,
+                     qint64 yen) {
+    return QStringLiteral("%1 の %2 行目: %3金額「%4」を %5 円として書き出しました (1 円未満は四捨五入)")
         .arg(slipName(month, slip))
         .arg(line)
-        .arg(DecodeText(text), FormatYen(yen));
+        .arg(debitSide ? QStringLiteral("借方") : QStringLiteral("貸方"), DecodeText(text), FormatYen(yen));
+}
+
+bool hasBooks(const ParsedMonth& month) {
+    return month.slipFileState() != FileState::Missing ||
+           month.carriedForwardFileState() != FileState::Missing;
+}
+
+// "2026-04 〜 2026-06", or "2026-04" for one month.
+QString periodText(Month from, Month to) {
+    return from == to ? from.argument() : QStringLiteral("%1 〜 %2").arg(from.argument(), to.argument());
+}
+QString noBooksText(Month from, Month to) {
+    return QStringLiteral("%1 には帳簿がありません").arg(periodText(from, to));
 }
 
 // The months from .. to, each read in turn; the progress callback after each.
@@ -108,6 +123,7 @@ void forEachMonth(const QString& basicPath, Month from, Month to, const ExportPr
     for (Month m = from; m <= to; m = m.next()) {
         const auto month = ParsedMonth::Load(basicPath, m.label());
         result.unreadableFiles << month->unreadableFiles();
+        result.monthsWithBooks += hasBooks(*month);
         perMonth(m, *month);
         ++done;
         if (progress && !progress(done, total)) {
@@ -149,25 +165,30 @@ std::vector<Carried> carriedOf(const ParsedMonth& month, const Chart& chart) {
 
 // ---- hledger / ledger -----------------------------------------------------------
 
-// An account name as the journal can hold it: a ":" would open a sub-account,
-// two spaces or a tab end the name, brackets around it make a virtual
-// posting, a leading ";" a comment.
+// An account name as the journal can hold it: a ":" would open a sub-account;
+// hledger takes every Unicode space (U+3000, the no-break space) for a space,
+// and two of them, or a tab, end the name; a leading "*" or "!" is a
+// posting's status mark, brackets around the name make a virtual posting, a
+// leading ";" a comment. Different names may come out the same: the journal
+// keeps them apart (HledgerJournal::account).
 QString safeAccountName(const QString& name) {
     QString out = oneLine(name);
+    for (QChar& c : out)
+        if (c.isSpace())
+            c = QLatin1Char(' ');
     out.replace(QLatin1Char(':'), QStringLiteral("："));
     while (out.contains(QLatin1String("  ")))
         out.replace(QLatin1String("  "), QLatin1String(" "));
     out = out.trimmed();
-    if (out.startsWith(QLatin1Char('(')))
-        out.replace(0, 1, QStringLiteral("（"));
-    if (out.startsWith(QLatin1Char('[')))
-        out.replace(0, 1, QStringLiteral("［"));
-    if (out.startsWith(QLatin1Char(';')))
-        out.replace(0, 1, QStringLiteral("；"));
+    static const std::pair<QChar, QChar> leading[] = {
+        {u'(', u'（'}, {u'[', u'［'}, {u';', u'；'}, {u'*', u'＊'}, {u'!', u'！'}};
+    for (const auto& [ascii, wide] : leading)
+        if (out.startsWith(ascii))
+            out[0] = wide;
     if (out.endsWith(QLatin1Char(')')))
-        out.replace(out.size() - 1, 1, QStringLiteral("）"));
+        out.back() = QChar(u'）');
     if (out.endsWith(QLatin1Char(']')))
-        out.replace(out.size() - 1, 1, QStringLiteral("］"));
+        out.back() = QChar(u'］');
     if (out.isEmpty())
         out = QStringLiteral("（名前なし）");
     return out;
@@ -181,19 +202,61 @@ struct JournalAccount {
 
 class HledgerJournal {
   public:
-    explicit HledgerJournal(ExportResult& result) : m_result(result) {}
+    explicit HledgerJournal(ExportResult& result) : m_result(result) {
+        m_owners.insert(DifferenceAccount(), QString()); // the differences' own
+    }
 
-    // The account by its name in the books, declared once; a changed name is noted once.
+    // The account by its name in the books, declared once. A name the
+    // journal cannot hold as it stands is written otherwise; one that would
+    // come out as another account's name ("未払:金" beside "未払：金") is kept
+    // apart by a number. Either is noted once.
     JournalAccount& account(const QString& name) {
         auto it = m_accounts.find(name);
         if (it != m_accounts.end())
             return it->second;
         const QString safe = safeAccountName(name);
-        if (safe != name)
+        QString written = safe;
+        for (int n = 2; m_owners.contains(written); ++n)
+            written = safe + QStringLiteral("（%1）").arg(n);
+        if (written != safe) {
+            const QString other = safe == DifferenceAccount()
+                                      ? QStringLiteral("差額を計上する「%1」").arg(safe)
+                                      : QStringLiteral("「%1」").arg(m_owners.value(safe));
+            m_result.notes << QStringLiteral(
+                                  "勘定科目名を書き換えました: 「%1」→「%2」 (%3と同じ名前になるため)")
+                                  .arg(name, written, other);
+        } else if (safe != name) {
             m_result.notes << QStringLiteral("勘定科目名を書き換えました: 「%1」→「%2」").arg(name, safe);
-        JournalAccount& account = m_accounts.emplace(name, JournalAccount{safe.toUtf8()}).first->second;
+        }
+        m_owners.insert(written, name);
+        m_result.accountNames.insert(name, written);
+        JournalAccount& account = m_accounts.emplace(name, JournalAccount{written.toUtf8()}).first->second;
         m_declared.push_back(&account);
         return account;
+    }
+
+    // The chart's accounts, declared in chart order. A name the journal holds
+    // as it stands keeps it: one that has to be written otherwise gives way.
+    void declareChart(const std::vector<ChartAccount>& accounts) {
+        for (const bool asItStands : {true, false})
+            for (const ChartAccount& a : accounts)
+                if ((safeAccountName(a.name) == a.name) == asItStands)
+                    account(a.name);
+        m_declared.clear();
+        for (const ChartAccount& a : accounts)
+            if (JournalAccount* known = &m_accounts.find(a.name)->second;
+                std::find(m_declared.begin(), m_declared.end(), known) == m_declared.end())
+                m_declared.push_back(known);
+    }
+
+    // The account of every difference (貸借差額), declared when first used;
+    // an account of the books by the same name is another account.
+    JournalAccount& differenceAccount() {
+        if (!m_difference) {
+            m_difference = std::make_unique<JournalAccount>(JournalAccount{DifferenceAccount().toUtf8()});
+            m_declared.push_back(m_difference.get());
+        }
+        return *m_difference;
     }
 
     // A transaction: header, then postings (account, whole yen, comment).
@@ -270,7 +333,7 @@ class HledgerJournal {
     QByteArrayList finish(const QByteArray& header) {
         QByteArray head = header;
         for (const JournalAccount* account : m_declared)
-            head += "account " + account->name + '\n';
+            head += declaration(*account);
         head += '\n';
         closePart();
         QByteArrayList parts{head};
@@ -280,8 +343,13 @@ class HledgerJournal {
     }
 
   private:
+    // An account's directive line.
+    static QByteArray declaration(const JournalAccount& account) { return "account " + account.name + '\n'; }
+
     ExportResult& m_result;
     std::map<QString, JournalAccount> m_accounts; // nodes stay put: postings point at them
+    std::unique_ptr<JournalAccount> m_difference;
+    QHash<QString, QString> m_owners; // journal name -> the books' name it stands for
     std::vector<const JournalAccount*> m_declared;
     void closePart() {
         m_body.truncate(m_used);
@@ -311,7 +379,7 @@ void carriedTransaction(HledgerJournal& journal, ExportResult& result, const std
         sum = AddYen(sum, change);
     }
     if (sum != 0) {
-        postings.push_back({&journal.account(DifferenceAccount()), -sum});
+        postings.push_back({&journal.differenceAccount(), -sum});
         result.differences = true;
         result.notes << QStringLiteral(
                             "%1 の繰越残高の借方と貸方が一致しません: 差額 %2 を %3 に計上しました")
@@ -319,6 +387,23 @@ void carriedTransaction(HledgerJournal& journal, ExportResult& result, const std
     }
     if (!postings.empty())
         journal.transaction(month.year, month.month, 1, {}, description, {}, postings);
+}
+
+// A books text in a comment of the journal, as a tag's value: a comma would
+// end the value and start another tag (a "date:" tag moves the posting), and
+// a bracketed date ("[3/31]", "[=2031/02/03]") anywhere in a posting's
+// comment is its date for hledger (at the comment's start, for ledger too):
+// the brackets are written full-width.
+QString commentText(QString text) {
+    for (QChar& c : text) {
+        if (c == QLatin1Char(','))
+            c = QChar(u'，');
+        else if (c == QLatin1Char('['))
+            c = QChar(u'［');
+        else if (c == QLatin1Char(']'))
+            c = QChar(u'］');
+    }
+    return text.trimmed();
 }
 
 // Texts of a month decoded once, made safe for one line of the journal.
@@ -331,12 +416,9 @@ class HledgerTexts {
             return t.trimmed();
         });
     }
-    // A tag's value ends at a comma.
+    // A tag's value (a comment's text): see commentText.
     const QByteArray& tagValue(BookText bytes) {
-        return lookup(m_values, bytes, [](QString t) {
-            t.replace(QLatin1Char(','), QStringLiteral("，"));
-            return t.trimmed();
-        });
+        return lookup(m_values, bytes, [](const QString& t) { return commentText(t); });
     }
     void clear() {
         m_descriptions.clear();
@@ -404,9 +486,7 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
                            const ExportProgress& progress) {
     ExportResult result;
     HledgerJournal journal(result);
-    // Chart accounts are declared in chart order, first.
-    for (const ChartAccount& account : chart.Accounts())
-        journal.account(account.name);
+    journal.declareChart(chart.Accounts());
     HledgerTexts texts;
     std::unordered_map<std::string_view, JournalAccount*> accounts; // of the month in hand
     std::vector<QByteArray> comments;                               // of the slip in hand
@@ -460,7 +540,8 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
                         continue;
                     }
                     if (const Amount& v = debitSide ? l.debitValue : l.creditValue; v.fraction != 0)
-                        result.notes << fractionNote(month, slip.number, l.number, amountText, yen);
+                        result.notes << fractionNote(month, slip.number, l.number, debitSide, amountText,
+                                                     yen);
                     if (!comment) {
                         // The lines of a slip mostly share their texts.
                         const SlipLineRecord* previous = lineOfComment;
@@ -476,7 +557,7 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
                 }
             }
             if (debit != credit) {
-                postings.push_back({&journal.account(DifferenceAccount()), SubtractYen(credit, debit)});
+                postings.push_back({&journal.differenceAccount(), SubtractYen(credit, debit)});
                 result.differences = true;
                 result.notes << unbalancedNote(month, slip.number, debit, credit,
                                                QStringLiteral("に計上しました"));
@@ -486,7 +567,7 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
             QByteArray dateComment;
             if (js.late) {
                 const QString dateText = oneLine(DecodeText(lines.front().date));
-                dateComment = "日付: " + dateText.toUtf8();
+                dateComment = "日付: " + commentText(dateText).toUtf8();
                 result.notes << QStringLiteral(
                                     "%1 の日付「%2」はその月の日ではありません: 月末の日付で書き出しました")
                                     .arg(slipName(month, slip.number), dateText);
@@ -498,9 +579,14 @@ ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month f
             ++result.slips;
         }
     });
+    if (result.monthsWithBooks == 0 && result.ok())
+        result.nothing = noBooksText(from, to);
     if (!result.ok())
         return result;
-    const QString header = QStringLiteral("; 総勘定元帳の仕訳 %1 〜 %2 (hledger / ledger 形式、金額は円)\n\n")
+    // Every amount is whole yen: JPY declared (hledger's strict check wants
+    // it) with no format, so that both engines show it without decimals.
+    const QString header = QStringLiteral("; 総勘定元帳の仕訳 %1 〜 %2 (hledger / ledger 形式、金額は円)\n\n"
+                                          "commodity JPY\n\n")
                                .arg(from.argument(), to.argument());
     result.parts = journal.finish(header.toUtf8());
     return result;
@@ -631,9 +717,10 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                 auto where = [&](int line) {
                     return QStringLiteral("%1 の %2 行目").arg(slipName(month, slip.number)).arg(line);
                 };
+                // line 0: the slip as a whole (its 貸借差額 row).
                 auto refuse = [&](int line, const QString& what) {
-                    throw YayoiRefusal{
-                        QStringLiteral("弥生インポート形式に書き出せません: %1: %2").arg(where(line), what)};
+                    throw YayoiRefusal{QStringLiteral("弥生インポート形式に書き出せません: %1: %2")
+                                           .arg(line > 0 ? where(line) : slipName(month, slip.number), what)};
                 };
                 struct Row {
                     YayoiSide debit, credit;
@@ -676,7 +763,8 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                                                  .arg(sideName, FormatYen(yen))
                                                  .arg(kYayoiAmountDigits));
                         if (value->fraction != 0)
-                            result.notes << fractionNote(month, slip.number, l.number, amountText, yen);
+                            result.notes
+                                << fractionNote(month, slip.number, l.number, debitSide, amountText, yen);
                         side->account = account.bytes;
                         side->yen = yen;
                         (debitSide ? debitSum : creditSum) += yen;
@@ -709,6 +797,11 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
                     YayoiSide& shortSide = debitSum < creditSum ? row.debit : row.credit;
                     shortSide.account = difference.bytes;
                     shortSide.yen = debitSum < creditSum ? creditSum - debitSum : debitSum - creditSum;
+                    // Amounts of 11 digits each can differ by 12.
+                    if (digitsOf(shortSide.yen) > kYayoiAmountDigits)
+                        refuse(0, QStringLiteral("%1 %2 が %3 桁を超えます")
+                                      .arg(DifferenceAccount(), FormatYen(shortSide.yen))
+                                      .arg(kYayoiAmountDigits));
                     row.description = difference.bytes;
                     rows.push_back(row);
                     result.differences = true;
@@ -786,6 +879,12 @@ ExportResult ExportYayoi(const QString& basicPath, const Chart& chart, Month fro
         result.notes.clear();
         return result;
     }
+    // 弥生's journal holds slips alone: months with carried-forward balances
+    // and no slip give it nothing.
+    if (result.slips == 0 && result.ok())
+        result.nothing = result.monthsWithBooks == 0
+                             ? noBooksText(from, to)
+                             : QStringLiteral("%1 の帳簿には伝票がありません").arg(periodText(from, to));
     if (result.ok())
         result.parts = room.parts();
     return result;
@@ -799,20 +898,39 @@ ExportResult ExportYayoiOpening(const QString& basicPath, const Chart& chart, in
     if (!result.ok())
         return result;
     QByteArray out;
+    qint64 sums[2] = {0, 0}; // 借方, 貸方: each row is at most 12 digits
+    auto row = [&](const QByteArray& name, bool credit, qint64 balance) {
+        appendDate(out, fiscalYear, 4, 1, '/');
+        out += ',';
+        appendField(out, name);
+        out += ',';
+        out += toCp932(credit ? QStringLiteral("貸方") : QStringLiteral("借方")).bytes;
+        out += ",,,"; // 補助科目, 部門
+        appendNumber(out, balance);
+        out += "\r\n";
+        sums[credit] += balance;
+    };
+    auto refuse = [&](const QString& account, const QString& what) {
+        result.refusal =
+            QStringLiteral("弥生の期首残高の形式に書き出せません: 勘定科目「%1」: %2").arg(account, what);
+    };
+    auto tooManyDigits = [](qint64 balance) {
+        return QStringLiteral("残高 %1 が %2 桁を超えます")
+            .arg(FormatYen(balance))
+            .arg(kYayoiOpeningAmountDigits);
+    };
     for (const Carried& c : carriedOf(*month, chart)) {
         if (!c.present)
             continue;
         const Cp932Text name = toCp932(c.account.name);
-        auto refuse = [&](const QString& what) {
-            result.refusal = QStringLiteral("弥生の期首残高の形式に書き出せません: 勘定科目「%1」: %2")
-                                 .arg(c.account.name, what);
-        };
         if (!name.badCharacter.isEmpty()) {
-            refuse(QStringLiteral("CP932 で表せない文字「%1」があります").arg(name.badCharacter));
+            refuse(c.account.name,
+                   QStringLiteral("CP932 で表せない文字「%1」があります").arg(name.badCharacter));
             return result;
         }
         if (name.bytes.size() > kYayoiAccountBytes) {
-            refuse(QStringLiteral("%1 バイト (半角 %1 文字) を超えます").arg(kYayoiAccountBytes));
+            refuse(c.account.name,
+                   QStringLiteral("%1 バイト (半角 %1 文字) を超えます").arg(kYayoiAccountBytes));
             return result;
         }
         // The balance on the account's own side; one that went to the other
@@ -825,20 +943,33 @@ ExportResult ExportYayoiOpening(const QString& basicPath, const Chart& chart, in
             credit = !credit;
         }
         if (digitsOf(balance) > kYayoiOpeningAmountDigits) {
-            refuse(QStringLiteral("残高 %1 が %2 桁を超えます")
-                       .arg(FormatYen(balance))
-                       .arg(kYayoiOpeningAmountDigits));
+            refuse(c.account.name, tooManyDigits(balance));
             return result;
         }
-        appendDate(out, fiscalYear, 4, 1, '/');
-        out += ',';
-        appendField(out, name.bytes);
-        out += ',';
-        out += toCp932(credit ? QStringLiteral("貸方") : QStringLiteral("借方")).bytes;
-        out += ",,,"; // 補助科目, 部門
-        appendNumber(out, balance);
-        out += "\r\n";
+        row(name.bytes, credit, balance);
         ++result.slips;
+    }
+    if (result.slips == 0) {
+        result.nothing = QStringLiteral("%1 年度の期首残高 (%2 の繰越) がありません")
+                             .arg(fiscalYear)
+                             .arg(april.argument());
+        return result;
+    }
+    // Balances whose sides do not agree: the difference on the short side,
+    // as the journal exports post it.
+    if (sums[0] != sums[1]) {
+        const bool creditShort = sums[1] < sums[0];
+        const qint64 difference = creditShort ? sums[0] - sums[1] : sums[1] - sums[0];
+        if (digitsOf(difference) > kYayoiOpeningAmountDigits) {
+            refuse(DifferenceAccount(), tooManyDigits(difference));
+            return result;
+        }
+        result.notes
+            << QStringLiteral(
+                   "%1 の繰越残高の借方と貸方が一致しません (借方 %2、貸方 %3): 差額を %4 の行にしました")
+                   .arg(april.argument(), FormatYen(sums[0]), FormatYen(sums[1]), DifferenceAccount());
+        row(toCp932(DifferenceAccount()).bytes, creditShort, difference);
+        result.differences = true;
     }
     result.parts = {out};
     return result;

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -46,9 +47,16 @@ struct ExportResult {
     QString refusal;             // not empty: nothing may be written (status 2)
     QStringList unreadableFiles; // books files that are there but could not be read (status 1)
     bool stopped = false;        // the progress callback asked to stop
+    QString nothing;             // not empty: the books give nothing to write (status 1)
     int slips = 0;               // slips exported
+    int monthsWithBooks = 0;     // months of the period with a slip or a carried-forward file
+    // hledger / ledger: every account's name in the books -> its name in the
+    // journal (two names of the books never share one there).
+    QHash<QString, QString> accountNames;
     QByteArray bytes() const { return parts.join(); }
-    bool ok() const { return refusal.isEmpty() && unreadableFiles.isEmpty() && !stopped; }
+    bool ok() const {
+        return refusal.isEmpty() && unreadableFiles.isEmpty() && !stopped && nothing.isEmpty();
+    }
 };
 
 // Called after each month with the months done and their number; false stops.

@@ -28,6 +28,17 @@ std::optional<qint64> numberIfAny(int n) {
     return n > 0 ? std::optional<qint64>(n) : std::nullopt;
 }
 
+// A figure in whole yen, or unrounded where the finding keeps it so
+// ("1.5" on screen, paper and in CSV).
+ReportCell exactCell(std::optional<qint64> yen, const std::optional<Amount>& exact) {
+    ReportCell cell = ReportCell::Value(yen);
+    if (exact && exact->fits && exact->fraction != 0) {
+        cell.text = FormatAmount(*exact);
+        cell.csv = FormatAmount(*exact, false);
+    }
+    return cell;
+}
+
 } // namespace
 
 QString TrialBalanceTitle() {
@@ -46,10 +57,13 @@ QString TrialBalanceAlarm(const TrialBalance& tb) {
 QString TrialBalanceSumsAlarm(const TrialBalance& tb) {
     QStringList parts;
     if (tb.hasUnbooked())
-        parts << QStringLiteral("科目のない金額があります（借方 %1 / 貸方 %2）")
-                     .arg(FormatYen(tb.unbookedDebit), FormatYen(tb.unbookedCredit));
+        parts << QStringLiteral("科目のない金額があります（借方 %1 / 貸方 %2%3）")
+                     .arg(FormatYen(tb.unbookedDebit), FormatYen(tb.unbookedCredit),
+                          tb.slipsInNoLedger > 0
+                              ? QStringLiteral("、片側に科目のない伝票 %1 枚を含む").arg(tb.slipsInNoLedger)
+                              : QString());
     if (!tb.fits)
-        parts << QStringLiteral("桁の多すぎる金額があり、合計は正しくありません");
+        parts << SumsBeyondRangeText();
     return parts.join(QStringLiteral("。"));
 }
 
@@ -125,8 +139,8 @@ Report FindingsReport(const std::vector<Finding>& findings, const QString& month
                      ReportCell::Value(numberIfAny(f.slip)),
                      ReportCell::Value(numberIfAny(f.line)),
                      ReportCell::Text(f.account),
-                     ReportCell::Value(f.debit),
-                     ReportCell::Value(f.credit),
+                     exactCell(f.debit, f.debitExact),
+                     exactCell(f.credit, f.creditExact),
                      ReportCell::Text(f.detail)};
         r.rows.push_back(std::move(row));
     }

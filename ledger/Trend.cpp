@@ -205,7 +205,7 @@ Report TrendReport(const Trend& t, TrendForm form) {
         r.alarms << QStringLiteral("読めない帳簿のファイルがあり、その月は記帳なしとして扱いました: %1")
                         .arg(t.unreadableFiles.join(QStringLiteral(", ")));
     if (!t.fits)
-        r.alarms << QStringLiteral("桁の多すぎる金額があり、合計は正しくありません");
+        r.alarms << SumsBeyondRangeText();
     return r;
 }
 

@@ -12,6 +12,10 @@ std::optional<Amount> UnbookedAmount(BookText account, const Amount& value) {
     return value;
 }
 
+QString SumsBeyondRangeText() {
+    return QStringLiteral("桁の多すぎる金額があり、合計は正しくありません");
+}
+
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
     TrialBalance tb;
     // Column sums stop at the end of the range rather than wrap to the other sign.
@@ -51,14 +55,22 @@ TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
         tb.lines.push_back(line);
     }
 
-    // The slips the ledgers read (as collectRows picks them) with a side that
-    // names no account.
+    // What the ledgers leave out of the month's slips (as collectRows picks
+    // them): an amount on a side that names no account, and every amount of a
+    // slip that has no account on a whole side (no ledger reads such a slip).
     Amount debit, credit;
     const SlipFile& file = month.slips();
     for (const SlipRecord& slip : file.slips) {
-        if (slip.end == SlipEnd::OtherDivision || slip.debitSides == 0 || slip.creditSides == 0)
+        if (slip.end == SlipEnd::OtherDivision)
             continue;
+        const bool inNoLedger = slip.debitSides == 0 || slip.creditSides == 0;
+        tb.slipsInNoLedger += inNoLedger && !(slip.debitSum == Amount{} && slip.creditSum == Amount{});
         for (const SlipLineRecord& l : file.linesOf(slip)) {
+            if (inNoLedger) {
+                debit += l.debitValue;
+                credit += l.creditValue;
+                continue;
+            }
             if (const auto a = UnbookedAmount(l.debitAccount, l.debitValue))
                 debit += *a;
             if (const auto a = UnbookedAmount(l.creditAccount, l.creditValue))

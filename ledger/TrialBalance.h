@@ -24,10 +24,13 @@ struct TrialBalanceLine {
 struct TrialBalance {
     std::vector<TrialBalanceLine> lines; // chart order, each account once
     TrialBalanceLine total;              // column sums (carried and balance left 0)
-    // Amounts of the month's slips on a side that names no account: the
-    // ledgers leave them out, so the 合計 row differs by them.
+    // Amounts of the month's slips that no ledger holds, so that the 合計 row
+    // differs by them from the slips' (the journal's) sums: those on a side
+    // that names no account, and all of a slip with no account on a whole
+    // side (現金 700 / no account 700), which no ledger reads.
     qint64 unbookedDebit = 0;
     qint64 unbookedCredit = 0;
+    int slipsInNoLedger = 0; // slips with no account on a whole side
     // False when a figure or a sum ran beyond 64 bits: it stops at
     // ±kAmountLimit, and the books check names the amount.
     bool fits = true;
@@ -43,6 +46,10 @@ struct TrialBalance {
 std::optional<Amount> UnbookedAmount(BookText account, const Amount& value);
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart);
+
+// "桁の多すぎる金額があり、合計は正しくありません": what every view says when a
+// figure or a sum ran beyond 64 bits (fits is false).
+QString SumsBeyondRangeText();
 
 // Shown, written as CSV and printed as TrialBalanceReport (MonthReports.h);
 // its CSV ends with 科目なし金額,,D,C,,,,, when the month has amounts without

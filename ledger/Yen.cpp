@@ -69,4 +69,25 @@ QString FormatYen(Yen value) {
     return FunctionM::GroupedDigits(magnitude, value < 0);
 }
 
+QString FormatAmount(const Amount& value, bool grouped) {
+    // Nine places are more than a slip's amounts carry, and let the sums of
+    // their fractions (0.1 + 0.2) show as written.
+    QString fraction = QString::number(std::fabs(value.fraction), 'f', 9);
+    qint64 yen = value.yen;
+    const bool negative = yen < 0 || value.fraction < 0;
+    if (fraction.startsWith(QLatin1Char('1'))) { // 0.9999999999 shown as 1
+        yen = negative ? SubtractYen(yen, 1) : AddYen(yen, 1);
+        fraction.clear();
+    }
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (fraction.endsWith(QLatin1Char('.')))
+        fraction.clear();
+    fraction.remove(0, 1); // the leading "0", keeping the point
+    QString whole = grouped ? FormatYen(yen) : QString::number(yen);
+    if (negative && yen == 0 && !fraction.isEmpty())
+        whole.prepend(QLatin1Char('-'));
+    return whole + fraction;
+}
+
 } // namespace ledger

@@ -45,5 +45,9 @@ Yen AddYen(Yen a, Yen b);
 Yen SubtractYen(Yen a, Yen b);
 // Whole yen in the "-,#" form (thousands grouped, leading "-"), every digit.
 QString FormatYen(Yen value);
+// An amount with the fraction it carries, unrounded: "-,#" and the fraction's
+// digits ("1,234.5"), or without separators ("1234.5") for CSV. Whole yen
+// read as FormatYen and a plain number.
+QString FormatAmount(const Amount& value, bool grouped = true);
 
 } // namespace ledger

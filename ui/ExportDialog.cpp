@@ -190,6 +190,10 @@ void ExportDialog::WriteButton_Pressed() {
                 .arg(result.unreadableFiles.join(QLatin1Char('\n'))));
         return;
     }
+    if (!result.nothing.isEmpty()) {
+        say(result.nothing + QStringLiteral("。\nファイルは作っていません。"));
+        return;
+    }
     OutputFile out(path);
     bool ok = out.open();
     for (const QByteArray& part : result.parts)

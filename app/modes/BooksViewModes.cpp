@@ -79,10 +79,12 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
         TextOutput out(cx);
         out.write(ledger::ReportCsv(ledger::TrialBalanceReport(balance, monthText)));
         out.finish();
-        return ReportUnreadable(*month);
+    } else {
+        PrintTrialBalancePdf(cx, pdf, balance, monthText);
     }
-    PrintTrialBalancePdf(cx, pdf, balance, monthText);
-    return ReportUnreadable(*month);
+    // Sums that ran beyond 64 bits are written (stopped at the end of the
+    // range) and said, as the window and the paper say them.
+    return std::max(ReportUnreadable(*month), ReportSumsBeyondRange(balance.fits));
 }
 
 int RunBooksCheckMode(CommandLineContext& cx) {

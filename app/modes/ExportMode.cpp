@@ -55,6 +55,9 @@ int RunExportMode(CommandLineContext& cx) {
         ReportUnreadable(result.unreadableFiles);
         throw CommandLineError{kExitFailed, QStringLiteral("読めない帳簿があるため、何も書き出していません")};
     }
+    // Books that give nothing to write make no file: an empty one would pass for an export.
+    if (!result.nothing.isEmpty())
+        throw CommandLineError{kExitFailed, result.nothing + QStringLiteral(" (何も書き出していません)")};
     for (const QString& note : result.notes)
         Complain(note);
 

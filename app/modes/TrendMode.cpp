@@ -8,6 +8,8 @@
 #include "Report.h"
 #include "Trend.h"
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void refuse(const QString& message) {
@@ -38,8 +40,9 @@ int RunTrendMode(CommandLineContext& cx) {
         TextOutput out(cx);
         ledger::WriteCsv(ledger::TrendReport(trend, form), [&out](const QString& line) { out.write(line); });
         out.finish();
-        return ReportUnreadable(trend.unreadableFiles);
+    } else {
+        PrintTrendPdf(cx, pdf, trend, form);
     }
-    PrintTrendPdf(cx, pdf, trend, form);
-    return ReportUnreadable(trend.unreadableFiles);
+    // Figures beyond 64 bits are written stopped at the end of the range, and said.
+    return std::max(ReportUnreadable(trend.unreadableFiles), ReportSumsBeyondRange(trend.fits));
 }

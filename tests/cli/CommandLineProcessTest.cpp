@@ -491,6 +491,32 @@ TEST_F(CommandLineProcess, UnreadableBooksFilesAreNamedAndFailTheRun) {
     }
 }
 
+// Sums past 9,223,372,036,854,775,807 stop at that end: the CSV is written
+// whole, and standard error says the sums are wrong, with status 1, as the
+// window and the paper say it. Books whose sums fit: status 0, not a word.
+TEST_F(CommandLineProcess, SumsBeyondTheRangeAreSaidWithStatusOne) {
+    const QStringList modes[] = {
+        {"--month", "2014-05", "--trial-balance"},
+        {"--trend", "--year", "2014"},
+        {"--trend", "--year", "2014", "--of", "movement"},
+    };
+    for (const QStringList& mode : modes) {
+        const Result fits = RunMototyou(QStringList{"--data", books()} + mode);
+        EXPECT_EQ(fits.status, 0) << mode.join(' ').toStdString() << ": " << fits.err.toStdString();
+        EXPECT_TRUE(fits.err.isEmpty()) << fits.err.toStdString();
+    }
+    const QString half = QStringLiteral("5,000,000,000,000,000,000"); // two of them do not fit
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05",
+                                  {Slip("03", "現金", "売上", half), Slip("04", "現金", "売上", half)}));
+    for (const QStringList& mode : modes) {
+        const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+        EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("桁の多すぎる金額があり、合計は正しくありません\n"))
+            << mode.join(' ').toStdString();
+        EXPECT_TRUE(r.out.contains("9223372036854775807")) << r.out.toStdString();
+    }
+}
+
 TEST_F(CommandLineProcess, APipeAsThePageSetupDoesNotHoldThePdf) {
     const QString setup = basic() + QStringLiteral("設定/元帳プリンター設定");
     ASSERT_EQ(::mkfifo(QFile::encodeName(setup).constData(), 0600), 0);

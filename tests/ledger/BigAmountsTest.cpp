@@ -246,9 +246,16 @@ TEST_F(ExactSumsTest, AmountsAndSumsBeyondSixtyFourBitsStopAtTheEndAndAreReporte
         std::vector<ledger::Finding> expected;
         for (const Expect& e : c.found)
             expected.push_back(
-                {FindingKind::BadAmount, QStringLiteral("2014-05"), e.slip, e.line,
+                {FindingKind::BadAmount,
+                 QStringLiteral("2014-05"),
+                 e.slip,
+                 e.line,
                  e.line > 0 ? (e.debit ? QStringLiteral("現金") : QStringLiteral("売上高")) : QString(),
-                 e.debit, e.credit, e.detail});
+                 e.debit,
+                 e.credit,
+                 e.detail,
+                 {},
+                 {}});
         EXPECT_EQ(check(kMay), expected);
     }
 }

@@ -26,7 +26,7 @@ SlipLine plain(int amount = 100) {
 Finding finding(FindingKind kind, int slip, int line, const QString& account, std::optional<qint64> debit,
                 std::optional<qint64> credit, const QString& detail,
                 const QString& month = QStringLiteral("2014-05")) {
-    return {kind, month, slip, line, account, debit, credit, detail};
+    return {kind, month, slip, line, account, debit, credit, detail, {}, {}};
 }
 
 } // namespace
@@ -218,6 +218,87 @@ TEST_F(BooksCheckTest, AmountsBesideNoAccount) {
     EXPECT_EQ(
         ledger::ReportCsv(ledger::FindingsReport({cases[0].expected[0]}, {})).section(QLatin1Char('\n'), 1),
         QStringLiteral("科目なし金額,2014-05,1,2,,500,,借方\n"));
+}
+
+// A carried-forward amount is read without dropping commas: "1,500" counts
+// as 1 in the ledger while it shows 1,500. Each amount the ledgers read
+// otherwise than it shows is 金額不正, as in the slips (only the record a
+// ledger reads: the first with a chart account's name).
+TEST_F(BooksCheckTest, CarriedForwardAmountsTheLedgerReadsOtherwise) {
+    struct Case {
+        const char* name;
+        QString debit, credit;
+        std::vector<Finding> expected;
+    };
+    auto bad = [](std::optional<qint64> debit, std::optional<qint64> credit, const QString& text) {
+        Finding f = finding(FindingKind::BadAmount, 0, 0, QStringLiteral("現金"), debit, credit,
+                            QStringLiteral("繰越「%1」").arg(text));
+        return f;
+    };
+    const Case cases[] = {
+        {"plain_digits", QStringLiteral("1500"), QStringLiteral("-20"), {}},
+        {"empty_is_nothing", QString(), QString(), {}},
+        {"thousands_separator", QStringLiteral("1,500"), QStringLiteral("0"), {bad(1, {}, "1,500")}},
+        {"fraction_and_suffix",
+         QStringLiteral("12.5"),
+         QStringLiteral("300円"),
+         {bad(13, {}, "12.5"), bad({}, 300, "300円")}},
+        {"full_width_digits", QStringLiteral("0"), QStringLiteral("１２３"), {bad({}, 0, "１２３")}},
+        {"beyond_64_bits",
+         QStringLiteral("12345678901234567890123"),
+         QStringLiteral("0"),
+         {bad(ledger::kAmountLimit, {}, "12345678901234567890123")}},
+    };
+    writeMay({plain()});
+    for (const Case& c : cases) {
+        books::WriteCarriedForward(basic(), "2014", "05",
+                                   {{QStringLiteral("現金"), c.debit, c.credit},
+                                    // neither a chart account's nor the first record: no ledger reads them
+                                    {QStringLiteral("交際費"), QStringLiteral("1,000"), QStringLiteral("0")},
+                                    {QStringLiteral("現金"), QStringLiteral("2,000"), QStringLiteral("0")}});
+        EXPECT_EQ(check(), c.expected) << c.name;
+    }
+    EXPECT_EQ(
+        ledger::ReportCsv(ledger::FindingsReport({bad(1, {}, "1,500")}, {})).section(QLatin1Char('\n'), 1),
+        QStringLiteral("金額不正,2014-05,,,現金,1,,\"繰越「1,500」\"\n"));
+}
+
+// Sums with a fraction are shown as they are: 1.5 against 2 does not look
+// like 2 against 2.
+TEST_F(BooksCheckTest, UnbalancedSumsAreShownUnrounded) {
+    writeMay({line(QStringLiteral("2014/05/20"), QStringLiteral("1.5"), QStringLiteral("現金"),
+                   QStringLiteral("売上"), QStringLiteral("2"))});
+    const std::vector<Finding> found = check();
+    ASSERT_EQ(found.size(), 2u); // 金額不正 of "1.5", then 貸借不一致
+    EXPECT_EQ(found[1].kind, FindingKind::Unbalanced);
+    const QString csv = ledger::ReportCsv(ledger::FindingsReport(found, {}));
+    EXPECT_TRUE(csv.endsWith(QStringLiteral("貸借不一致,2014-05,1,,,1.5,2,ファイル末尾\n")))
+        << csv.toStdString();
+    const ledger::Report report = ledger::FindingsReport(found, {});
+    EXPECT_EQ(report.rows[1].cells[5].text, QStringLiteral("1.5")); // what screen and paper show
+    EXPECT_TRUE(report.rows[1].cells[6].text.isEmpty());
+}
+
+// An amount with its fraction, unrounded: grouped for screen and paper, plain for CSV.
+TEST(AmountText, FractionsAreShownAsTheyAre) {
+    struct Case {
+        ledger::Amount amount;
+        QString grouped, plain;
+    };
+    const Case cases[] = {
+        {ledger::Amount::Whole(1000), QStringLiteral("1,000"), QStringLiteral("1000")},
+        {{1234, 0.5, true}, QStringLiteral("1,234.5"), QStringLiteral("1234.5")},
+        {{-1, -0.25, true}, QStringLiteral("-1.25"), QStringLiteral("-1.25")},
+        {{0, -0.5, true}, QStringLiteral("-0.5"), QStringLiteral("-0.5")},
+        {ledger::Amount{0, 0.1, true} + ledger::Amount{0, 0.2, true}, QStringLiteral("0.3"),
+         QStringLiteral("0.3")},
+        {{7, 0.99999999999, true}, QStringLiteral("8"), QStringLiteral("8")},
+        {{1234567, 0.125, true}, QStringLiteral("1,234,567.125"), QStringLiteral("1234567.125")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ledger::FormatAmount(c.amount), c.grouped) << c.plain.toStdString();
+        EXPECT_EQ(ledger::FormatAmount(c.amount, false), c.plain);
+    }
 }
 
 TEST_F(BooksCheckTest, CumulativeTotalsMustBeWhatTheNextMonthCarries) {

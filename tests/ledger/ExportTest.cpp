@@ -190,3 +190,209 @@ TEST_F(ExportBooks, HledgerNotesRenamedAccountsAndDifferences) {
         QStringLiteral("勘定科目名を書き換えました: 「前払:保険  年払」→「前払：保険 年払」")));
     EXPECT_EQ(result.notes.filter(QStringLiteral("貸借差額")).size(), 1);
 }
+
+namespace {
+
+// A one-line slip of April: the account debited against 現金.
+SlipLine debitOf(const QString& account, int amount) {
+    const QString a = QString::number(amount);
+    return line(QStringLiteral("2026/04/10"), a, account, QStringLiteral("振替"), QStringLiteral("現金"), a);
+}
+
+ledger::ExportResult hledgerApril(const QString& basic) {
+    return ledger::ExportHledger(basic, ledger::Chart(basic), {2026, 4}, {2026, 4});
+}
+
+} // namespace
+
+// Names hledger or ledger would read otherwise: a status mark, runs of
+// Unicode spaces (which end a name in hledger), and names that come out the
+// same once made safe. Every name of the books is its own account in the
+// journal; a name that needs no change keeps it, and each change is said.
+TEST_F(ExportBooks, HledgerWritesEveryAccountApartUnderANameTheEnginesRead) {
+    const QString nbsp(QChar(0x00A0)), ideographic(QChar(0x3000));
+    struct Case {
+        QString books, journal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("現金"), QStringLiteral("現金")},
+        {QStringLiteral("*現金"), QStringLiteral("＊現金")},
+        {QStringLiteral("!前払金"), QStringLiteral("！前払金")},
+        {QStringLiteral("科") + ideographic + ideographic + QStringLiteral("目"), QStringLiteral("科 目")},
+        {QStringLiteral("預り") + ideographic + ideographic + QStringLiteral(";x"),
+         QStringLiteral("預り ;x")},
+        {QStringLiteral("普通") + nbsp + nbsp + QStringLiteral("預金"), QStringLiteral("普通 預金")},
+        {QStringLiteral("未払:金"), QStringLiteral("未払：金（2）")}, // gives way to the name as it stands
+        {QStringLiteral("未払：金"), QStringLiteral("未払：金")},
+        {QStringLiteral("仮 払"), QStringLiteral("仮 払")},
+        {QStringLiteral("仮  払"), QStringLiteral("仮 払（2）")},
+        {QStringLiteral("現金") + ideographic, QStringLiteral("現金（2）")},
+        {QStringLiteral("貸借差額"), QStringLiteral("貸借差額（2）")}, // the differences keep their own
+    };
+    QVector<books::ChartEntry> chart;
+    QVector<SlipLine> slips;
+    int amount = 1;
+    for (const Case& c : cases) {
+        chart.push_back({c.books, QStringLiteral("0")});
+        slips.push_back(debitOf(c.books, amount *= 2));
+    }
+    ASSERT_TRUE(books::WriteChart(basic(), chart));
+    // A slip whose sides differ, so that 貸借差額 itself is used.
+    slips.push_back(
+        line(QStringLiteral("2026/04/20"), QStringLiteral("5"), QStringLiteral("現金"), {}, {}, {}));
+    april(slips);
+    const ledger::ExportResult result = hledgerApril(basic());
+    ASSERT_TRUE(result.ok());
+    const QString text = QString::fromUtf8(result.bytes());
+    QSet<QString> written;
+    for (const Case& c : cases) {
+        EXPECT_EQ(result.accountNames.value(c.books), c.journal) << c.books.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\naccount %1\n").arg(c.journal)))
+            << c.journal.toStdString();
+        written.insert(c.journal);
+        if (c.books != c.journal) {
+            EXPECT_EQ(result.notes.filter(QStringLiteral("「%1」→「%2」").arg(c.books, c.journal)).size(), 1)
+                << c.books.toStdString() << "\n"
+                << result.notes.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    EXPECT_EQ(written.size(), static_cast<qsizetype>(std::size(cases)));
+    EXPECT_TRUE(result.notes.contains(QStringLiteral(
+        "勘定科目名を書き換えました: 「未払:金」→「未払：金（2）」 (「未払：金」と同じ名前になるため)")));
+    EXPECT_TRUE(
+        result.notes.contains(QStringLiteral("勘定科目名を書き換えました: 「貸借差額」→「貸借差額（2）」 "
+                                             "(差額を計上する「貸借差額」と同じ名前になるため)")));
+    // The chart's order in the declarations, the differences' account after it.
+    EXPECT_TRUE(text.contains(QStringLiteral("account 現金\naccount ＊現金\naccount ！前払金\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("account 貸借差額（2）\naccount 貸借差額\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    ＊現金  4 JPY  ;")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    貸借差額  -5 JPY\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    貸借差額（2）  4096 JPY  ;")));
+}
+
+// A bracketed date anywhere in a posting's comment is that posting's date
+// for hledger ("[3/31]", "[2026-12-31]", "[=2031/02/03]"), a comma starts a
+// tag of its own ("date:" moves the posting): texts are written so that
+// neither engine reads them, in posting comments and in the date comment.
+TEST_F(ExportBooks, HledgerCommentsHoldNoDateTheEnginesRead) {
+    SlipLine sale = line(QStringLiteral("2026/04/10"), QStringLiteral("100"), QStringLiteral("現金"),
+                         QStringLiteral("3月分 [3/31]"), QStringLiteral("売上高"), QStringLiteral("100"),
+                         QStringLiteral("[2026-12-31], date:2030-01-01"));
+    sale.division = QStringLiteral("[=2031/02/03]");
+    // A date that is no day of April: written as the comment 日付.
+    const SlipLine late = line(QStringLiteral("[=2031/02/03] 4/31"), QStringLiteral("100"),
+                               QStringLiteral("現金"), {}, QStringLiteral("売上高"), QStringLiteral("100"));
+    april({sale, late});
+    const ledger::ExportResult result = hledgerApril(basic());
+    ASSERT_TRUE(result.ok());
+    const QString text = QString::fromUtf8(result.bytes());
+    EXPECT_TRUE(text.contains(QStringLiteral("2026-04-10 (2026-04-1) 3月分 [3/31]\n"
+                                             "    現金  100 JPY  ; 摘要: 3月分 ［3/31］, 摘要2: "
+                                             "［2026-12-31］， date:2030-01-01, 部門: ［=2031/02/03］\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2026-04-30 (2026-04-2)  ; 日付: ［=2031/02/03］ 4/31\n")))
+        << text.toStdString();
+    // The file starts by declaring its one commodity, as hledger's strict check wants.
+    EXPECT_TRUE(text.contains(QStringLiteral(")\n\ncommodity JPY\n\naccount 現金\n"))) << text.toStdString();
+}
+
+// A rounded amount is said once per amount, with its side, in both formats.
+TEST_F(ExportBooks, RoundingIsSaidOncePerAmountWithItsSide) {
+    april({line(QStringLiteral("2026/04/10"), QStringLiteral("12.5"), QStringLiteral("現金"), {},
+                QStringLiteral("売上高"), QStringLiteral("12.5"))});
+    for (const ledger::ExportResult& result : {hledgerApril(basic()), yayoi()}) {
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.notes,
+                  QStringList({QStringLiteral("2026-04 の伝票 1 の 1 行目: 借方金額「12.5」を 13 円として"
+                                              "書き出しました (1 円未満は四捨五入)"),
+                               QStringLiteral("2026-04 の伝票 1 の 1 行目: 貸方金額「12.5」を 13 円として"
+                                              "書き出しました (1 円未満は四捨五入)")}));
+    }
+}
+
+// The 貸借差額 row is an amount like every other: 11 digits at most.
+TEST_F(ExportBooks, YayoiRefusesADifferenceBeyondElevenDigits) {
+    const QString most = QStringLiteral("99,999,999,999");
+    april({line(QStringLiteral("2026/04/25"), most, QStringLiteral("現金"), {}, {}, {}),
+           line({}, most, QStringLiteral("普通預金"), {}, {}, {})});
+    const ledger::ExportResult result = yayoi();
+    EXPECT_TRUE(result.bytes().isEmpty());
+    EXPECT_EQ(result.refusal, QStringLiteral("弥生インポート形式に書き出せません: 2026-04 の伝票 1: 貸借差額 "
+                                             "199,999,999,998 が 11 桁を超えます"));
+}
+
+// Opening balances whose sides do not agree are written with their
+// difference on 貸借差額's row, said, as the journal export does.
+TEST_F(ExportBooks, YayoiOpeningBalancesThatDoNotAgreeGetADifferenceRow) {
+    ASSERT_TRUE(books::WriteCarriedForward(
+        basic(), QStringLiteral("2026"), QStringLiteral("04"),
+        {{QStringLiteral("現金"), QStringLiteral("150000"), QStringLiteral("0")},
+         {QStringLiteral("買掛金"), QStringLiteral("0"), QStringLiteral("100000")}}));
+    const ledger::ExportResult result = ledger::ExportYayoiOpening(basic(), ledger::Chart(basic()), 2026);
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.differences);
+    EXPECT_EQ(result.bytes(), cp932(QStringLiteral("2026/04/01,現金,借方,,,150000\r\n"
+                                                   "2026/04/01,買掛金,貸方,,,100000\r\n"
+                                                   "2026/04/01,貸借差額,貸方,,,50000\r\n")));
+    EXPECT_EQ(result.notes,
+              QStringList{QStringLiteral("2026-04 の繰越残高の借方と貸方が一致しません (借方 "
+                                         "150,000、貸方 100,000): 差額を 貸借差額 の行にしました")});
+}
+
+// Books that give a format nothing to write: said, and no bytes (an empty
+// file would pass for an export).
+TEST_F(ExportBooks, NothingToWriteIsSaidAndWritesNothing) {
+    const QString basic = this->basic();
+    auto hledger = [&] { return ledger::ExportHledger(basic, ledger::Chart(basic), {2026, 5}, {2026, 6}); };
+    auto yayoiMay = [&] { return ledger::ExportYayoi(basic, ledger::Chart(basic), {2026, 5}, {2026, 6}); };
+    auto opening = [&] { return ledger::ExportYayoiOpening(basic, ledger::Chart(basic), 2026); };
+    struct Case {
+        const char* what;
+        std::function<ledger::ExportResult()> run;
+        QString nothing; // empty: a file is written
+    };
+    const std::vector<Case> noBooks = {
+        {"hledger over months without books", hledger,
+         QStringLiteral("2026-05 〜 2026-06 には帳簿がありません")},
+        {"yayoi over months without books", yayoiMay,
+         QStringLiteral("2026-05 〜 2026-06 には帳簿がありません")},
+        {"opening balances without April's", opening,
+         QStringLiteral("2026 年度の期首残高 (2026-04 の繰越) がありません")},
+    };
+    for (const Case& c : noBooks) {
+        const ledger::ExportResult result = c.run();
+        EXPECT_EQ(result.nothing, c.nothing) << c.what;
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_TRUE(result.bytes().isEmpty()) << c.what;
+    }
+    // June carries balances forward and holds no slip: the journal starts
+    // from them, 弥生's journal has nothing.
+    ASSERT_TRUE(
+        books::WriteCarriedForward(basic, QStringLiteral("2026"), QStringLiteral("06"),
+                                   {{QStringLiteral("現金"), QStringLiteral("100"), QStringLiteral("0")},
+                                    {QStringLiteral("買掛金"), QStringLiteral("0"), QStringLiteral("100")}}));
+    EXPECT_TRUE(hledger().ok());
+    EXPECT_EQ(yayoiMay().nothing, QStringLiteral("2026-05 〜 2026-06 の帳簿には伝票がありません"));
+    EXPECT_TRUE(yayoiMay().bytes().isEmpty());
+}
+
+// Carried-forward balances that do not sum to zero: the opening
+// transaction balances on 貸借差額, said once.
+TEST_F(ExportBooks, HledgerCarriedBalancesThatDoNotAgreePostTheirDifference) {
+    ASSERT_TRUE(books::WriteCarriedForward(
+        basic(), QStringLiteral("2026"), QStringLiteral("04"),
+        {{QStringLiteral("現金"), QStringLiteral("150000"), QStringLiteral("0")},
+         {QStringLiteral("買掛金"), QStringLiteral("0"), QStringLiteral("100000")}}));
+    const ledger::ExportResult result = hledgerApril(basic());
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.differences);
+    EXPECT_TRUE(QString::fromUtf8(result.bytes())
+                    .endsWith(QStringLiteral("2026-04-01 前期繰越\n"
+                                             "    現金  150000 JPY\n"
+                                             "    買掛金  -100000 JPY\n"
+                                             "    貸借差額  -50000 JPY\n\n")))
+        << result.bytes().toStdString();
+    EXPECT_EQ(result.notes,
+              QStringList{QStringLiteral(
+                  "2026-04 の繰越残高の借方と貸方が一致しません: 差額 50,000 を 貸借差額 に計上しました")});
+}

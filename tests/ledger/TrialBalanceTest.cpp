@@ -113,7 +113,9 @@ TEST_F(TrialBalanceTest, BalancesThatCrossZeroChangeColumns) {
 }
 
 // A balanced slip 1000 / 500 : 1500 whose 500 names no account: the ledgers
-// leave the 500 out, and the trial balance says by how much its sums differ.
+// leave the 500 out, and the trial balance says by how much its sums differ
+// from the slips'. A slip with no account on a whole side is in no ledger:
+// both its sides count there.
 TEST_F(TrialBalanceTest, AmountsBesideNoAccountAreCarriedAndWritten) {
     books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
                                 {QStringLiteral("売上"), QStringLiteral("4")}});
@@ -126,8 +128,7 @@ TEST_F(TrialBalanceTest, AmountsBesideNoAccountAreCarriedAndWritten) {
                                 QStringLiteral("売上"),
                                 QStringLiteral("1500")},
                        SlipLine{{}, QStringLiteral("500"), {}, QStringLiteral("値引"), {}, {}, {}},
-                       // A slip with no credit account at all is in no ledger: its
-                       // sides leave the sums as they are.
+                       // A slip with no credit account at all is in no ledger, 現金's 70 neither.
                        SlipLine{QStringLiteral("2014/05/11"),
                                 QStringLiteral("70"),
                                 QStringLiteral("現金"),
@@ -141,13 +142,35 @@ TEST_F(TrialBalanceTest, AmountsBesideNoAccountAreCarriedAndWritten) {
         ledger::BuildTrialBalance(*ledger::ParsedMonth::Load(basic(), may), ledger::Chart(basic()));
     EXPECT_EQ(tb.total.debit, 1000);
     EXPECT_EQ(tb.total.credit, 1500);
-    EXPECT_EQ(tb.unbookedDebit, 500);
-    EXPECT_EQ(tb.unbookedCredit, 0);
+    EXPECT_EQ(tb.unbookedDebit, 570);
+    EXPECT_EQ(tb.unbookedCredit, 70);
+    EXPECT_EQ(tb.slipsInNoLedger, 1);
     EXPECT_TRUE(tb.hasUnbooked());
+    // 合計 and 科目なし金額 add up to the slips' own sums (the journal's): 1,570 each.
     EXPECT_TRUE(ledger::ReportCsv(ledger::TrialBalanceReport(tb, {}))
                     .endsWith(QStringLiteral("合計,,1000,1500,,1000,1500,1000,1500\n"
-                                             "科目なし金額,,500,0,,,,,\n")))
+                                             "科目なし金額,,570,70,,,,,\n")))
         << ledger::ReportCsv(ledger::TrialBalanceReport(tb, {})).toStdString();
+    // The window and the paper say it under the table.
+    EXPECT_EQ(
+        ledger::TrialBalanceReport(tb, {}).alarms.value(1),
+        QStringLiteral("科目のない金額があります（借方 570 / 貸方 70、片側に科目のない伝票 1 枚を含む）"));
+
+    // Such a slip alone, as the slip-entry program can leave one (現金 700 /
+    // no account 700): the sums agree, and the row says what they leave out.
+    books::WriteSlips(basic(), "2014", "05",
+                      {SlipLine{QStringLiteral("2014/05/12"),
+                                QStringLiteral("700"),
+                                QStringLiteral("現金"),
+                                QStringLiteral("仮"),
+                                {},
+                                {},
+                                QStringLiteral("700")}});
+    const ledger::TrialBalance alone =
+        ledger::BuildTrialBalance(*ledger::ParsedMonth::Load(basic(), may), ledger::Chart(basic()));
+    EXPECT_FALSE(alone.unbalanced());
+    EXPECT_TRUE(ledger::ReportCsv(ledger::TrialBalanceReport(alone, {}))
+                    .endsWith(QStringLiteral("合計,,0,0,,0,0,0,0\n科目なし金額,,700,700,,,,,\n")));
 
     // Without such an amount the CSV ends at its 合計 row.
     books::WriteSlips(basic(), "2014", "05",

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,13 +38,17 @@ PeerRun run(const QString& program, const QStringList& args) {
     return r;
 }
 
-// The trial balance's 残高 on the debit side, per account name as the journal writes it.
-Balances trialBalance(const QString& basic, const ledger::Chart& chart, ledger::Month m) {
+// The trial balance's 残高 on the debit side, per account name as the journal
+// writes it; the difference of its two balance sums on 貸借差額.
+Balances trialBalance(const QString& basic, const ledger::Chart& chart, ledger::Month m,
+                      const QHash<QString, QString>& journalNames) {
     const auto month = ledger::ParsedMonth::Load(basic, m.label());
     Balances out;
-    for (const ledger::TrialBalanceLine& line : ledger::BuildTrialBalance(*month, chart).lines)
-        out[QString(line.account.name).replace(QLatin1Char(':'), QStringLiteral("："))] =
-            line.debitBalance - line.creditBalance;
+    const ledger::TrialBalance tb = ledger::BuildTrialBalance(*month, chart);
+    for (const ledger::TrialBalanceLine& line : tb.lines) {
+        EXPECT_TRUE(journalNames.contains(line.account.name)) << line.account.name.toStdString();
+        out[journalNames.value(line.account.name)] = line.debitBalance - line.creditBalance;
+    }
     return out;
 }
 
@@ -112,9 +117,13 @@ class ExportPeer : public ::testing::Test {
 
     // Exports the months and checks the file with both peers against every
     // month that has books.
-    void checkWithPeers(ledger::Month from, ledger::Month to, bool expectDifferences) {
+    // The export is kept in `exported` when given.
+    void checkWithPeers(ledger::Month from, ledger::Month to, bool expectDifferences,
+                        ledger::ExportResult* exported = nullptr) {
         const ledger::Chart chart(basic());
         const ledger::ExportResult result = ledger::ExportHledger(basic(), chart, from, to);
+        if (exported)
+            *exported = result;
         ASSERT_TRUE(result.ok()) << result.refusal.toStdString();
         EXPECT_EQ(result.differences, expectDifferences)
             << result.notes.join(QLatin1Char('\n')).toStdString();
@@ -123,9 +132,10 @@ class ExportPeer : public ::testing::Test {
         file.write(result.bytes());
         file.close();
 
+        // Strict: every account and commodity declared.
         const PeerRun check =
-            run(QStringLiteral("hledger"),
-                {QStringLiteral("-f"), journal(), QStringLiteral("check"), QStringLiteral("accounts")});
+            run(QStringLiteral("hledger"), {QStringLiteral("-f"), journal(), QStringLiteral("check"),
+                                            QStringLiteral("-s"), QStringLiteral("accounts")});
         ASSERT_EQ(check.status, 0) << check.err.toStdString();
         const std::map<QString, Balances> hledger = hledgerMonths(journal());
         int months = 0;
@@ -134,7 +144,7 @@ class ExportPeer : public ::testing::Test {
             if (month->slipFileState() == ledger::FileState::Missing &&
                 month->carriedForwardFileState() == ledger::FileState::Missing)
                 continue; // a month without books has no trial balance to agree with
-            const Balances expected = trialBalance(basic(), chart, m);
+            const Balances expected = trialBalance(basic(), chart, m, result.accountNames);
             const auto column = hledger.find(m.argument());
             ASSERT_NE(column, hledger.end()) << m.argument().toStdString();
             expectSame(expected, column->second, QStringLiteral("hledger ") + m.argument());
@@ -218,4 +228,94 @@ TEST_F(ExportPeer, QuirkBooksAgreeWithTheTrialBalance) {
                                      "2500 JPY  ; 摘要: 陶土， 赤, 摘要2: a:b, 部門: 0\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2026-04-03 (2026-04-1) 販売； 店頭\n")));
+}
+
+// Carried-forward balances that do not sum to zero: the opening transaction
+// balances on 貸借差額 (hledger refuses it otherwise), and the peers' 貸借差額
+// is the trial balance's difference of its 借方残高 and 貸方残高 sums.
+TEST_F(ExportPeer, CarriedBalancesThatDoNotAgreeStandOnTheDifferenceAccount) {
+    ASSERT_TRUE(books::WriteChart(basic(), {{QStringLiteral("現金"), QStringLiteral("0")},
+                                            {QStringLiteral("買掛金"), QStringLiteral("2")},
+                                            {QStringLiteral("売上高"), QStringLiteral("4")}}));
+    ASSERT_TRUE(books::WriteCarriedForward(
+        basic(), QStringLiteral("2026"), QStringLiteral("04"),
+        {{QStringLiteral("現金"), QStringLiteral("150000"), QStringLiteral("0")},
+         {QStringLiteral("買掛金"), QStringLiteral("0"), QStringLiteral("100000")}}));
+    ASSERT_TRUE(books::WriteSlips(
+        basic(), QStringLiteral("2026"), QStringLiteral("04"),
+        {{QStringLiteral("2026/04/10"), QStringLiteral("3000"), QStringLiteral("現金"),
+          QStringLiteral("売上"), QString(), QStringLiteral("売上高"), QStringLiteral("3000")}}));
+    checkWithPeers({2026, 4}, {2026, 4}, true);
+
+    const ledger::TrialBalance tb = ledger::BuildTrialBalance(
+        *ledger::ParsedMonth::Load(basic(), ledger::Month{2026, 4}.label()), ledger::Chart(basic()));
+    const qint64 difference = tb.total.debitBalance - tb.total.creditBalance;
+    ASSERT_EQ(difference, 50000);
+    EXPECT_EQ(hledgerMonths(journal())[QStringLiteral("2026-04")][ledger::DifferenceAccount()], -difference);
+    EXPECT_EQ(ledgerBalances(journal(), {2026, 4})[ledger::DifferenceAccount()], -difference);
+}
+
+// Names and texts the engines would misread (status marks, runs of Unicode
+// spaces, names that come out alike, bracketed dates and a date tag in the
+// texts): both peers agree with the trial balance, account by account, and
+// every posting stays in its month.
+TEST_F(ExportPeer, HostileNamesAndTextsAgreeWithTheTrialBalance) {
+    const QString ideographic(QChar(0x3000)), nbsp(QChar(0x00A0));
+    const QStringList names = {QStringLiteral("現金"),
+                               QStringLiteral("*現金"),
+                               QStringLiteral("!現金"),
+                               QStringLiteral("科") + ideographic + ideographic + QStringLiteral("目"),
+                               QStringLiteral("現金") + ideographic + ideographic + QStringLiteral(";x"),
+                               QStringLiteral("普通") + nbsp + nbsp + QStringLiteral("預金"),
+                               QStringLiteral("未払:金"),
+                               QStringLiteral("未払：金"),
+                               QStringLiteral("仮 払"),
+                               QStringLiteral("仮  払"),
+                               QStringLiteral("現金") + ideographic,
+                               QStringLiteral("貸借差額")};
+    QVector<books::ChartEntry> chart;
+    for (const QString& name : names)
+        chart.push_back({name, QStringLiteral("0")});
+    chart.push_back({QStringLiteral("売上高"), QStringLiteral("4")});
+    ASSERT_TRUE(books::WriteChart(basic(), chart));
+    QVector<books::SlipLine> slips;
+    int amount = 1;
+    for (const QString& name : names) {
+        books::SlipLine l{QStringLiteral("2026/04/15"),
+                          QString::number(amount *= 2),
+                          name,
+                          QStringLiteral("3月分 [3/31]"),
+                          QStringLiteral("[2026-12-31], date:2030-01-01"),
+                          QStringLiteral("売上高"),
+                          QString::number(amount)};
+        l.division = QStringLiteral("[=2031/02/03]");
+        slips.push_back(l);
+    }
+    ASSERT_TRUE(books::WriteSlips(basic(), QStringLiteral("2026"), QStringLiteral("04"), slips));
+    ledger::ExportResult result;
+    checkWithPeers({2026, 4}, {2026, 4}, false, &result);
+    EXPECT_EQ(QSet<QString>(result.accountNames.begin(), result.accountNames.end()).size(), names.size() + 1);
+
+    // Every posting is dated in April, for hledger and for ledger.
+    const PeerRun hledger =
+        run(QStringLiteral("hledger"), {QStringLiteral("-f"), journal(), QStringLiteral("register"),
+                                        QStringLiteral("-O"), QStringLiteral("csv")});
+    ASSERT_EQ(hledger.status, 0) << hledger.err.toStdString();
+    const QStringList rows = hledger.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1);
+    EXPECT_EQ(rows.size(), 2 * names.size());
+    for (const QString& row : rows)
+        EXPECT_TRUE(row.section(QLatin1Char(','), 1, 1) == QStringLiteral("\"2026-04-15\""))
+            << row.toStdString();
+    const PeerRun ledgerDates =
+        run(QStringLiteral("ledger"), {QStringLiteral("-f"), journal(), QStringLiteral("register"),
+                                       QStringLiteral("--format"), QStringLiteral("%(date)\n")});
+    ASSERT_EQ(ledgerDates.status, 0) << ledgerDates.err.toStdString();
+    EXPECT_EQ(ledgerDates.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList(2 * names.size(), QStringLiteral("2026/04/15")));
+    const PeerRun effective =
+        run(QStringLiteral("ledger"),
+            {QStringLiteral("-f"), journal(), QStringLiteral("register"), QStringLiteral("--effective"),
+             QStringLiteral("--format"), QStringLiteral("%(date)\n")});
+    EXPECT_EQ(effective.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList(2 * names.size(), QStringLiteral("2026/04/15")));
 }

@@ -84,3 +84,24 @@ TEST_F(ExportDialogTest, TheLedgerWindowOpensItOnItsFiscalYear) {
     entry->trigger();
     EXPECT_EQ(from, QStringLiteral("2014-04"));
 }
+
+// A period without books gives the file nothing: said, and no file made (as
+// the command line says it with status 1).
+TEST_F(ExportDialogTest, APeriodWithoutBooksMakesNoFile) {
+    ExportDialog dialog(basic(), QStringLiteral("2014年05月現在"));
+    QStringList reports;
+    dialog.report = [&](const QString& m) { reports << m; };
+    QTemporaryDir outside;
+    dialog.FromField->setText(QStringLiteral("2031-04"));
+    dialog.ToField->setText(QStringLiteral("2031-05"));
+    for (const int format : {ExportDialog::Hledger, ExportDialog::Yayoi}) {
+        dialog.FormatBox->setCurrentIndex(format);
+        dialog.FileField->setText(outside.filePath(QStringLiteral("empty.txt")));
+        dialog.WriteButton->click();
+        EXPECT_FALSE(dialog.written()) << format;
+        EXPECT_FALSE(QFileInfo::exists(dialog.FileField->text())) << format;
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_EQ(reports.last(),
+                  QStringLiteral("2031-04 〜 2031-05 には帳簿がありません。\nファイルは作っていません。"));
+    }
+}
