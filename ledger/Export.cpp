@@ -177,6 +177,7 @@ QString safeAccountName(const QString& name) {
 struct JournalAccount {
     QByteArray name;
     qint64 balance = 0; // debit side
+    char type = 0;      // hledger's account type from its 科目区分 (A, L, E, R, X); 0: none
 };
 
 class HledgerJournal {
@@ -270,7 +271,8 @@ class HledgerJournal {
     QByteArrayList finish(const QByteArray& header) {
         QByteArray head = header;
         for (const JournalAccount* account : m_declared)
-            head += "account " + account->name + '\n';
+            head += "account " + account->name +
+                    (account->type ? QByteArray("  ; type:") + account->type : QByteArray()) + '\n';
         head += '\n';
         closePart();
         QByteArrayList parts{head};
@@ -401,12 +403,16 @@ QString DifferenceAccount() {
 }
 
 ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month from, Month to,
-                           const ExportProgress& progress) {
+                           const ExportProgress& progress, const Classification* classes) {
     ExportResult result;
     HledgerJournal journal(result);
-    // Chart accounts are declared in chart order, first.
-    for (const ChartAccount& account : chart.Accounts())
-        journal.account(account.name);
+    // Chart accounts are declared in chart order, first, each with the type
+    // its 区分 gives, so that hledger's bs and is can check the 決算書.
+    for (const ChartAccount& account : chart.Accounts()) {
+        JournalAccount& declared = journal.account(account.name);
+        if (const ClassifiedAccount* c = classes ? classes->find(account.name) : nullptr)
+            declared.type = HledgerType(c->cls);
+    }
     HledgerTexts texts;
     std::unordered_map<std::string_view, JournalAccount*> accounts; // of the month in hand
     std::vector<QByteArray> comments;                               // of the slip in hand
