@@ -557,23 +557,16 @@ Report StatementReport(const Statement& s, const StatementLook& look) {
     r.columns = {textColumn(QStringLiteral("区　分"), 26), textColumn(QStringLiteral("科　目"), 18)};
     for (ReportColumn& c : figureColumns(s, 14))
         r.columns.push_back(std::move(c));
-    QString lastClass;
     for (const StatementRow& row : s.rows) {
         ReportRow out;
         const bool flip = namedAsLoss(row, look);
         if (row.kind == Kind::Account) {
-            ReportCell cls = ReportCell::Text(row.label);
-            // The 区分 is named once over its accounts on screen and paper.
-            if (row.label == lastClass)
-                cls.shown = QStringLiteral("　");
-            lastClass = row.label;
-            out.cells = {cls, ReportCell::Text(row.account)};
+            out.cells = {ReportCell::Text(row.label), ReportCell::Text(row.account)};
             if (row.booked) {
                 out.source.account = row.account;
                 out.source.monthText = s.to.label();
             }
         } else {
-            lastClass.clear();
             ReportCell label = ReportCell::Text(row.label);
             const QString shown = shownLabel(row, flip);
             if (shown != row.label)
