@@ -442,9 +442,17 @@ Classification Classify(const std::vector<ChartAccount>& accounts, const Confirm
     return out;
 }
 
-QStringList UnsettledMessages(const Classification& classes) {
+QStringList UnsettledMessages(const Classification& classes, int namesShown) {
     QStringList messages;
-    const QStringList none = classes.unclassified(), proposed = classes.proposed();
+    auto named = [namesShown](QStringList names) {
+        if (namesShown < 0 || names.size() <= namesShown)
+            return names;
+        const qsizetype rest = names.size() - namesShown;
+        names = names.mid(0, namesShown);
+        names << QStringLiteral("ほか %1 科目").arg(rest);
+        return names;
+    };
+    const QStringList none = named(classes.unclassified()), proposed = named(classes.proposed());
     if (!none.isEmpty())
         messages << QStringLiteral("未分類の科目があります（決算書に載りません）: %1")
                         .arg(none.join(QStringLiteral("、")));

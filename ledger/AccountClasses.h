@@ -116,7 +116,8 @@ Classification Classify(const std::vector<ChartAccount>& accounts, const Confirm
 
 // "未分類の科目があります: 仮勘定、…" and "科目区分が提案のままの科目があります: …";
 // empty when every account is confirmed.
-QStringList UnsettledMessages(const Classification& classes);
+// namesShown >= 0: at most that many names, then "ほか N 科目" (a line on a page).
+QStringList UnsettledMessages(const Classification& classes, int namesShown = -1);
 
 // ---- the CSV `科目,区分` -------------------------------------------------------
 

@@ -175,6 +175,7 @@ StatementFigure addClass(Statement& s, const Figures& figures, AccountClass c, b
 // without one, 対象外 accounts with a balance, unreadable months.
 void addNotes(Statement& s, const StatementBooks& books, const Classification& classes, int last) {
     s.unsettled = UnsettledMessages(classes);
+    s.unsettledShort = UnsettledMessages(classes, 8);
     for (const ClassifiedAccount& a : classes.accounts) {
         if (a.cls != C::Excluded)
             continue;
@@ -519,8 +520,10 @@ std::vector<ReportColumn> figureColumns(const Statement& s, int width) {
 }
 
 // The red lines under a statement.
-QStringList alarmsOf(const Statement& s) {
-    QStringList alarms = s.unsettled;
+} // namespace
+
+QStringList StatementAlarms(const Statement& s, bool everyName) {
+    QStringList alarms = everyName ? s.unsettled : s.unsettledShort;
     if (const qint64 d = s.difference(); d != 0)
         alarms << QStringLiteral("資産合計と負債純資産合計が一致しません（差額 %1）").arg(FormatYen(d));
     if (!s.excludedBalances.isEmpty())
@@ -533,6 +536,8 @@ QStringList alarmsOf(const Statement& s) {
         alarms << QStringLiteral("桁の多すぎる金額があり、合計は正しくありません");
     return alarms;
 }
+
+namespace {
 
 // How a row's label is shown: a loss by its name (or △), 当期純利益 inside
 // 利益剰余金 in parentheses.
@@ -582,7 +587,7 @@ Report StatementReport(const Statement& s, const StatementLook& look) {
             out.cells[2].alarm = true;
         r.rows.push_back(std::move(out));
     }
-    r.alarms = alarmsOf(s);
+    r.alarms = StatementAlarms(s, false);
     return r;
 }
 
@@ -649,7 +654,7 @@ Report BalanceSheetAccountForm(const Statement& s) {
         row.source = left[i].source.leadsToAccount() ? left[i].source : right[i].source;
         r.rows.push_back(std::move(row));
     }
-    r.alarms = alarmsOf(s);
+    r.alarms = StatementAlarms(s, false);
     return r;
 }
 

@@ -56,7 +56,8 @@ struct Statement {
     StatementFigure liabilities;             // 負債合計
     StatementFigure netAssets;               // 純資産合計
     StatementFigure netIncome;    // 当期純利益 (of the year to the month for the 貸借対照表)
-    QStringList unsettled;        // UnsettledMessages of the classification
+    QStringList unsettled;        // UnsettledMessages of the classification, every name
+    QStringList unsettledShort;   // the same with the first names only (a line on a page)
     QStringList excludedBalances; // 対象外 accounts with a balance: "諸口 1,000"
     QStringList unreadableFiles;  // such a month counts as one without books
     bool fits = true;             // false: a figure ran beyond what can be added
@@ -104,6 +105,9 @@ struct StatementLook {
 // stages' 利益 names; screen and paper show deductions with △ and losses by
 // name. The alarms say in red what is unsettled or does not agree.
 Report StatementReport(const Statement& statement, const StatementLook& look = {});
+// The red lines under a statement: what is unsettled (everyName false: the
+// first names only), a difference, 対象外 balances, unreadable books.
+QStringList StatementAlarms(const Statement& statement, bool everyName);
 // The 貸借対照表 in 勘定式 for paper: 資産 on the left, 負債・純資産 on the right.
 Report BalanceSheetAccountForm(const Statement& statement);
 // The archive's and CSV保存's names: 貸借対照表_2014.csv / 貸借対照表_2015-03.csv.

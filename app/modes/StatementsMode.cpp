@@ -30,11 +30,13 @@ ledger::Classification classesInForce(CommandLineContext& cx) {
     return ledger::Classify(cx.chart().Accounts(), confirmed);
 }
 
-// Says on standard error what the reader must know; kExitFailed when there is anything.
-int reportAlarms(const ledger::Report& report) {
-    for (const QString& alarm : report.alarms)
+// Says on standard error what the reader must know, every account named;
+// kExitFailed when there is anything.
+int reportAlarms(const ledger::Statement& statement) {
+    const QStringList alarms = ledger::StatementAlarms(statement, true);
+    for (const QString& alarm : alarms)
         Complain(alarm);
-    return report.alarms.isEmpty() ? kExitOk : kExitFailed;
+    return alarms.isEmpty() ? kExitOk : kExitFailed;
 }
 
 int writeStatement(CommandLineContext& cx, const ledger::Statement& statement) {
@@ -43,13 +45,13 @@ int writeStatement(CommandLineContext& cx, const ledger::Statement& statement) {
     const QString pdf = cx.args.value(QStringLiteral("pdf"));
     if (!pdf.isEmpty()) {
         PrintStatementPdf(cx, pdf, statement);
-        return reportAlarms(ledger::StatementReport(statement));
+        return reportAlarms(statement);
     }
     const ledger::Report report = ledger::StatementReport(statement);
     TextOutput out(cx);
     ledger::WriteCsv(report, [&out](const QString& line) { out.write(line); });
     out.finish();
-    return reportAlarms(report);
+    return reportAlarms(statement);
 }
 
 } // namespace
