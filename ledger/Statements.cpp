@@ -560,7 +560,7 @@ Report StatementReport(const Statement& s, const StatementLook& look) {
     r.title = StatementTitle(s.kind);
     r.periodText = StatementDateText(s);
     r.columns = {textColumn(QStringLiteral("区　分"), 26), textColumn(QStringLiteral("科　目"), 18)};
-    for (ReportColumn& c : figureColumns(s, 14))
+    for (ReportColumn& c : figureColumns(s, 16))
         r.columns.push_back(std::move(c));
     for (const StatementRow& row : s.rows) {
         ReportRow out;
