@@ -156,6 +156,15 @@ const std::vector<OptionSpec>& Options() {
          QStringLiteral("頁の終わりに次頁へ繰越、次の頁の始めに前頁より繰越の行を印刷する")},
         {QStringLiteral("fill-page"), QString(),
          QStringLiteral("用紙いっぱいに印刷する (余白を揃え、入るだけの行を印刷する)")},
+        {QStringLiteral("balance-sheet"), QString(),
+         QStringLiteral("月末の貸借対照表を CSV で出力する (--pdf で印刷)")},
+        {QStringLiteral("income-statement"), QString(),
+         QStringLiteral("年度の4月 (か --from の月) から月までの損益計算書を CSV で出力する (--pdf で印刷)")},
+        {QStringLiteral("compare"), QString(), QStringLiteral("決算書に前期の同じ月と増減、増減率を並べる")},
+        {QStringLiteral("classes"), QStringLiteral("ファイル"),
+         QStringLiteral("保存した科目区分の代わりに使う科目区分の CSV (科目,区分)")},
+        {QStringLiteral("classes-export"), QString(),
+         QStringLiteral("使っている科目区分 (提案を含む) を CSV (科目,区分) で出力する")},
         {QStringLiteral("help"), QString(), QStringLiteral("この説明を表示する (-h も同じ)")},
         {QStringLiteral("version"), QString(), QStringLiteral("版を表示する")},
     };
@@ -312,6 +321,41 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("期間の仕訳帳 (各月の振替伝票の全行と月計、合計) を CSV で出力する (--pdf で印刷して "
                         "PDF に書き出す)"),
          QStringLiteral("mototyou --data ~/帳簿 --journal --from 2014-04 --to 2015-03")},
+        {QStringLiteral("balance-sheet"),
+         {QStringLiteral("month")},
+         QStringList{QStringLiteral("compare"), QStringLiteral("classes"), QStringLiteral("pdf")} +
+             PageStyleOptionNames(),
+         ModeApp::Printing,
+         true,
+         RunBalanceSheetMode,
+         QStringLiteral("--balance-sheet --month YYYY-MM [--compare] [--classes ファイル] [--pdf ファイル]"),
+         QStringLiteral("月末の貸借対照表を CSV (区分,科目,金額) で出力する (--pdf で勘定式を A4 横で印刷)。"
+                        "未分類か提案のままの科目があるとき、資産合計と負債純資産合計が違うときは状態 1"),
+         QStringLiteral("mototyou --data ~/帳簿 --balance-sheet --month 2015-03 --compare")},
+        {QStringLiteral("income-statement"),
+         {QStringLiteral("month")},
+         QStringList{QStringLiteral("from"), QStringLiteral("compare"), QStringLiteral("classes"),
+                     QStringLiteral("pdf")} +
+             PageStyleOptionNames(),
+         ModeApp::Printing,
+         true,
+         RunIncomeStatementMode,
+         QStringLiteral(
+             "--income-statement --month YYYY-MM [--from YYYY-MM] [--compare] [--classes ファイル] "
+             "[--pdf ファイル]"),
+         QStringLiteral("年度の4月 (か --from の月) から月までの損益計算書を CSV (区分,科目,金額) で出力する "
+                        "(--pdf で報告式を A4 縦で印刷)"),
+         QStringLiteral("mototyou --data ~/帳簿 --income-statement --month 2015-03")},
+        {QStringLiteral("classes-export"),
+         {},
+         {QStringLiteral("out")},
+         ModeApp::Core,
+         true,
+         RunClassesExportMode,
+         QStringLiteral("--classes-export [--out ファイル]"),
+         QStringLiteral("使っている科目区分を CSV (科目,区分) で出力する。提案のままの科目も含み、"
+                        "区分のない科目は 未分類"),
+         QStringLiteral("mototyou --data ~/帳簿 --classes-export --out 科目区分.csv")},
     };
     return modes;
 }

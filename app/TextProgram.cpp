@@ -67,6 +67,9 @@ void PrintTrialBalancePdf(CommandLineContext&, const QString&, const ledger::Tri
 void PrintTrendPdf(CommandLineContext&, const QString&, const ledger::Trend&, ledger::TrendForm) {
     NotInTextProgram();
 }
+void PrintStatementPdf(CommandLineContext&, const QString&, const ledger::Statement&) {
+    NotInTextProgram();
+}
 void PrintJournalPdf(CommandLineContext&, const QString&, const ledger::Report&) {
     NotInTextProgram();
 }

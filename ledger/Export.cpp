@@ -198,6 +198,7 @@ QString safeAccountName(const QString& name) {
 struct JournalAccount {
     QByteArray name;
     qint64 balance = 0; // debit side
+    char type = 0;      // hledger's account type from its 科目区分 (A, L, E, R, X); 0: none
 };
 
 class HledgerJournal {
@@ -344,7 +345,10 @@ class HledgerJournal {
 
   private:
     // An account's directive line.
-    static QByteArray declaration(const JournalAccount& account) { return "account " + account.name + '\n'; }
+    static QByteArray declaration(const JournalAccount& account) {
+        return "account " + account.name +
+               (account.type ? QByteArray("  ; type:") + account.type : QByteArray()) + '\n';
+    }
 
     ExportResult& m_result;
     std::map<QString, JournalAccount> m_accounts; // nodes stay put: postings point at them
@@ -483,10 +487,16 @@ QString DifferenceAccount() {
 }
 
 ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month from, Month to,
-                           const ExportProgress& progress) {
+                           const ExportProgress& progress, const Classification* classes) {
     ExportResult result;
     HledgerJournal journal(result);
     journal.declareChart(chart.Accounts());
+    // Each chart account declared with the type its 区分 gives, so that
+    // hledger's bs and is can check the 決算書.
+    if (classes)
+        for (const ChartAccount& account : chart.Accounts())
+            if (const ClassifiedAccount* c = classes->find(account.name))
+                journal.account(account.name).type = HledgerType(c->cls);
     HledgerTexts texts;
     std::unordered_map<std::string_view, JournalAccount*> accounts; // of the month in hand
     std::vector<QByteArray> comments;                               // of the slip in hand

@@ -10,6 +10,7 @@
 // hold (too many digits, a negative amount, a name too long, a character
 // outside CP932) refuses the whole export.
 
+#include "AccountClasses.h"
 #include "Chart.h"
 #include "Month.h"
 
@@ -66,8 +67,9 @@ using ExportProgress = std::function<bool(int done, int total)>;
 // account declarations, the carried-forward balances into `from` as one
 // opening transaction (and at every later April the change to that year's
 // carried-forward balances), then one transaction per slip.
+// With classes, each account is declared with its type (`account 現金  ; type:A`).
 ExportResult ExportHledger(const QString& basicPath, const Chart& chart, Month from, Month to,
-                           const ExportProgress& progress = {});
+                           const ExportProgress& progress = {}, const Classification* classes = nullptr);
 
 // 弥生's journal import format of the months from .. to: one row per slip
 // line, CP932, CRLF line ends, no header.

@@ -13,6 +13,7 @@
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
 #include "ReportPrint.h"
+#include "StatementsPrint.h"
 #include "Trend.h"
 
 #include <QCoreApplication>
@@ -350,6 +351,14 @@ QString BooksCheckName(int fiscalYear) {
 QString IndexName() {
     return QStringLiteral("索引.csv");
 }
+QString StatementsPdfName(int fiscalYear) {
+    return QStringLiteral("決算書_%1.pdf").arg(fiscalYear);
+}
+
+QString ClassesCsvName(int fiscalYear) {
+    return QStringLiteral("科目区分_%1.csv").arg(fiscalYear);
+}
+
 QString ChecksumsName() {
     return QStringLiteral("SHA256SUMS");
 }
@@ -556,6 +565,27 @@ Result Write(const Options& o, const Progress& progress) {
     for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
         if (!encode(ledger::TrendCsvName(year, form), ledger::ReportCsv(ledger::TrendReport(trend, form))))
             return result;
+    // The 決算書 at March from the months read above (the previous year's read
+    // for 前期比較 where it has books), and the 科目区分 they were made with.
+    const ledger::Classification classes =
+        ledger::Classify(chart.Accounts(), ledger::SavedClasses(o.basicPath));
+    ledger::StatementBooks statementBooks{trend, std::nullopt};
+    if (year - 1 >= ledger::Month::kFirstFiscalYear) {
+        ledger::Trend before = ledger::LoadTrend(o.basicPath, year - 1, chart);
+        if (std::find(before.hasBooks.begin(), before.hasBooks.end(), true) != before.hasBooks.end())
+            statementBooks.previous = std::move(before);
+    }
+    const ledger::Month april{year, 4}, march{year + 1, 3};
+    const ledger::Statement balanceSheet = ledger::BuildBalanceSheet(statementBooks, classes, march);
+    const ledger::Statement incomeStatement =
+        ledger::BuildIncomeStatement(statementBooks, classes, april, march);
+    const QString yearText = QString::number(year);
+    if (!encode(ledger::StatementCsvName(ledger::StatementKind::BalanceSheet, yearText),
+                ledger::ReportCsv(ledger::StatementReport(balanceSheet))) ||
+        !encode(ledger::StatementCsvName(ledger::StatementKind::IncomeStatement, yearText),
+                ledger::ReportCsv(ledger::StatementReport(incomeStatement))) ||
+        !encode(ClassesCsvName(year), ledger::ClassesCsv(classes)))
+        return result;
     // The year's 仕訳帳, its CSV as --journal writes it over the fiscal year
     // (the report itself is made for its PDF, once the ledgers are printed).
     qint64 journalLines = 0;
@@ -800,6 +830,20 @@ Result Write(const Options& o, const Progress& progress) {
             return writeFailed(JournalPdfName(year), code);
     }
 
+    // Both statements in one PDF: the 貸借対照表 on A4 landscape, the 損益計算書 on A4 portrait.
+    {
+        QString why;
+        if (!PrintStatementsToPdf(work.file(StatementsPdfName(year)), {&balanceSheet, &incomeStatement},
+                                  o.printSettings, {}, &why)) {
+            if (const int code = trialWriteProblem(work.path()))
+                return writeFailed(StatementsPdfName(year), code);
+            return end(Status::Failed, QStringLiteral("PDF を書き出せませんでした: %1 (%2)")
+                                           .arg(inTarget(StatementsPdfName(year)), why));
+        }
+        if (const int code = syncPath(work.file(StatementsPdfName(year))))
+            return writeFailed(StatementsPdfName(year), code);
+    }
+
     // The index: where each account stands in the PDF and what it adds up to.
     QString index = IndexHeader();
     for (size_t i = 0; i < accounts.size(); ++i) {
@@ -827,6 +871,11 @@ Result Write(const Options& o, const Progress& progress) {
         return end(Status::Failed,
                    QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(JournalPdfName(year))));
     sums += journalSum + "  " + JournalPdfName(year).toUtf8() + '\n';
+    const QByteArray statementsSum = sha256OfFile(work.file(StatementsPdfName(year)), &hashed);
+    if (!hashed)
+        return end(Status::Failed,
+                   QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(StatementsPdfName(year))));
+    sums += statementsSum + "  " + StatementsPdfName(year).toUtf8() + '\n';
     if (!writeCsvFiles())
         return result;
     sums += csvSums;

@@ -32,6 +32,8 @@ QString JournalDocumentTitle(int fiscalYear);       // 仕訳帳 2014年度
 QString IndexName();                                // 索引.csv
 QString BooksCheckName(int fiscalYear);             // 帳簿チェック_2014.csv
 QString ChecksumsName();                            // SHA256SUMS
+QString StatementsPdfName(int fiscalYear);          // 決算書_2014.pdf
+QString ClassesCsvName(int fiscalYear);             // 科目区分_2014.csv
 QString DocumentTitle(int fiscalYear);              // 総勘定元帳 2014年度
 QString IndexHeader(); // 科目,開始頁,頁数,行数,借方合計,貸方合計,期末残高
 

@@ -173,8 +173,12 @@ void ExportDialog::WriteButton_Pressed() {
         result = ledger::ExportYayoiOpening(m_basicPath, chart, YearBox->value());
     else if (format == Yayoi)
         result = ledger::ExportYayoi(m_basicPath, chart, *from, *to, step);
-    else
-        result = ledger::ExportHledger(m_basicPath, chart, *from, *to, step);
+    else {
+        // Each account's type from the 科目区分 in force, for hledger's bs and is.
+        const ledger::Classification classes =
+            ledger::Classify(chart.Accounts(), ledger::SavedClasses(m_basicPath));
+        result = ledger::ExportHledger(m_basicPath, chart, *from, *to, step, &classes);
+    }
     progress.close();
 
     if (result.stopped) {

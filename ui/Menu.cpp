@@ -53,6 +53,8 @@ void Menu::Untitled1() {
     AddItem(file, QStringLiteral("BooksCheck"), QStringLiteral("帳簿チェック..."));
     AddItem(file, QStringLiteral("PeriodLedger"), QStringLiteral("期間元帳..."));
     AddItem(file, QStringLiteral("Trend"), QStringLiteral("月次推移表..."));
+    AddItem(file, QStringLiteral("Statements"), QStringLiteral("決算書..."));
+    AddItem(file, QStringLiteral("AccountClasses"), QStringLiteral("科目区分..."));
     AddItem(file, QStringLiteral("Journal"), QStringLiteral("仕訳帳..."));
     AddItem(file, QStringLiteral("YearArchive"), QStringLiteral("年度アーカイブ..."));
     AddItem(file, QStringLiteral("Export"), QStringLiteral("書き出し..."));

@@ -25,6 +25,7 @@
 #include "RectangleShape.h"
 #include "ScreenFit.h"
 #include "SearchWindow.h"
+#include "StatementsWindow.h"
 #include "TrendWindow.h"
 #include "ViewWindow.h"
 #include "aList.h"
@@ -233,6 +234,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
 
     InstallMonthViews(*this); // 試算表, 帳簿チェック and the slip behind a ledger line
     InstallTrendWindow(*this);
+    InstallStatementsWindow(*this);
 
     // The label shows the session's month.
     connect(m_session, &ledger::LedgerSession::monthChanged, this,

@@ -1,5 +1,6 @@
 #include "Modes.h"
 
+#include "AccountClasses.h"
 #include "CommandLineContext.h"
 #include "Export.h"
 #include "Month.h"
@@ -45,8 +46,11 @@ int RunExportMode(CommandLineContext& cx) {
             refuse(QStringLiteral("--from の月が --to の月より後です: %1 〜 %2")
                        .arg(from.argument(), to.argument()));
         cx.checkOutputTarget(path);
+        // The accounts' types come from the 科目区分 in force (see --classes-export).
+        const ledger::Classification classes =
+            ledger::Classify(cx.chart().Accounts(), ledger::SavedClasses(cx.dataFolder()));
         result = format == QLatin1String("hledger")
-                     ? ledger::ExportHledger(cx.dataFolder(), cx.chart(), from, to)
+                     ? ledger::ExportHledger(cx.dataFolder(), cx.chart(), from, to, {}, &classes)
                      : ledger::ExportYayoi(cx.dataFolder(), cx.chart(), from, to);
     }
     if (!result.refusal.isEmpty())

@@ -37,6 +37,12 @@ int RunTrendMode(CommandLineContext& cx);
 // --journal --from M --to M [--pdf FILE]: the 仕訳帳 of the months.
 int RunJournalMode(CommandLineContext& cx);
 
+// --balance-sheet --month M / --income-statement --month M [--from M] [--compare]
+// [--classes FILE] [--pdf FILE]: the 決算書; --classes-export [--out FILE]: the 科目区分.
+int RunBalanceSheetMode(CommandLineContext& cx);
+int RunIncomeStatementMode(CommandLineContext& cx);
+int RunClassesExportMode(CommandLineContext& cx);
+
 // Makes the heap ready for the big months between the dates (see BooksViewModes.cpp).
 void UseHugePagesForBigMonths(const QString& basicPath, const QDate& from, const QDate& to);
 

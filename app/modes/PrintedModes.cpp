@@ -5,6 +5,7 @@
 #include "PageStyle.h"
 #include "PrintSettings.h"
 #include "ReportPrint.h"
+#include "StatementsPrint.h"
 #include "TrendPrint.h"
 #include "TrialBalancePrint.h"
 
@@ -70,4 +71,12 @@ void PrintJournalPdf(CommandLineContext& cx, const QString& pdf, const ledger::R
     if (!PrintReportToPdf(pdf, journal, cx.pageSetup(), &error))
         pdfNotWritten(pdf, error);
     Complain(QStringLiteral("%1を印刷しました: %2").arg(journal.title, pdf));
+}
+
+void PrintStatementPdf(CommandLineContext& cx, const QString& pdf, const ledger::Statement& statement) {
+    InstallFontSubstitutions();
+    QString error;
+    if (!PrintStatementsToPdf(pdf, {&statement}, cx.pageSetup(), {}, &error))
+        pdfNotWritten(pdf, error);
+    Complain(QStringLiteral("%1を印刷しました: %2").arg(ledger::StatementTitle(statement.kind), pdf));
 }

@@ -4,6 +4,7 @@
 // everything before the printing stay in the rows' functions.
 
 #include "Report.h"
+#include "Statements.h"
 #include "Trend.h"
 #include "TrialBalance.h"
 
@@ -19,5 +20,8 @@ void PrintTrialBalancePdf(CommandLineContext& cx, const QString& pdf, const ledg
 // The trend table and the charts of the accounts that moved, into the PDF.
 void PrintTrendPdf(CommandLineContext& cx, const QString& pdf, const ledger::Trend& trend,
                    ledger::TrendForm form);
+// The 決算書 printed into the PDF: the 貸借対照表 勘定式 on A4 landscape, the
+// 損益計算書 報告式 on A4 portrait.
+void PrintStatementPdf(CommandLineContext& cx, const QString& pdf, const ledger::Statement& statement);
 // The journal printed into the PDF.
 void PrintJournalPdf(CommandLineContext& cx, const QString& pdf, const ledger::Report& journal);

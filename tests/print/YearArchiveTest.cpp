@@ -7,6 +7,7 @@
 #include "Journal.h"
 #include "PdfOutline.h"
 #include "PeriodLedger.h"
+#include "Statements.h"
 #include "Trend.h"
 #include "TrialBalance.h"
 
@@ -145,7 +146,11 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     expectedFiles << "月次推移表_2014.csv"
                   << "月次発生額_2014.csv"
                   << "仕訳帳_2014.pdf"
-                  << "仕訳帳_2014.csv";
+                  << "仕訳帳_2014.csv"
+                  << "決算書_2014.pdf"
+                  << "貸借対照表_2014.csv"
+                  << "損益計算書_2014.csv"
+                  << "科目区分_2014.csv";
     QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
     files.sort();
     expectedFiles.sort();
@@ -155,6 +160,24 @@ TEST_F(DemoArchive, FilesOutlineIndexAndChecksumsAgree) {
     for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
         EXPECT_EQ(readAll(dir.filePath(ledger::TrendCsvName(2014, form))),
                   kBom + ledger::ReportCsv(ledger::TrendReport(trend, form)).toUtf8());
+    // The 決算書 at March as --balance-sheet and --income-statement write them (no
+    // previous year here: no 前期比較), and the 科目区分 they were made with.
+    {
+        const ledger::Chart chart(basic());
+        const ledger::Classification classes = ledger::Classify(chart.Accounts(), {});
+        const ledger::Month march{2015, 3};
+        const ledger::StatementBooks books = ledger::LoadStatementBooks(basic(), chart, march, false);
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("貸借対照表_2014.csv"))),
+                  kBom + ledger::ReportCsv(
+                             ledger::StatementReport(ledger::BuildBalanceSheet(books, classes, march)))
+                             .toUtf8());
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("損益計算書_2014.csv"))),
+                  kBom + ledger::ReportCsv(ledger::StatementReport(ledger::BuildIncomeStatement(
+                                               books, classes, {2014, 4}, march)))
+                             .toUtf8());
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("科目区分_2014.csv"))),
+                  kBom + ledger::ClassesCsv(classes).toUtf8());
+    }
 
     // Accounts: every chart account with a line or a carried balance, in chart order.
     const ledger::Chart chart(basic());
@@ -395,9 +418,11 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     // Only the months with books: April and May.
     QStringList files = QDir(target()).entryList(QDir::Files);
     files.sort();
-    EXPECT_EQ(files, (QStringList{"SHA256SUMS", "仕訳帳_2014.csv", "仕訳帳_2014.pdf", "月次推移表_2014.csv",
-                                  "月次発生額_2014.csv", "索引.csv", "総勘定元帳_2014.csv",
-                                  "総勘定元帳_2014.pdf", "試算表_2014-04.csv", "試算表_2014-05.csv"}));
+    EXPECT_EQ(files,
+              (QStringList{"SHA256SUMS", "仕訳帳_2014.csv", "仕訳帳_2014.pdf", "損益計算書_2014.csv",
+                           "月次推移表_2014.csv", "月次発生額_2014.csv", "決算書_2014.pdf",
+                           "科目区分_2014.csv", "索引.csv", "総勘定元帳_2014.csv", "総勘定元帳_2014.pdf",
+                           "試算表_2014-04.csv", "試算表_2014-05.csv", "貸借対照表_2014.csv"}));
     const QByteArray year = readAll(target() + QStringLiteral("/総勘定元帳_2014.csv"));
     EXPECT_FALSE(year.startsWith(kBom));
     EXPECT_EQ(QString::fromUtf8(year).split('\n')[3],

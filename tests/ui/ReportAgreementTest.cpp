@@ -10,6 +10,8 @@
 #include "ReportPrint.h"
 #include "SearchWindow.h"
 #include "SlipWindow.h"
+#include "Statements.h"
+#include "StatementsWindow.h"
 #include "TrendWindow.h"
 #include "TrialBalanceWindow.h"
 #include "ViewList.h"
@@ -233,6 +235,48 @@ void expectAgreement(const ReportWindow& window, const QString& csv, int minRows
     }
     EXPECT_EQ(g, grid.size());
     EXPECT_EQ(p, paper.size());
+}
+
+// A statement's three outputs: the CSV holds plain signed figures and a
+// stage's 利益 name; screen and paper show a negative figure as △ and its
+// magnitude, and a negative stage by its 損失 name with its magnitude.
+void expectStatementAgreement(const ReportWindow& window, const QString& csv) {
+    const ledger::Report& report = window.ShownReport();
+    const Rows csvRows = parseCsv(csv);
+    ASSERT_EQ(csvRows.size(), static_cast<qsizetype>(report.rows.size()) + 1) << csv.toStdString();
+    QStringList headings;
+    for (const ledger::ReportColumn& c : report.columns)
+        headings << c.csvHeading();
+    EXPECT_EQ(csvRows.front(), headings);
+    const Rows grid = gridRows(*window.Grid);
+    int pages = 0;
+    const Rows paper = printedRows(report, &pages);
+    ASSERT_EQ(grid.size(), csvRows.size() - 1);
+    ASSERT_EQ(paper.size(), csvRows.size() - 1);
+    auto shown = [](const QString& figure, bool loss) {
+        if (figure.isEmpty())
+            return figure;
+        const qint64 v = loss ? -figure.toLongLong() : figure.toLongLong();
+        return v < 0 ? QStringLiteral("△") + QString::number(-v) : QString::number(v);
+    };
+    for (qsizetype i = 1; i < csvRows.size(); ++i) {
+        const QStringList& f = csvRows[i];
+        SCOPED_TRACE(f.join(QLatin1Char(',')).toStdString());
+        for (const Rows* out : {&grid, &paper}) {
+            const QStringList& r = (*out)[i - 1];
+            ASSERT_EQ(r.size(), f.size());
+            const bool loss = r[0] != f[0] && r[0] == ledger::LossName(f[0]);
+            EXPECT_TRUE(r[0] == f[0] || loss || r[0] == QStringLiteral("(うち%1)").arg(f[0]) ||
+                        r[0] == QStringLiteral("(うち%1)").arg(ledger::LossName(f[0])))
+                << r[0].toStdString();
+            EXPECT_EQ(r[1], f[1]);
+            for (qsizetype k = 2; k < f.size(); ++k)
+                EXPECT_EQ(r[k], report.columns[static_cast<size_t>(k)].kind == ledger::ColumnKind::Amount
+                                    ? shown(f[k], loss || r[0].startsWith(QStringLiteral("(うち当期純損失")))
+                                    : f[k])
+                    << "column " << k;
+        }
+    }
 }
 
 SlipLine slipLine(const char* date, const char* debitAmount, const char* debit, const char* description,
@@ -495,4 +539,55 @@ TEST_F(ReportAgreementTest, SearchAndJournalOfDemoMonthsAgreeOnScreenInCsvAndOnP
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), csv);
+}
+
+// Both statements, with and without 前期比較: the window's grid, the command
+// line's CSV and the printed 報告式 agree; the 貸借対照表's 勘定式 page prints
+// every account's and every total's figure the CSV writes.
+TEST_F(ReportAgreementTest, StatementsOfTheDemoYearAgreeOnScreenInCsvAndOnPaper) {
+    demo::WriteDemoBooks(basic(), demo::Options{});
+    StatementsWindow window(basic(), ledger::Month{2015, 3});
+    for (const bool compare : {false, true})
+        for (const auto kind :
+             {ledger::StatementKind::BalanceSheet, ledger::StatementKind::IncomeStatement}) {
+            const bool bs = kind == ledger::StatementKind::BalanceSheet;
+            SCOPED_TRACE(bs ? "貸借対照表" : "損益計算書");
+            window.ShowStatement(kind, {2014, 4}, {2015, 3}, compare);
+            QStringList args{QStringLiteral("--data"), basic(),
+                             bs ? QStringLiteral("--balance-sheet") : QStringLiteral("--income-statement"),
+                             QStringLiteral("--month"), QStringLiteral("2015-03")};
+            if (compare)
+                args << QStringLiteral("--compare");
+            expectStatementAgreement(window, runProgram(args));
+            QString suggested;
+            window.chooseCsvFile = [&suggested](const QString& offered) {
+                suggested = offered;
+                return std::optional<ReportWindow::CsvTarget>();
+            };
+            window.CsvButton->click();
+            EXPECT_EQ(suggested, bs ? QStringLiteral("貸借対照表_2015-03.csv")
+                                    : QStringLiteral("損益計算書_2015-03.csv"));
+            if (!bs)
+                continue;
+            // 勘定式: the two sides' label and figure pairs.
+            const ledger::Statement& statement = window.Shown();
+            int pages = 0;
+            const Rows paper = printedRows(ledger::BalanceSheetAccountForm(statement), &pages);
+            EXPECT_EQ(pages, 1);
+            const qsizetype half = paper.front().size() / 2;
+            QMap<QString, QString> printed;
+            for (const QStringList& row : paper)
+                for (qsizetype side = 0; side < 2; ++side)
+                    if (!row[side * half].isEmpty())
+                        printed.insert(row[side * half], row[side * half + 1]);
+            for (const ledger::StatementRow& row : statement.rows) {
+                if (row.kind == ledger::StatementRowKind::Memo)
+                    continue;
+                const QString label = row.kind == ledger::StatementRowKind::Account ? row.account : row.label;
+                const qint64 v = row.figure.current;
+                EXPECT_EQ(printed.value(label, QStringLiteral("(none)")),
+                          v < 0 ? QStringLiteral("△") + QString::number(-v) : QString::number(v))
+                    << label.toStdString();
+            }
+        }
 }
