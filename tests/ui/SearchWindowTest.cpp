@@ -305,7 +305,7 @@ TEST_F(SearchWindowTest, ReturnInTheQuerySearchesEscAndCtrlWAndCloseButtonPutThe
     auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     ASSERT_NE(s->CloseButton, nullptr);
-    EXPECT_EQ(s->CloseButton->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(s->CloseButton->text(), QStringLiteral("閉じる(&C)"));
     s->ToDate->setDate(QDate(2014, 6, 30));
     s->TextField->setText(QStringLiteral("東和"));
     s->TextField->setFocus();
