@@ -57,6 +57,10 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent, std::optiona
     StaticText2 = new QLabel(QStringLiteral("1998年12月現在"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setGeometry(532, -49, 104, 16);
+    // Above the window nobody sees them; hidden, a screen reader does not read them either.
+    for (QWidget* outOfSight : {static_cast<QWidget*>(PushButton3), static_cast<QWidget*>(DateBufferField),
+                                static_cast<QWidget*>(StaticText2)})
+        outOfSight->setVisible(false);
 
     connect(PushButton1, &QPushButton::clicked, this, &CalendarWindow::PushButton1_Pressed);
     connect(PushButton2, &QPushButton::clicked, this, &CalendarWindow::PushButton2_Pressed);

@@ -171,6 +171,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     PopupMenu1->setCurrentIndex(0);
     PopupMenu1->setFocusPolicy(Qt::NoFocus);
     PopupMenu1->setEnabled(false);
+    PopupMenu1->setVisible(false); // nor read by a screen reader
 
     Rectangle10 = makeRectangle(w, QStringLiteral("Rectangle10"), {629, 14, 61, 32}, QColor(89, 89, 89));
     Rectangle10->setCursor(Qt::PointingHandCursor);

@@ -29,13 +29,13 @@ def children(acc):
         return []
 
 
-def walk(acc, depth=0, limit=12):
+def walk(acc, depth=0, limit=12, into_tables=True):
     yield acc, depth
-    if depth >= limit:
+    if depth >= limit or (not into_tables and role(acc) == "table"):
         return
     for c in children(acc):
         if c is not None:
-            yield from walk(c, depth + 1, limit)
+            yield from walk(c, depth + 1, limit, into_tables)
 
 
 def role(acc):
@@ -66,7 +66,8 @@ def wait_for(what, get, seconds=30):
 def program():
     desktop = pyatspi.Registry.getDesktop(0)
     for app in children(desktop):
-        if app is not None and "mototyou" in (app.name or ""):
+        # Qt names the application by its display name.
+        if app is not None and ("mototyou" in (app.name or "") or app.name == "総勘定元帳"):
             return app
     return None
 
@@ -93,7 +94,8 @@ def press(acc):
 
 def dump(acc, out, title):
     out.write("== %s ==\n" % title)
-    for node, depth in walk(acc, limit=8):
+    # A table's cells are many: its headings and first rows show what a reader hears.
+    for node, depth in walk(acc, limit=8, into_tables=False):
         line = "  " * depth + "[%s] %s" % (role(node), node.name)
         try:
             table = node.queryTable()
@@ -110,16 +112,15 @@ def dump(acc, out, title):
             pass
         out.write(line + "\n")
         if table is not None:
-            # A table's cells are many: the headings and the first rows show what a reader hears.
-            for r in range(min(table.nRows, 4)):
+            headings = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+            out.write("  " * (depth + 1) + "[table column header]s: %s\n" % " | ".join(headings))
+            shown = list(range(min(table.nRows, 4)))
+            if table.nRows > 4:
+                shown.append(table.nRows - 1)
+            for r in shown:
                 cells = [table.getAccessibleAt(r, c).name for c in range(table.nColumns)]
-                out.write("  " * (depth + 1) + "row %d: %s\n" % (r + 1, " | ".join(cells)))
-            # Its children are the cells: not walked one by one.
+                out.write("  " * (depth + 1) + "[table cell]s of row %d: %s\n" % (r + 1, " | ".join(cells)))
     out.write("\n")
-
-
-def prune(tree_root):
-    return tree_root
 
 
 def read_table(table_acc):
