@@ -86,7 +86,7 @@ TEST_F(SearchWindowTest, MenuEntryOpensTheWindowOnTheLedgerMonthWithTheChartsAcc
     auto w = OpenLedgerWindow(basic());
     QAction* entry = Menu::Instance()->Entry(QStringLiteral("Search"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), QStringLiteral("検索..."));
+    EXPECT_EQ(entry->text(), QStringLiteral("検索(&S)..."));
     EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(entry->isEnabled());
     SearchWindow* s = openSearch(*w);
