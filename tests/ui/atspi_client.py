@@ -112,7 +112,7 @@ def dump(acc, out, title):
             pass
         out.write(line + "\n")
         if table is not None:
-            headings = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+            headings = [heading(node, table, c) for c in range(table.nColumns)]
             out.write("  " * (depth + 1) + "[table column header]s: %s\n" % " | ".join(headings))
             shown = list(range(min(table.nRows, 4)))
             if table.nRows > 4:
@@ -123,12 +123,16 @@ def dump(acc, out, title):
     out.write("\n")
 
 
+def heading(table_acc, table, column):
+    # The bridge answers a column's header where the cells name theirs; the
+    # table's first children are the headings in any case.
+    header = table.getColumnHeader(column)
+    return header.name if header is not None else table_acc.getChildAtIndex(column).name
+
+
 def read_table(table_acc):
     table = table_acc.queryTable()
-    headings = []
-    for c in range(table.nColumns):
-        header = table.getColumnHeader(c)
-        headings.append(header.name if header is not None else table_acc.getChildAtIndex(c).name)
+    headings = [heading(table_acc, table, c) for c in range(table.nColumns)]
     rows = [[table.getAccessibleAt(r, c).name for c in range(table.nColumns)] for r in range(table.nRows)]
     return headings, rows
 
