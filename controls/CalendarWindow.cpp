@@ -34,6 +34,13 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent, std::optiona
     // Held down, the arrows keep stepping: years away are a press, not a hundred clicks.
     for (QPushButton* arrow : {PushButton1, PushButton2})
         arrow->setAutoRepeat(true);
+    // Read aloud, a triangle says nothing of what the arrow does.
+    PushButton1->setAccessibleName(QStringLiteral("前の月"));
+    PushButton1->setAccessibleDescription(QStringLiteral("表示する3か月を1か月前へ (PageUp)"));
+    PushButton2->setAccessibleName(QStringLiteral("次の月"));
+    PushButton2->setAccessibleDescription(QStringLiteral("表示する3か月を1か月後へ (PageDown)"));
+    Calendar->setAccessibleName(QStringLiteral("月"));
+    Calendar->setAccessibleDescription(QStringLiteral("← → で月を選び Return で決めます"));
     setTabOrder(PushButton1, Calendar);
     setTabOrder(Calendar, PushButton2);
 
@@ -50,6 +57,10 @@ CalendarWindow::CalendarWindow(CalendarHost& host, QWidget* parent, std::optiona
     StaticText2 = new QLabel(QStringLiteral("1998年12月現在"), this);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->setGeometry(532, -49, 104, 16);
+    // Above the window nobody sees them; hidden, a screen reader does not read them either.
+    for (QWidget* outOfSight : {static_cast<QWidget*>(PushButton3), static_cast<QWidget*>(DateBufferField),
+                                static_cast<QWidget*>(StaticText2)})
+        outOfSight->setVisible(false);
 
     connect(PushButton1, &QPushButton::clicked, this, &CalendarWindow::PushButton1_Pressed);
     connect(PushButton2, &QPushButton::clicked, this, &CalendarWindow::PushButton2_Pressed);

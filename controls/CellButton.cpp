@@ -1,9 +1,12 @@
 #include "CellButton.h"
 
 #include "CanvasOutline.h"
+#include "CellButtonAccessible.h"
 #include "CenterPrint.h"
+#include "ControlsAccessibility.h"
 #include "FunctionM.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +15,7 @@
 using FunctionM::Trunc;
 
 CellButton::CellButton(QWidget* parent) : FocusDrawn(parent) {
+    InstallControlsAccessibility();
     // Entry 10 is never set and stays black in all three tables.
     gButtonColor.fill(QColor(0, 0, 0));
     gButtonColorDark.fill(QColor(0, 0, 0));
@@ -282,7 +286,23 @@ bool CellButton::MoveFocusMark(qint64 dc, qint64 dr) {
     FocusCol = c;
     FocusRow = r;
     update();
+    FocusMarkMoved();
     return true;
+}
+
+void CellButton::FocusMarkMoved() {
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    if (auto* grid = dynamic_cast<CellButtonAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        if (QAccessibleInterface* button = grid->buttonAt(FocusCol, FocusRow)) {
+            QAccessibleEvent focus(button, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+}
+
+void CellButton::focusInEvent(QFocusEvent* event) {
+    FocusDrawn::focusInEvent(event);
+    FocusMarkMoved();
 }
 
 void CellButton::keyPressEvent(QKeyEvent* event) {

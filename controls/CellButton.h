@@ -91,10 +91,13 @@ class CellButton : public FocusDrawn<ScalableControl> {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void PicturesStale() override { offscrn = QImage(); }
 
   private:
     bool EnsurePicture();
+    // Tells assistive technology which button the keyboard is on.
+    void FocusMarkMoved();
     bool PressButton(qint64 col, qint64 row);
     void ReleaseButton();
     void DrawFocusMark(QPainter& painter);

@@ -1,8 +1,10 @@
 #include "MonthCalendarClass.h"
 
 #include "CanvasOutline.h"
+#include "ControlsAccessibility.h"
 #include "FunctionM.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +33,7 @@ QColor WeekdayColor(qint64 weekday) {
 } // namespace
 
 MonthCalendarClass::MonthCalendarClass(QWidget* parent) : FocusDrawn(parent) {
+    InstallControlsAccessibility();
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -306,6 +309,22 @@ void MonthCalendarClass::mousePressEvent(QMouseEvent* event) {
     const qint64 k = event->button() == Qt::LeftButton ? ThirdAt(ToLayout(event->position()).x()) : 0;
     if (k == 0)
         return event->ignore();
+    event->accept();
+    PickPanel(k);
+}
+
+std::pair<qint64, qint64> MonthCalendarClass::PanelMonth(int panel) const {
+    qint64 year = CurrentYear, month = CurrentMonth;
+    if (panel == 0)
+        WalkBack(year, month);
+    else if (panel == 2)
+        WalkForward(year, month);
+    return {year, month};
+}
+
+void MonthCalendarClass::PickPanel(qint64 k) {
+    if (k < 1 || k > 3)
+        return;
     Year = CurrentYear;
     Month = CurrentMonth + k - 2;
     if (Month == 0) {
@@ -318,7 +337,16 @@ void MonthCalendarClass::mousePressEvent(QMouseEvent* event) {
     DrawAll();
     update();
     emit MouseClick();
-    event->accept();
+}
+
+void MonthCalendarClass::KeyboardMonthMoved() {
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this))
+        if (QAccessibleInterface* month = self->focusChild()) {
+            QAccessibleEvent focus(month, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
 }
 
 // ---- keyboard ----
@@ -354,10 +382,12 @@ void MonthCalendarClass::MoveSelection(int months) {
         else
             WalkBack(CurrentYear, CurrentMonth);
         Redraw();
+        KeyboardMonthMoved();
         return;
     }
     DrawAll();
     update();
+    KeyboardMonthMoved();
 }
 
 void MonthCalendarClass::keyPressEvent(QKeyEvent* event) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class MonthCalendarClass : public FocusDrawn<ScalableControl> {
     Q_OBJECT
@@ -65,6 +66,11 @@ class MonthCalendarClass : public FocusDrawn<ScalableControl> {
     // moves along when the selection would leave it. When the view has been
     // moved away from the selection, the move starts from the centre month.
     void MoveSelection(int months);
+    // The year and month panel i (0 left, 1 centre, 2 right) shows.
+    std::pair<qint64, qint64> PanelMonth(int panel) const;
+    // Picks the month of third k (1 left, 2 centre, 3 right), as a click
+    // there does: the selection, then MouseClick.
+    void PickPanel(qint64 k);
 
   signals:
     void MouseClick();
@@ -78,6 +84,8 @@ class MonthCalendarClass : public FocusDrawn<ScalableControl> {
 
   private:
     void SelectKeyboardMonth();
+    // Tells assistive technology which month the keyboard is on.
+    void KeyboardMonthMoved();
     QSize MonthPictureSize() const;
     void MakePictures();
 };

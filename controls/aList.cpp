@@ -3,7 +3,12 @@
 #include "CanvasOutline.h"
 #include "FunctionM.h"
 
+#include "ControlsAccessibility.h"
+
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,6 +44,7 @@ const QString& EntryOf(const std::array<QString, 33>& table, qint64 j) {
 } // namespace
 
 aList::aList(QWidget* parent) : ScalableControl(parent) {
+    InstallControlsAccessibility();
     reportError = [this](const QString& message) {
         QApplication::beep();
         QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, window());
@@ -226,7 +232,7 @@ void aList::Redraw(Canvas& g) {
     for (qint64 i = 0; i <= RowCount; ++i) {
         const qint64 row = TopIndex + i;
         for (qint64 j = 1; j <= ColumnCount; ++j) {
-            const bool marked = row == ClickPosY && (EditMode == 1 || j == ClickPosX);
+            const bool marked = EditMode == 1 ? IsRowMarked(row) : (row == ClickPosY && j == ClickPosX);
             QColor background = marked ? kMarked : (i % 2 == 0 ? kStripe : kWhite);
             if (!marked && RowBackground)
                 if (const QColor own = RowBackground(row); own.isValid())
@@ -274,7 +280,15 @@ void aList::mousePressEvent(QMouseEvent* event) {
     if (m_standIn && focusPolicy() == Qt::NoFocus)
         m_standIn->setFocus(Qt::MouseFocusReason);
     const QPoint pos = ToLayout(event->position()).toPoint();
+    // Shift+click marks every row from the marked one to the clicked one.
+    const bool extend = EditMode == 1 && (event->modifiers() & Qt::ShiftModifier) && ClickPosY >= 1 &&
+                        ClickPosY <= Cell.usedRows();
+    const qint64 from = extend ? (MarkFrom != 0 ? MarkFrom : ClickPosY) : 0;
     ClickCell(pos.x(), pos.y());
+    if (pos.y() > 16) {
+        MarkFrom = from;
+        update();
+    }
 }
 
 void aList::wheelEvent(QWheelEvent* event) {
@@ -312,6 +326,7 @@ void aList::MoveCell(qint64 row, qint64 column) {
     if (EditMode == 1) {
         emit CellChange(ClickPosY, 0);
         update();
+        MarkMoved();
         return;
     }
     if (EditMode != 0)
@@ -489,7 +504,7 @@ qint64 aList::LinesInView() const {
     return std::max<qint64>((LayoutHeight() - 2 - headerheight) / pitch, 1);
 }
 
-bool aList::RowKey(int key) {
+bool aList::RowKey(int key, bool extend) {
     if (EditMode != 1)
         return false;
     const qint64 last = Cell.usedRows();
@@ -502,6 +517,11 @@ bool aList::RowKey(int key) {
     }
     if ((key != Qt::Key_Up && key != Qt::Key_Down) || last < 1)
         return false;
+    // Shift keeps the far end of the range where it is; a plain move drops it.
+    if (!extend)
+        MarkFrom = 0;
+    else if (marked && MarkFrom == 0)
+        MarkFrom = ClickPosY;
     ClickPosY = marked ? std::clamp<qint64>(ClickPosY + (key == Qt::Key_Up ? -1 : 1), 1, last)
                        : std::clamp<qint64>(TopIndex, 1, last);
     // Scrolled the least that brings the marked row wholly into view.
@@ -536,16 +556,30 @@ bool plainKey(const QKeyEvent& event) {
 }
 } // namespace
 
+// The keys of a list of rows: ↑ ↓ Return (RowKey), Shift+↑/↓ to mark a
+// range, Ctrl+C to copy the marked rows and Ctrl+A to mark them all.
+bool aList::ListKey(QKeyEvent& event) {
+    if (plainKey(event))
+        return RowKey(event.key());
+    const bool shiftOnly = (event.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    if (shiftOnly && (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down))
+        return RowKey(event.key(), true);
+    if (EditMode == 1 && event.matches(QKeySequence::Copy))
+        return CopyMarkedRows();
+    if (EditMode == 1 && event.matches(QKeySequence::SelectAll))
+        return MarkAllRows();
+    return false;
+}
+
 void aList::keyPressEvent(QKeyEvent* event) {
-    if (plainKey(*event) && RowKey(event->key()))
+    if (ListKey(*event))
         return event->accept();
     ScalableControl::keyPressEvent(event);
 }
 
 bool aList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_standIn && m_standIn && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (plainKey(*key) && RowKey(key->key()))
+        if (ListKey(*static_cast<QKeyEvent*>(event)))
             return true;
     }
     if (watched == TextField && event->type() == QEvent::KeyPress) {
@@ -554,6 +588,118 @@ bool aList::eventFilter(QObject* watched, QEvent* event) {
             return KeyPress(key);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- readers: assistive technology and the clipboard ----
+
+QString aList::ShownText(qint64 row, qint64 column) const {
+    if (row < 1 || column < 1 || column > kMaxColumns || row > Cell.rowBound())
+        return QString();
+    return Cell.at(static_cast<int>(row), static_cast<int>(column)).trimmed();
+}
+
+// 摘　　　要 is spaced out to fill its column; read, it is 摘要.
+QString aList::HeadingText(qint64 column) const {
+    QString text = EntryOf(Header, column);
+    text.remove(QChar(0x3000));
+    return text.trimmed();
+}
+
+QRect aList::ShownRowRect(qint64 row) const {
+    const qint64 line = row - TopIndex;
+    if (row < 1 || line < 0 || line >= LinesInView())
+        return QRect();
+    return QRect(0, static_cast<int>(LineTop(line)), LayoutWidth(), static_cast<int>(LinePitch()));
+}
+
+void aList::RowsChanged() {
+    ++m_rowsVersion;
+    MarkFrom = 0;
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void aList::MarkMoved() {
+    if (!QAccessible::isActive() || ClickPosY < 1 || ClickPosY > ShownRows() || ColumnCount < 1)
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    if (!table)
+        return;
+    const qint64 column = std::clamp<qint64>(ClickPosX, 1, ColumnCount);
+    if (QAccessibleInterface* cell =
+            table->cellAt(static_cast<int>(ClickPosY - 1), static_cast<int>(column - 1))) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        QAccessibleEvent selection(cell, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+    }
+}
+
+bool aList::IsRowMarked(qint64 row) const {
+    const auto [first, last] = MarkedRows();
+    return first != 0 && row >= first && row <= last;
+}
+
+std::pair<qint64, qint64> aList::MarkedRows() const {
+    if (ClickPosY < 1)
+        return {0, 0};
+    if (MarkFrom < 1 || EditMode != 1)
+        return {ClickPosY, ClickPosY};
+    return {std::min(ClickPosY, MarkFrom), std::max(ClickPosY, MarkFrom)};
+}
+
+bool aList::MarkAllRows() {
+    const qint64 last = Cell.usedRows();
+    if (EditMode != 1 || last < 1)
+        return false;
+    // From the first row to the last; the keys go on from the last.
+    MarkFrom = 1;
+    ClickPosY = last;
+    update();
+    MarkMoved();
+    return true;
+}
+
+QString aList::MarkedRowsText() const {
+    const auto [first, last] = MarkedRows();
+    const qint64 usedLast = std::min<qint64>(last, Cell.usedRows());
+    if (first < 1 || first > usedLast)
+        return QString();
+    auto isAmount = [this](qint64 j) {
+        return j >= 1 && j <= kMaxColumns && WholeText[static_cast<size_t>(j)];
+    };
+    QStringList lines;
+    QStringList heading;
+    for (qint64 j = 1; j <= ColumnCount; ++j)
+        heading << HeadingText(j);
+    lines << heading.join(QLatin1Char('\t'));
+    for (qint64 row = first; row <= usedLast; ++row) {
+        QStringList cells;
+        for (qint64 j = 1; j <= ColumnCount; ++j) {
+            QString text = ShownText(row, j);
+            // A spreadsheet takes 121900 as a number; "121,900" it may not.
+            if (isAmount(j))
+                text.remove(QLatin1Char(','));
+            // A tab or line break inside a text would split the row.
+            text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            cells << text;
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool aList::CopyMarkedRows() const {
+    const QString text = MarkedRowsText();
+    if (text.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    return true;
 }
 
 // ---- amount texts: the shared helpers ----

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class Canvas;
 class QKeyEvent;
@@ -109,7 +110,8 @@ class aList : public ScalableControl {
     // either marks the first line in view); Return and Enter choose the
     // marked row (RowChosen), as a double-click does. True when the key was
     // the list's; an empty list leaves every key to its host.
-    bool RowKey(int key);
+    // With extend (Shift), ↑ and ↓ grow or shrink a marked range instead.
+    bool RowKey(int key, bool extend = false);
     // The widget that stands for the list in the window's Tab round (the
     // host's scroll bar, when the list itself takes no focus): its ↑, ↓,
     // Return and Enter go to RowKey, and a press on the list gives it the focus.
@@ -119,6 +121,39 @@ class aList : public ScalableControl {
     // Hosts that want in-place editing install the grid as the editor's event
     // filter; it passes each key to KeyPress and swallows it when told to.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // ---- what assistive technology and the clipboard read ----
+
+    // Rows a reader of the list sees: the used rows (a subclass adds a
+    // pinned totals row). The cells' texts as painted, without the padding
+    // that right-aligns an amount; headings without their spacing.
+    virtual qint64 ShownRows() const { return Cell.usedRows(); }
+    virtual QString ShownText(qint64 row, qint64 column) const;
+    QString HeadingText(qint64 column) const;
+    // Where shown row `row` lies in the control's layout pixels, the full
+    // width; empty when it is out of view.
+    virtual QRect ShownRowRect(qint64 row) const;
+    // The host has written new rows: the readers' view of the cells is made
+    // anew and assistive technology is told. Also forgets a marked range.
+    void RowsChanged();
+    // Counts RowsChanged, so that a reader can tell its cells are stale.
+    quint64 RowsVersion() const { return m_rowsVersion; }
+
+    // The other end of a marked range of rows (Shift+↑/↓, Shift+click,
+    // すべて選択); 0 when the marked row stands alone.
+    qint64 MarkFrom = 0;
+    // True when the row is marked (alone or within the marked range).
+    bool IsRowMarked(qint64 row) const;
+    // First and last marked row; {0, 0} when none.
+    std::pair<qint64, qint64> MarkedRows() const;
+    // すべて選択: every used row marked. False when the list is empty.
+    bool MarkAllRows();
+    // コピー: the marked rows as tab-separated lines under the heading row,
+    // amounts as plain numbers; empty when nothing is marked.
+    QString MarkedRowsText() const;
+    // Puts MarkedRowsText on the clipboard; false (and the clipboard left
+    // alone) when nothing is marked.
+    bool CopyMarkedRows() const;
 
   signals:
     void CellChange(qint64 row, qint64 column);
@@ -143,6 +178,11 @@ class aList : public ScalableControl {
     void SetEditorText(const QString& text);
     qint64 WidthOf(qint64 j) const;
 
+    // Tells assistive technology which cell the mark is now on.
+    void MarkMoved();
+    bool ListKey(QKeyEvent& event);
+
     int m_wheelAngle = 0; // eighths of a degree not yet turned into lines
     QWidget* m_standIn = nullptr;
+    quint64 m_rowsVersion = 0;
 };

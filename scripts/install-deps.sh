@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   libpoco-dev
   libqpdf-dev qpdf
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool poppler-utils imagemagick
+  dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi
   librsvg2-bin desktop-file-utils appstream dpkg-dev file
   hledger ledger
 )

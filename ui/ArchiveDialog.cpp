@@ -44,7 +44,7 @@ ArchiveDialog::ArchiveDialog(const QString& basicPath, const QString& monthText,
     FolderField = new QLineEdit(QDir::home().filePath(defaultFolderName(YearBox->value())), this);
     FolderField->setObjectName(QStringLiteral("FolderField"));
     FolderField->setMinimumWidth(380);
-    BrowseButton = new QPushButton(QStringLiteral("参照..."), this);
+    BrowseButton = new QPushButton(QStringLiteral("参照(&B)..."), this);
     BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(FolderField, 1);

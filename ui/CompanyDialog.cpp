@@ -38,7 +38,7 @@ CompanyDialog::CompanyDialog(const QString& basicPath, QWidget* parent)
     OkButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    DefaultButton = new QPushButton(QStringLiteral("既定に戻す"), this);
+    DefaultButton = new QPushButton(QStringLiteral("既定に戻す(&D)"), this);
     DefaultButton->setObjectName(QStringLiteral("DefaultButton"));
 
     auto* fields = new QGridLayout;

@@ -57,7 +57,7 @@ ExportDialog::ExportDialog(const QString& basicPath, const QString& monthText, Q
     FileField = new QLineEdit(this);
     FileField->setObjectName(QStringLiteral("FileField"));
     FileField->setMinimumWidth(380);
-    BrowseButton = new QPushButton(QStringLiteral("参照..."), this);
+    BrowseButton = new QPushButton(QStringLiteral("参照(&B)..."), this);
     BrowseButton->setObjectName(QStringLiteral("BrowseButton"));
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(FileField, 1);

@@ -40,7 +40,7 @@ JournalWindow::JournalWindow(const QString& basicPath, const QString& monthText,
     FromMonth = monthEdit(this, QStringLiteral("FromMonth"), month, {170, 18, 140, 30});
     AddLabel(QStringLiteral("Until"), QStringLiteral("〜"), {316, 18, 24, 30}, 18);
     ToMonth = monthEdit(this, QStringLiteral("ToMonth"), month, {342, 18, 140, 30});
-    ShowButton = AddButton(QStringLiteral("ShowButton"), QStringLiteral("表示"), {494, 16, 100, 36});
+    ShowButton = AddButton(QStringLiteral("ShowButton"), QStringLiteral("表示(&V)"), {494, 16, 100, 36});
     AddCsvButton({746, 16, 128, 36});
     AddPrintButton({884, 16, 128, 36});
     OfferPageOptions();

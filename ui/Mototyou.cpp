@@ -27,6 +27,7 @@
 #include "SearchWindow.h"
 #include "StatementsWindow.h"
 #include "TrendWindow.h"
+#include "UsageWindow.h"
 #include "ViewWindow.h"
 #include "aList.h"
 
@@ -99,11 +100,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     DateField = makeLabel(w, QStringLiteral("DateField"), ledger::LedgerSession::NoMonthLabel(),
                           {431, 16, 196, 26}, systemFont(24), Qt::AlignLeft, kBlack);
 
-    PushButton2 = new QPushButton(QStringLiteral("印刷"), w);
+    PushButton2 = new QPushButton(QStringLiteral("印刷(&P)"), w);
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
     PushButton2->setGeometry(826, 14, 128, 36);
     PushButton2->setFont(systemFont(18));
-    PushButton1 = new QPushButton(QStringLiteral("終了"), w);
+    PushButton1 = new QPushButton(QStringLiteral("終了(&X)"), w);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setGeometry(966, 14, 128, 36);
     PushButton1->setFont(systemFont(18));
@@ -171,6 +172,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     PopupMenu1->setCurrentIndex(0);
     PopupMenu1->setFocusPolicy(Qt::NoFocus);
     PopupMenu1->setEnabled(false);
+    PopupMenu1->setVisible(false); // nor read by a screen reader
 
     Rectangle10 = makeRectangle(w, QStringLiteral("Rectangle10"), {629, 14, 61, 32}, QColor(89, 89, 89));
     Rectangle10->setCursor(Qt::PointingHandCursor);
@@ -189,6 +191,18 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     DataFolderNotice->setWordWrap(true);
     DataFolderNotice->setVisible(false);
 
+    // Names for a screen reader where a control shows no text of its own.
+    content->setAccessibleName(QStringLiteral("総勘定元帳"));
+    MainButton->setAccessibleName(QStringLiteral("勘定科目"));
+    MainListScrollBar->setAccessibleName(QStringLiteral("元帳のスクロール"));
+    MainListField->setAccessibleName(QStringLiteral("元帳のセル"));
+    PopupMenu1->setAccessibleName(QStringLiteral("部門"));
+    Rectangle10->setAccessibleName(QStringLiteral("変更"));
+    Rectangle10->setAccessibleDescription(QStringLiteral("月を変更 (Ctrl+M)"));
+    Label1->setAccessibleName(QStringLiteral("変更"));
+    Rectangle9->setAccessibleName(QStringLiteral("表示中の月"));
+    UpdateReadings();
+
     connect(PushButton2, &QPushButton::clicked, this, &Mototyou::PushButton2_Pressed);
     connect(PushButton1, &QPushButton::clicked, this, &Mototyou::PushButton1_Pressed);
     connect(MainList, &aList::MouseWheel, this, [this](int deltaY) { MainList_MouseWheel(0, 0, 0, deltaY); });
@@ -198,9 +212,6 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(Rectangle10, &RectangleShape::KeyActivated, this, [this] { Rectangle10_MouseDown(0, 0); });
     auto* changeMonth = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
     connect(changeMonth, &QShortcut::activated, this, [this] { Rectangle10_MouseDown(0, 0); });
-    // 再表示: the shown ledger built again from the books by hand.
-    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(reload, &QShortcut::activated, this, &Mototyou::RefreshShownLedger);
 
     // The keyboard's round: the accounts, the list, 変更, 印刷, 終了.
     setTabOrder(MainButton, MainListScrollBar);
@@ -229,6 +240,18 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(menu->Entry(QStringLiteral("Search")), &QAction::triggered, this, &Mototyou::_Search_Action);
     connect(menu->Entry(QStringLiteral("FileOpenData")), &QAction::triggered, this,
             &Mototyou::_FileOpenData_Action);
+    // 再表示 (F5): the shown ledger built again from the books by hand.
+    connect(menu->Entry(QStringLiteral("ViewReload")), &QAction::triggered, this,
+            &Mototyou::RefreshShownLedger);
+    connect(menu->Entry(QStringLiteral("HelpUsage")), &QAction::triggered, this, [this] {
+        auto* usage = new UsageWindow(this);
+        usage->setAttribute(Qt::WA_DeleteOnClose);
+        usage->PlaceOver(this);
+        usage->show();
+    });
+    connect(menu->Entry(QStringLiteral("EditCopy")), &QAction::triggered, this, &Mototyou::_EditCopy_Action);
+    connect(menu->Entry(QStringLiteral("EditSelectAll")), &QAction::triggered, this,
+            &Mototyou::_EditSelectAll_Action);
     for (QMenu* m : menu->findChildren<QMenu*>())
         connect(m, &QMenu::aboutToShow, this, &Mototyou::Event_MenuBarSelected);
 
@@ -237,8 +260,10 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     InstallStatementsWindow(*this);
 
     // The label shows the session's month.
-    connect(m_session, &ledger::LedgerSession::monthChanged, this,
-            [this] { DateField->setText(m_session->monthText()); });
+    connect(m_session, &ledger::LedgerSession::monthChanged, this, [this] {
+        DateField->setText(m_session->monthText());
+        UpdateReadings();
+    });
     // A file that is there but cannot be read is said once, naming it; the
     // ledger then shows what could be read.
     connect(m_session, &ledger::LedgerSession::booksProblem, this, [this](const QString& message) {
@@ -485,8 +510,9 @@ bool Mototyou::Rectangle10_MouseDown(int, int) {
 
 void Mototyou::Event_MenuBarSelected() {
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "CompanyInfo", "FilePageSetup", "Print", "PeriodLedger", "Journal",
-                             "YearArchive", "Export", "Search", "FileOpenData"})
+    for (const char* name :
+         {"AppleU", "CompanyInfo", "FilePageSetup", "Print", "PeriodLedger", "Journal", "YearArchive",
+          "Export", "Search", "FileOpenData", "EditCopy", "EditSelectAll", "ViewReload", "HelpUsage"})
         if (QAction* a = menu->Entry(QString::fromLatin1(name)))
             a->setEnabled(true);
 }
@@ -495,6 +521,19 @@ bool Mototyou::_AppleU_Action() {
     auto* about = new AboutWindow(windowTitle());
     PlaceWindowOver(about, this);
     about->show();
+    return false;
+}
+
+bool Mototyou::_EditCopy_Action() {
+    // Nothing marked: nothing to copy, and the clipboard keeps what it had.
+    if (!MainList->CopyMarkedRows())
+        QApplication::beep();
+    return false;
+}
+
+bool Mototyou::_EditSelectAll_Action() {
+    if (!MainList->MarkAllRows())
+        QApplication::beep();
     return false;
 }
 
@@ -652,6 +691,8 @@ void Mototyou::MainListClear() {
     AllKariTotal->setText(QString());
     AllKasiTotal->setText(QString());
     MainListScrollBar->setMaximum(kScrollMaximum); // an empty list scrolls over the design range
+    MainList->RowsChanged();
+    UpdateReadings();
 }
 
 std::shared_ptr<const ledger::ParsedMonth> Mototyou::CurrentMonth() const {
@@ -692,6 +733,44 @@ void Mototyou::DataSort(qint64 colorCode) {
     KasiTotal->setText(totals.KasiTotal);
     AllKariTotal->setText(totals.AllKariTotal);
     AllKasiTotal->setText(totals.AllKasiTotal);
+    MainList->RowsChanged();
+    UpdateReadings();
+}
+
+void Mototyou::UpdateReadings() {
+    const std::optional<ledger::Month>& month = m_session->month();
+    const QString monthName =
+        month ? QStringLiteral("%1年%2月").arg(month->year).arg(month->month, 2, 10, QLatin1Char('0'))
+              : QString();
+    const QString account = m_session->shownAccount();
+    QStringList listName;
+    if (!account.isEmpty())
+        listName << account;
+    listName << monthName + QStringLiteral("の元帳");
+    MainList->setAccessibleName(listName.join(QLatin1Char(' ')).trimmed());
+    KamokuName->setAccessibleName(account.isEmpty() ? QStringLiteral("科目が選ばれていません") : account);
+    // 「当月合計 借方 121,900 貸方 199,880」: the caption reads the row it captions.
+    auto reading = [](const QString& caption, const QLabel* debit, const QLabel* credit) {
+        auto amount = [](const QLabel* l) {
+            return l->text().isEmpty() ? QStringLiteral("なし") : l->text();
+        };
+        return QStringLiteral("%1 借方 %2 貸方 %3").arg(caption, amount(debit), amount(credit));
+    };
+    StaticText5->setAccessibleName(reading(QStringLiteral("当月合計"), KariTotal, KasiTotal));
+    StaticText1->setAccessibleName(reading(QStringLiteral("累計"), AllKariTotal, AllKasiTotal));
+    const std::pair<QLabel*, QString> boxes[] = {{KariTotal, QStringLiteral("当月合計 借方")},
+                                                 {KasiTotal, QStringLiteral("当月合計 貸方")},
+                                                 {AllKariTotal, QStringLiteral("累計 借方")},
+                                                 {AllKasiTotal, QStringLiteral("累計 貸方")}};
+    for (const auto& [label, caption] : boxes)
+        label->setAccessibleName(caption);
+    const std::pair<RectangleShape*, QLabel*> frames[] = {{Rectangle8, KariTotal},
+                                                          {Rectangle6, KasiTotal},
+                                                          {Rectangle4, AllKariTotal},
+                                                          {Rectangle2, AllKasiTotal}};
+    for (const auto& [frame, label] : frames)
+        frame->setAccessibleName(QStringLiteral("%1 %2").arg(
+            label->accessibleName(), label->text().isEmpty() ? QStringLiteral("なし") : label->text()));
 }
 
 QString Mototyou::DateFieldText() const {

@@ -97,6 +97,9 @@ class Mototyou : public QMainWindow, public CalendarHost {
     bool ShowLedgerLine(const QString& monthText, const QString& accountName, ledger::SlipRef line);
 
     bool _FileOpenData_Action();
+    // 編集 → コピー and すべて選択 on the ledger list.
+    bool _EditCopy_Action();
+    bool _EditSelectAll_Action();
 
     // Ledger operations on this window's grid, rows table and labels.
     void MainListClear() override;
@@ -169,6 +172,9 @@ class Mototyou : public QMainWindow, public CalendarHost {
     // Asks for a folder; true when one was chosen and opened.
     bool AskForDataFolder(const QString& start);
     void ShowNotice(const QString& text);
+    // What a screen reader reads: the list's name (account and month), the
+    // shown account and the totals boxes, after every change of them.
+    void UpdateReadings();
     void WatchShownMonth();
     QString m_dataFolder;
     // The shown account's typed ledger is the session's: ReadTransfer builds

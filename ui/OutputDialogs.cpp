@@ -63,7 +63,7 @@ void ShowProblem(QWidget* parent, const QString& message) {
 }
 
 QHBoxLayout* WriteButtonsRow(QDialog* dialog, QPushButton*& write, QPushButton*& cancel) {
-    write = new QPushButton(QStringLiteral("書き出す"), dialog);
+    write = new QPushButton(QStringLiteral("書き出す(&W)"), dialog);
     write->setObjectName(QStringLiteral("WriteButton"));
     write->setDefault(true);
     cancel = new QPushButton(QStringLiteral("キャンセル"), dialog);

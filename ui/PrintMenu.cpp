@@ -56,7 +56,7 @@ PrintMenu::PrintMenu(const PrintSource& source, QWidget* parent)
     PageCarry = check("PageCarry", QStringLiteral("頁繰越の行を印刷"), 39, options.pageCarry);
     FillPage = check("FillPage", QStringLiteral("用紙いっぱいに印刷"), 57, options.fillPage);
 
-    PushButton1 = new QPushButton(QStringLiteral("印刷..."), this);
+    PushButton1 = new QPushButton(QStringLiteral("印刷(&P)..."), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
     PushButton1->setGeometry(178, 242, 80, 20);
     PushButton1->setDefault(true);

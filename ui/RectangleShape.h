@@ -15,6 +15,14 @@ class RectangleShape : public FocusDrawn<QWidget> {
     QColor BorderColor;
     QColor FillColor;
 
+    // A press from assistive technology on a rectangle that serves as a
+    // button: what Space does.
+    void Press() { emit KeyActivated(); }
+    // A button when it takes the keyboard focus; otherwise a frame, which a
+    // reader names by the texts it frames unless given a name of its own.
+    bool IsButton() const { return focusPolicy() != Qt::NoFocus; }
+    QString FramedText() const;
+
   signals:
     // A press on the rectangle (window coordinates are the owner's business).
     void MouseDown(int x, int y);

@@ -44,10 +44,10 @@ bool askPageOptions(QWidget* parent, PageStyle::Options& options) {
         boxLayout->addWidget(c);
         return c;
     };
-    QCheckBox* numbers = check("PageNumbers", QStringLiteral("頁番号を印刷"), options.pageNumbers);
-    QCheckBox* carry = check("PageCarry", QStringLiteral("頁繰越の行を印刷"), options.pageCarry);
-    QCheckBox* fill = check("FillPage", QStringLiteral("用紙いっぱいに印刷"), options.fillPage);
-    auto* print = new QPushButton(QStringLiteral("印刷..."), &dialog);
+    QCheckBox* numbers = check("PageNumbers", QStringLiteral("頁番号を印刷(&N)"), options.pageNumbers);
+    QCheckBox* carry = check("PageCarry", QStringLiteral("頁繰越の行を印刷(&K)"), options.pageCarry);
+    QCheckBox* fill = check("FillPage", QStringLiteral("用紙いっぱいに印刷(&F)"), options.fillPage);
+    auto* print = new QPushButton(QStringLiteral("印刷(&P)..."), &dialog);
     print->setObjectName(QStringLiteral("PrintButton"));
     print->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), &dialog);
@@ -165,6 +165,7 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
     }
     cell.setUsedRows(row);
     list.HasFooter = totals == ReportTotals::InBand && banded < report.rows.size();
+    list.RowsChanged();
     // A cell the report marks (a figure that does not agree, an odd amount) is red.
     list.CellColor = [&list, &report, columns, rows](qint64 r, qint64 c) {
         if (r < 1 || static_cast<size_t>(r) >= rows.size() || c < 1 ||
@@ -191,6 +192,18 @@ std::vector<size_t> FillReportGrid(ViewList& list, const ledger::Report& report,
     else
         list.RowBackground = nullptr;
     return rows;
+}
+
+QString GridReading(const ledger::Report& report) {
+    QStringList parts{report.title};
+    if (!report.heading.isEmpty() && report.heading != report.title)
+        parts << report.heading;
+    QString when = report.monthText.isEmpty() ? report.periodText : report.monthText;
+    if (when.endsWith(QStringLiteral("現在")))
+        when.chop(2);
+    if (!when.isEmpty())
+        parts << when;
+    return parts.join(QLatin1Char(' '));
 }
 
 ReportWindow::ReportWindow(const QString& objectName, const QString& title, const QSize& size,
@@ -221,6 +234,7 @@ void ReportWindow::AddGrid(const QString& name, const QRect& geometry, ReportTot
     Grid->HasFooter = totals == ReportTotals::InBand;
     GridScrollBar = new QScrollBar(Qt::Vertical, this);
     GridScrollBar->setObjectName(name + QStringLiteral("ScrollBar"));
+    GridScrollBar->setAccessibleName(QStringLiteral("一覧のスクロール"));
     GridScrollBar->setGeometry(geometry.right() + 1, geometry.top(), 16, geometry.height());
     Grid->AttachScrollBar(GridScrollBar);
     connect(Grid, &ViewList::RowDoubleClicked, this, [this](qint64 r) { ChooseRow(r); });
@@ -229,7 +243,7 @@ void ReportWindow::AddGrid(const QString& name, const QRect& geometry, ReportTot
 }
 
 QPushButton* ReportWindow::AddPrintButton(const QRect& geometry) {
-    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷..."), geometry);
+    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷(&P)..."), geometry);
     connect(PrintButton, &QPushButton::clicked, this, &ReportWindow::PrintButton_Pressed);
     return PrintButton;
 }
@@ -239,13 +253,13 @@ void ReportWindow::OfferPageOptions() {
 }
 
 QPushButton* ReportWindow::AddCsvButton(const QRect& geometry) {
-    CsvButton = AddButton(QStringLiteral("CsvButton"), QStringLiteral("CSV保存..."), geometry);
+    CsvButton = AddButton(QStringLiteral("CsvButton"), QStringLiteral("CSV保存(&S)..."), geometry);
     connect(CsvButton, &QPushButton::clicked, this, &ReportWindow::CsvButton_Pressed);
     return CsvButton;
 }
 
 QPushButton* ReportWindow::AddCloseButton(const QRect& geometry) {
-    CloseButton = AddButton(QStringLiteral("CloseButton"), QStringLiteral("閉じる"), geometry);
+    CloseButton = AddButton(QStringLiteral("CloseButton"), QStringLiteral("閉じる(&C)"), geometry);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     return CloseButton;
 }
@@ -264,6 +278,7 @@ void ReportWindow::ShowReport(ledger::Report report) {
     if (!sameColumns)
         ConfigureReportGrid(*Grid, m_report);
     m_gridRows = FillReportGrid(*Grid, m_report, m_totals);
+    Grid->setAccessibleName(GridReading(m_report));
     Grid->TopIndex = 1;
     GridScrollBar->setValue(1);
     Grid->FitScrollBar();

@@ -38,6 +38,8 @@ QColor TotalRowColor();
 // The grid renderer: a cell as the grid shows it. Amounts "-,#" and numbers
 // right-aligned to the column's width, texts as shown.
 QString GridCellText(const ledger::ReportColumn& column, const ledger::ReportCell& cell);
+// The grid's name for a screen reader: 「合計残高試算表 2014年05月」.
+QString GridReading(const ledger::Report& report);
 // Columns, headings and alignments of the grid from the report's columns.
 void ConfigureReportGrid(ViewList& list, const ledger::Report& report);
 // Fills the grid (and its band) with the report's rows; returns the report

@@ -98,14 +98,14 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
     label(QStringLiteral("摘要"), {kLeft, 52, 44, 30});
     TextField = lineEdit(this, QStringLiteral("TextField"), {70, 52, 600, 30});
     TextField->setPlaceholderText(QStringLiteral("空白で区切った語はすべて含むもの"));
-    SearchButton = AddButton(QStringLiteral("SearchButton"), QStringLiteral("検索"), {680, 50, 100, 34});
+    SearchButton = AddButton(QStringLiteral("SearchButton"), QStringLiteral("検索(&S)"), {680, 50, 100, 34});
     SearchButton->setDefault(true);
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
     Progress->setGeometry(792, 54, 220, 26);
     Progress->setFormat(QStringLiteral("%v / %m か月"));
     Progress->hide();
-    CancelButton = AddButton(QStringLiteral("CancelButton"), QStringLiteral("中止"), {1020, 50, 100, 34});
+    CancelButton = AddButton(QStringLiteral("CancelButton"), QStringLiteral("中止(&T)"), {1020, 50, 100, 34});
     CancelButton->hide();
 
     AddGrid(QStringLiteral("ResultList"), {kLeft, kGridTop, kGridWidth, kGridHeight}, ReportTotals::InBand);
@@ -121,8 +121,9 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
     DebitSum = AddLabel(QStringLiteral("DebitSum"), {}, {444, kFootTop, 200, 32}, 16);
     CreditSum = AddLabel(QStringLiteral("CreditSum"), {}, {648, kFootTop, 200, 32}, 16);
     LedgerButton =
-        AddButton(QStringLiteral("LedgerButton"), QStringLiteral("元帳へ"), {922, kFootTop, 100, 34});
+        AddButton(QStringLiteral("LedgerButton"), QStringLiteral("元帳へ(&L)"), {922, kFootTop, 100, 34});
     AddCsvButton({1028, kFootTop, 110, 34});
+    CsvButton->setText(QStringLiteral("CSV保存(&O)...")); // S is 検索's here
     AddCloseButton({1144, kFootTop, 100, 34});
 
     // Return in a field of the query searches; elsewhere it leads the marked hit to its slip.

@@ -88,10 +88,10 @@ TrendWindow::TrendWindow(const QString& basicPath, int fiscalYear, const QString
     YearLabel =
         AddLabel(QStringLiteral("YearLabel"), ledger::TrendPeriodText(fiscalYear), {352, 16, 300, 30}, 18);
 
-    BalanceButton = new QRadioButton(QStringLiteral("残高"), this);
+    BalanceButton = new QRadioButton(QStringLiteral("残高(&Z)"), this);
     BalanceButton->setObjectName(QStringLiteral("BalanceButton"));
     BalanceButton->setGeometry(680, 16, 90, 30);
-    MovementButton = new QRadioButton(QStringLiteral("発生額"), this);
+    MovementButton = new QRadioButton(QStringLiteral("発生額(&H)"), this);
     MovementButton->setObjectName(QStringLiteral("MovementButton"));
     MovementButton->setGeometry(775, 16, 110, 30);
     for (QRadioButton* b : {BalanceButton, MovementButton})
@@ -104,7 +104,7 @@ TrendWindow::TrendWindow(const QString& basicPath, int fiscalYear, const QString
     const int right = kGridLeft + kGridWidth + 16;
     AddCsvButton({right - 3 * 128 - 24, 14, 128, 36});
     // The trend prints its own way (the charts after the table): the same button, its own handler.
-    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷..."),
+    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷(&P)..."),
                             {right - 2 * 128 - 12, 14, 128, 36});
     connect(PrintButton, &QPushButton::clicked, this, &TrendWindow::PrintTrend);
     AddCloseButton({right - 128, 14, 128, 36});

@@ -80,6 +80,7 @@ void ViewList::FitScrollBar() {
 
 void ViewList::MarkRow(qint64 row) {
     ClickPosY = row;
+    MarkFrom = 0;
     if (row < TopIndex || row >= TopIndex + VisibleRows()) {
         TopIndex = std::max<qint64>(row - VisibleRows() / 2, 1);
         if (ScrollBar) {
@@ -88,6 +89,18 @@ void ViewList::MarkRow(qint64 row) {
         }
     }
     update();
+}
+
+QString ViewList::ShownText(qint64 row, qint64 column) const {
+    if (HasFooter && row == Cell.usedRows() + 1)
+        return column >= 1 && column <= 32 ? FooterCell[static_cast<size_t>(column)].trimmed() : QString();
+    return aList::ShownText(row, column);
+}
+
+QRect ViewList::ShownRowRect(qint64 row) const {
+    if (HasFooter && row == Cell.usedRows() + 1)
+        return QRect(0, static_cast<int>(FooterTop() + 3), LayoutWidth(), static_cast<int>(LinePitch()));
+    return aList::ShownRowRect(row);
 }
 
 void ViewList::paintEvent(QPaintEvent*) {

@@ -36,6 +36,11 @@ class ViewList : public aList {
     // Marks the row and scrolls it into view.
     void MarkRow(qint64 row);
 
+    // A reader sees the pinned 合計 row as the last row.
+    qint64 ShownRows() const override { return Cell.usedRows() + (HasFooter ? 1 : 0); }
+    QString ShownText(qint64 row, qint64 column) const override;
+    QRect ShownRowRect(qint64 row) const override;
+
   signals:
     // A double-click on a row of the body (never on the header or the band).
     void RowDoubleClicked(qint64 row);

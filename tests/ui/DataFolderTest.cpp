@@ -155,7 +155,7 @@ TEST_F(DataFolderTest, MenuEntryOpensAnotherFolderAndReloadsTheChart) {
 
     QAction* entry = Menu::Instance()->Entry(QStringLiteral("FileOpenData"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), QStringLiteral("データフォルダを開く..."));
+    EXPECT_EQ(entry->text(), QStringLiteral("データフォルダを開く(&O)..."));
     EXPECT_TRUE(entry->isEnabled());
     a.answer = other.path();
     entry->trigger();

@@ -72,7 +72,7 @@ TEST_F(ExportDialogTest, TheLedgerWindowOpensItOnItsFiscalYear) {
     Menu* menu = Menu::Instance();
     QAction* entry = menu->Entry(QStringLiteral("Export"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), QStringLiteral("書き出し..."));
+    EXPECT_EQ(entry->text(), QStringLiteral("書き出し(&E)..."));
     EXPECT_TRUE(entry->isEnabled());
     QString from;
     QTimer::singleShot(0, [&] {

@@ -46,7 +46,7 @@ TEST_F(JournalWindowTest, MenuEntryOpensTheLedgerMonthAndShowShowsAnotherPeriod)
     auto w = OpenLedgerWindow(basic());
     QAction* entry = Menu::Instance()->Entry(QStringLiteral("Journal"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), QStringLiteral("仕訳帳..."));
+    EXPECT_EQ(entry->text(), QStringLiteral("仕訳帳(&J)..."));
     EXPECT_TRUE(entry->isEnabled());
     entry->trigger();
     QPointer<JournalWindow> j = w->findChild<JournalWindow*>();

@@ -10,20 +10,45 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace {
+// A menu text without its access key: "印刷(&P)..." is "印刷...".
+QString WithoutAccessKey(QString text) {
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    return text;
+}
+} // namespace
+
 TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
     Menu* menu = Menu::Instance();
     // No untitled menu for Alt to land on: ファイル first, each with its access key.
     const QList<QAction*> top = menu->actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("編集(&E)"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("表示(&V)"));
+    EXPECT_EQ(top[3]->text(), QStringLiteral("ヘルプ(&H)"));
     for (QAction* a : top)
         EXPECT_FALSE(a->menu()->actions().isEmpty()) << a->text().toStdString();
+    // Every entry that is shown has an access key, none twice in one menu.
+    for (QAction* a : top) {
+        QSet<QChar> keys;
+        for (QAction* entry : a->menu()->actions()) {
+            if (entry->isSeparator() || !entry->isVisible())
+                continue;
+            const QRegularExpressionMatch key =
+                QRegularExpression(QStringLiteral("\\(&(.)\\)")).match(entry->text());
+            ASSERT_TRUE(key.hasMatch()) << entry->text().toStdString();
+            EXPECT_FALSE(keys.contains(key.captured(1).at(0))) << entry->text().toStdString();
+            keys.insert(key.captured(1).at(0));
+        }
+    }
 
     struct Entry {
         const char* name;
@@ -42,17 +67,20 @@ TEST(Menu, EntriesInOrderWithTheirTextsAndShortcuts) {
         {"EditPaste", "ペースト", QKeySequence(Qt::CTRL | Qt::Key_V)},
         {"EditClear", "クリア", {}},
         {"AppleU", "ミナセルについて...", {}},
+        {"EditSelectAll", "すべて選択", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"ViewReload", "再表示", QKeySequence(Qt::Key_F5)},
+        {"HelpUsage", "使い方", QKeySequence(QKeySequence::HelpContents)},
     };
     for (const Entry& e : entries) {
         QAction* a = menu->Entry(QString::fromLatin1(e.name));
         ASSERT_NE(a, nullptr) << e.name;
-        EXPECT_EQ(a->text(), QString::fromUtf8(e.text));
+        EXPECT_EQ(WithoutAccessKey(a->text()), QString::fromUtf8(e.text));
         EXPECT_EQ(a->shortcut(), e.shortcut) << e.name;
     }
     EXPECT_TRUE(menu->Entry(QStringLiteral("UntitledMenu3"))->isSeparator());
     EXPECT_TRUE(menu->Entry(QStringLiteral("UntitledMenu1"))->isSeparator());
-    // "ミナセルについて..." stays at the end of 編集 here.
-    EXPECT_EQ(menu->MenuNamed(QStringLiteral("UntitledMenu0"))->actions().at(7)->objectName(),
+    // "ミナセルについて..." ends ヘルプ here.
+    EXPECT_EQ(menu->MenuNamed(QStringLiteral("HelpMenu"))->actions().last()->objectName(),
               QStringLiteral("AppleU"));
 }
 
@@ -65,10 +93,11 @@ TEST(Menu, TheWindowEnablesOnlyItsOwnCommands) {
     MonthCalendarClass::today = [] { return QDate::currentDate(); };
     EXPECT_EQ(w.DateField->text(), QStringLiteral("2014年01月現在"));
     Menu* menu = Menu::Instance();
-    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "FileQuit"})
+    for (const char* name : {"AppleU", "FilePageSetup", "Print", "PeriodLedger", "YearArchive", "FileQuit",
+                             "EditCopy", "EditSelectAll", "ViewReload", "HelpUsage"})
         EXPECT_TRUE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
     for (const char* name :
-         {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "UntitledMenu7", "UntitledMenu8"})
+         {"EditUndo", "EditCut", "EditPaste", "EditClear", "UntitledMenu7", "UntitledMenu8"})
         EXPECT_FALSE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
 }
 

@@ -295,8 +295,8 @@ TEST_F(PeriodLedgerWindowTest, MenuEntriesOpenThePeriodLedgerAndTheArchive) {
     Menu* menu = Menu::Instance();
     for (const char* name : {"PeriodLedger", "YearArchive"})
         EXPECT_TRUE(menu->Entry(QString::fromLatin1(name))->isEnabled()) << name;
-    EXPECT_EQ(menu->Entry(QStringLiteral("PeriodLedger"))->text(), QStringLiteral("期間元帳..."));
-    EXPECT_EQ(menu->Entry(QStringLiteral("YearArchive"))->text(), QStringLiteral("年度アーカイブ..."));
+    EXPECT_EQ(menu->Entry(QStringLiteral("PeriodLedger"))->text(), QStringLiteral("期間元帳(&L)..."));
+    EXPECT_EQ(menu->Entry(QStringLiteral("YearArchive"))->text(), QStringLiteral("年度アーカイブ(&A)..."));
 
     menu->Entry(QStringLiteral("PeriodLedger"))->trigger();
     PeriodLedgerWindow* period = main.findChild<PeriodLedgerWindow*>();

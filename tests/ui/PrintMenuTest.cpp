@@ -97,7 +97,7 @@ TEST_F(PrintMenuTest, DialogLayout) {
     };
     const char* captions[] = {"印刷内容",         "変動のある全ての科目を印刷",
                               "全ての科目を印刷", "現在表示中の科目を印刷",
-                              "印刷...",          "キャンセル"};
+                              "印刷(&P)...",      "キャンセル"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(menu.findChild<QWidget*>(c.name), c.widget) << c.name;

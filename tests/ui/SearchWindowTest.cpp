@@ -86,7 +86,7 @@ TEST_F(SearchWindowTest, MenuEntryOpensTheWindowOnTheLedgerMonthWithTheChartsAcc
     auto w = OpenLedgerWindow(basic());
     QAction* entry = Menu::Instance()->Entry(QStringLiteral("Search"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->text(), QStringLiteral("検索..."));
+    EXPECT_EQ(entry->text(), QStringLiteral("検索(&S)..."));
     EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(entry->isEnabled());
     SearchWindow* s = openSearch(*w);
@@ -305,7 +305,7 @@ TEST_F(SearchWindowTest, ReturnInTheQuerySearchesEscAndCtrlWAndCloseButtonPutThe
     auto w = OpenLedgerWindow(basic());
     SearchWindow* s = openSearch(*w);
     ASSERT_NE(s->CloseButton, nullptr);
-    EXPECT_EQ(s->CloseButton->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(s->CloseButton->text(), QStringLiteral("閉じる(&C)"));
     s->ToDate->setDate(QDate(2014, 6, 30));
     s->TextField->setText(QStringLiteral("東和"));
     s->TextField->setFocus();
