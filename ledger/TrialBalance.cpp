@@ -14,6 +14,7 @@ std::optional<Amount> UnbookedAmount(BookText account, const Amount& value) {
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
     TrialBalance tb;
+    tb.unreadableFiles = month.unreadableFiles();
     // Column sums stop at the end of the range rather than wrap to the other sign.
     auto sum = [&tb](qint64& total, qint64 value) {
         qint64 exact;
