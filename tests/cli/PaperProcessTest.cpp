@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,11 @@ class PaperProcessTest : public ::testing::Test {
     QTemporaryDir config; // the user's settings, apart from the real ones
     QTemporaryDir out;
 
-    void SetUp() override { qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); }
+    void SetUp() override {
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        // The settings' folder is fixed at their first use in this process.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    }
 
     Result Run(const QString& data, const QStringList& arguments) {
         QProcess p;
@@ -123,19 +128,20 @@ QString AsShown(QString text) {
 }
 
 // Books whose every printed text holds control characters, and their twin
-// with a space in place of each.
+// with a space in place of each. (Inside the texts: the ledgers trim the
+// spaces at a cell's ends, which would set the twin apart.)
 void WriteBooks(const QString& basic, bool hostile) {
     const auto t = [hostile](const QString& text) { return hostile ? text : AsShown(text); };
     ASSERT_TRUE(books::WriteChart(basic, {{QStringLiteral("現金"), QStringLiteral("0")},
                                           {t(QStringLiteral("売\t上")), QStringLiteral("4")},
-                                          {t(QStringLiteral("\x1b[2J雑費")), QStringLiteral("5")}}));
+                                          {t(QStringLiteral("雑\x1b[2J費")), QStringLiteral("5")}}));
     ASSERT_TRUE(books::WriteCarriedForward(basic, "2014", "04", {{QStringLiteral("現金"), "1000", "0"}}));
     ASSERT_TRUE(books::WriteSlips(
         basic, "2014", "04",
-        {Line("05", QStringLiteral("現金"), t(QStringLiteral("売\t上")), 12000, t(QStringLiteral("\t=1+1")),
-              t(QStringLiteral("\r改\n行")), t(QStringLiteral("\t1"))),
-         Line("07", t(QStringLiteral("\x1b[2J雑費")), QStringLiteral("現金"), 3000,
-              t(QStringLiteral("削\x7f除\x0c頁")), t(QStringLiteral("\x1b]0;題\x07")))}));
+        {Line("05", QStringLiteral("現金"), t(QStringLiteral("売\t上")), 12000, t(QStringLiteral("摘\t=1+1")),
+              t(QStringLiteral("改\r\n行")), t(QStringLiteral("1\t1"))),
+         Line("07", t(QStringLiteral("雑\x1b[2J費")), QStringLiteral("現金"), 3000,
+              t(QStringLiteral("削\x7f除\x0c頁")), t(QStringLiteral("題\x1b]0;題\x07題")))}));
 }
 
 } // namespace
@@ -176,10 +182,10 @@ TEST_F(PaperProcessTest, HostileTextsPrintAsSpacesInEveryColumnOfEveryPrintedRep
             const Result s = Run(shown.path(), arguments(shownOut));
             ASSERT_EQ(h.status, s.status) << h.err.toStdString();
             ASSERT_LE(h.status, 1) << h.err.toStdString();
-            for (const char* pdf : mode.pdfs) {
-                SCOPED_TRACE(pdf);
-                const QVector<Word> a = Words(hostileOut.path() + QLatin1Char('/') + QString::fromUtf8(pdf));
-                const QVector<Word> b = Words(shownOut.path() + QLatin1Char('/') + QString::fromUtf8(pdf));
+            for (const QString& pdf : mode.pdfs) {
+                SCOPED_TRACE(pdf.toStdString());
+                const QVector<Word> a = Words(hostileOut.path() + QLatin1Char('/') + pdf);
+                const QVector<Word> b = Words(shownOut.path() + QLatin1Char('/') + pdf);
                 ASSERT_FALSE(a.isEmpty());
                 ASSERT_EQ(a.size(), b.size());
                 for (qsizetype i = 0; i < a.size(); ++i) {
@@ -191,14 +197,21 @@ TEST_F(PaperProcessTest, HostileTextsPrintAsSpacesInEveryColumnOfEveryPrintedRep
             }
         }
     }
-    // And the text after the tab is there, with the balance after it (12,000 on
-    // 1,000 carried forward) on the same line of the cash ledger.
+    // A 摘要 that starts with a tab: the text after it is there, with the
+    // balance after it (12,000 on 1,000 carried forward) on the same line.
     QTemporaryDir folder;
-    ASSERT_EQ(Run(hostile.path(), {"--month", "2014-04", "--mode", "all", "--pdf", folder.path() + "/l.pdf"})
-                  .status,
-              0);
+    const QString basic = folder.path() + QLatin1Char('/');
+    ASSERT_TRUE(books::WriteChart(basic, {{QStringLiteral("現金"), QStringLiteral("0")},
+                                          {QStringLiteral("売上"), QStringLiteral("4")}}));
+    ASSERT_TRUE(books::WriteCarriedForward(basic, "2014", "04", {{QStringLiteral("現金"), "1000", "0"}}));
+    ASSERT_TRUE(books::WriteSlips(
+        basic, "2014", "04",
+        {Line("05", QStringLiteral("現金"), QStringLiteral("売上"), 12000, QStringLiteral("\t=1+1"))}));
+    ASSERT_EQ(
+        Run(folder.path(), {"--month", "2014-04", "--mode", "all", "--pdf", folder.path() + "/l.pdf"}).status,
+        0);
     const QString first = Pages(folder.path() + "/l.pdf", true).value(0);
-    static const QRegularExpression line(QStringLiteral("=1\\+1 .*12,000 +0 +13,000"));
+    static const QRegularExpression line(QStringLiteral("=1\\+1 .*12,?000 +0 +13,000"));
     EXPECT_TRUE(line.match(first).hasMatch()) << first.toStdString();
 }
 

@@ -6,12 +6,16 @@
 #include "LayoutEngine.h"
 #include "MonthReports.h"
 #include "PageStyle.h"
+#include "PdfOutline.h"
 #include "PeriodLedger.h"
 #include "PrintJob.h"
 #include "ReportPrint.h"
 #include "Search.h"
 #include "Trend.h"
 
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -231,4 +235,29 @@ TEST(HostileTextPrint, ARowGivenAsCellsIsNeverSplitAtATab) {
     EXPECT_GT(xs.last(), balanceColumn);
     EXPECT_EQ(texts.join(QString()), QStringLiteral("04/05 =1+11,00005,000"));
     FunctionM::gScreenX = FunctionM::gScreenY = 0;
+}
+
+// An outline entry's title (an account's name from the books) is cleaned as
+// the document's title is: no control character reaches the reader's outline.
+TEST(HostileTextPrint, OutlineTitlesHoldNoControlCharacters) {
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + QStringLiteral("/a.pdf");
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QStringLiteral("1"));
+        writer.newPage();
+        painter.drawText(100, 100, QStringLiteral("2"));
+    }
+    const std::vector<PdfOutline::Entry> entries{{QStringLiteral("現\t金\x1b[2J"), 1},
+                                                 {QStringLiteral("売\n上\u202E"), 2}};
+    const std::vector<PdfOutline::Entry> cleaned{{QStringLiteral("現 金 [2J"), 1},
+                                                 {QStringLiteral("売 上"), 2}};
+    QString why;
+    ASSERT_TRUE(PdfOutline::AddOutline(pdf, dir.path() + QStringLiteral("/b.pdf"), entries,
+                                       QStringLiteral("題"), &why))
+        << why.toStdString();
+    EXPECT_EQ(PdfOutline::Read(dir.path() + QStringLiteral("/b.pdf")).outline, cleaned);
+    ASSERT_TRUE(PdfOutline::AppendOutline(pdf, entries, QStringLiteral("題"), &why)) << why.toStdString();
+    EXPECT_EQ(PdfOutline::Read(pdf).outline, cleaned);
 }
