@@ -13,6 +13,7 @@
 #include "Search.h"
 #include "Trend.h"
 
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -260,4 +261,64 @@ TEST(HostileTextPrint, OutlineTitlesHoldNoControlCharacters) {
     EXPECT_EQ(PdfOutline::Read(dir.path() + QStringLiteral("/b.pdf")).outline, cleaned);
     ASSERT_TRUE(PdfOutline::AppendOutline(pdf, entries, QStringLiteral("題"), &why)) << why.toStdString();
     EXPECT_EQ(PdfOutline::Read(pdf).outline, cleaned);
+}
+
+// Pages over books that could not be read say so in red above the foot, on
+// every page, clear of the table, also on a filled page; the month ledger too.
+TEST(UnreadableBooksPrint, EveryPageSaysItInRedClearOfTheTable) {
+    const QString warning =
+        ledger::UnreadableBooksWarning({QStringLiteral("/books/振替伝票データ/2014/5月")});
+    ledger::Report journal = Journal([](int i) { return QStringLiteral("摘要%1").arg(i); });
+    const std::vector<ledger::ReportRow> lines(journal.rows.begin(), journal.rows.begin() + 10);
+    for (int copy = 0; copy < 8; ++copy) // some pages of them
+        journal.rows.insert(journal.rows.end() - 1, lines.begin(), lines.end());
+    journal.pageWarning = warning;
+    ledger::PeriodLedger period = Period([](int i) { return QStringLiteral("摘要%1").arg(i); });
+    period.unreadableFiles = QStringList{QStringLiteral("/books/振替伝票データ/2014/5月")};
+    TextTable cell(ledger::kGridRows, ledger::kGridColumns);
+    for (int row = 1; row <= 60; ++row) {
+        cell(row, 4) = QStringLiteral("行");
+        cell(row, 8) = QStringLiteral("100");
+    }
+    cell.setUsedRows(60);
+    const struct {
+        const char* name;
+        std::function<void(Canvas&)> print;
+        int fewestPages;
+    } reports[] = {
+        {"journal", [&](Canvas& g) { ReportPrint::Print(g, journal); }, 2},
+        {"period ledger", [&](Canvas& g) { ReportPrint::Print(g, ledger::PeriodLedgerReport(period)); }, 1},
+        {"month ledger",
+         [&](Canvas& g) {
+             const PageStyle::WarningScope scope(warning);
+             PrintJob::SlipPrint(g, 0, 0, QStringLiteral("現金"), cell, {}, QStringLiteral("2014年05月現在"));
+         },
+         2},
+    };
+    for (const bool fill : {false, true})
+        for (const auto& report : reports) {
+            SCOPED_TRACE(testing::Message() << report.name << (fill ? " filled" : ""));
+            PageStyle::Style style;
+            style.options.fillPage = fill;
+            const PageStyle::Scope scope(style);
+            RecordingCanvas g(600, 700);
+            report.print(g);
+            QMap<int, double> said, lowestRow;
+            for (const Op& op : g.ops) {
+                if (op.kind == Op::Text && op.text == warning) {
+                    EXPECT_EQ(op.color, QColor(204, 0, 0));
+                    EXPECT_FALSE(said.contains(op.page));
+                    said[op.page] = op.y1;
+                } else if (op.kind == Op::Line) {
+                    lowestRow[op.page] = std::max(lowestRow.value(op.page), std::max(op.y1, op.y2));
+                }
+            }
+            ASSERT_GE(g.page, report.fewestPages);
+            for (int p = 1; p <= g.page; ++p) {
+                ASSERT_TRUE(said.contains(p)) << "page " << p;
+                EXPECT_GT(said[p] - g.ascent, lowestRow[p]) << "page " << p;
+                EXPECT_LT(said[p], g.height()) << "page " << p;
+            }
+            FunctionM::gScreenX = FunctionM::gScreenY = 0;
+        }
 }
