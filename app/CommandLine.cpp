@@ -56,7 +56,7 @@ int RunMode(const ModeSpec& mode, const Arguments& arguments) {
     cx.dataFolder();
     if (mode.needsChart)
         cx.chart();
-    if (mode.app == ModeApp::Printing)
+    if (mode.app == ModeApp::Printing || mode.app == ModeApp::Charts)
         ApplyPageStyle(cx, arguments.has(QStringLiteral("pdf")) || arguments.has(QStringLiteral("archive")));
     return mode.run(cx);
 }

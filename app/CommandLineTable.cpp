@@ -272,7 +272,8 @@ const std::vector<ModeSpec>& Modes() {
          QStringLiteral("mototyou --data ~/帳簿 --archive ~/元帳2014 --year 2014")},
         {QStringLiteral("trend"),
          {QStringLiteral("year")},
-         {QStringLiteral("of"), QStringLiteral("pdf"), QStringLiteral("encoding")},
+         QStringList{QStringLiteral("of"), QStringLiteral("pdf"), QStringLiteral("encoding")} +
+             PageStyleOptionNames(),
          ModeApp::Charts,
          true,
          RunTrendMode,

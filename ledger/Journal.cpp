@@ -107,6 +107,7 @@ Report JournalReport(const SearchResult& lines, const Month& first, const Month&
     JournalBuilder build(r, first, last);
     build.add(lines);
     build.finish(lines.debitSum, lines.creditSum);
+    r.pageWarning = UnreadableBooksWarning(lines.unreadableFiles);
     return r;
 }
 
@@ -131,6 +132,7 @@ Report ReadJournalReport(const QString& basicPath, const Month& first, const Mon
     SearchResult lines = readByMonth(basicPath, first, last, std::move(options),
                                      [&build](const SearchResult& month) { build.add(month); });
     build.finish(lines.debitSum, lines.creditSum);
+    journal.pageWarning = UnreadableBooksWarning(lines.unreadableFiles);
     if (read)
         *read = std::move(lines);
     return journal;

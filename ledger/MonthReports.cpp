@@ -71,6 +71,7 @@ Report TrialBalanceReport(const TrialBalance& tb, const QString& monthText) {
     Report r;
     r.title = TrialBalanceTitle();
     r.monthText = monthText;
+    r.pageWarning = UnreadableBooksWarning(tb.unreadableFiles);
     // The paper's amount columns are 11 units, the width the page engine
     // right-aligns against; the grid's are the ledger window's 13.
     r.columns = {text(QStringLiteral("科　目"), 14, 14),     amount(QStringLiteral("前月繰越"), 13, 11),

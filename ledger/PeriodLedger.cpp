@@ -143,12 +143,14 @@ PeriodLedgerBuilder::PeriodLedgerBuilder(PeriodLedger& out, const QString& accou
     out.rows.clear();
     out.lineCount = 0;
     out.debitTotal = out.creditTotal = out.closingBalance = out.carriedBalance = 0;
+    out.unreadableFiles.clear();
 }
 
 void PeriodLedgerBuilder::addMonth(const ParsedMonth& month) {
     PeriodLedger& out = m_out;
     const QString& monthText = month.monthText();
     AccountLedger ledger = BuildAccountLedger(month, out.account, out.colorCode);
+    out.unreadableFiles << month.unreadableFiles();
     if (m_first) {
         m_first = false;
         out.rows.reserve(static_cast<size_t>(ledger.lineCount() + 3) * m_monthCount);
@@ -293,6 +295,7 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
     r.heading = ledger.account;
     r.periodText = ledger.label;
     r.ruleEachTotal = true;
+    r.pageWarning = UnreadableBooksWarning(ledger.unreadableFiles);
     using K = ColumnKind;
     using A = ColumnAlign;
     // The month ledger's grid with the slip after the balance; on paper the
@@ -303,13 +306,12 @@ Report PeriodLedgerReport(const PeriodLedger& ledger, bool withAccount) {
     ReportColumn contra =
         column(withAccount ? QStringLiteral("相手科目") : QStringLiteral("科目"), K::Text, 12, 9, A::Center);
     contra.spreadOnPaper = true;
-    ReportColumn division = column(QStringLiteral("部門"), K::Text, 1, 0, A::Left);
-    division.gridHeading = QString();
+    // 部門 and 摘要2 are headed like every other column, the grid's 部門 wide
+    // enough for its heading.
+    ReportColumn division = column(QStringLiteral("部門"), K::Text, 4, 0, A::Left);
     ReportColumn description = column(QStringLiteral("摘　　　要"), K::Text, 29, 31, A::Left);
     description.printHeading = QStringLiteral("摘　　要");
     ReportColumn text2 = column(QStringLiteral("摘要2"), K::Text, 6, 5, A::Left);
-    text2.gridHeading = QString();
-    text2.printHeading = QStringLiteral(" ");
     // A page's 頁繰越 rows carry the balance as it stands, not a sum of balances.
     ReportColumn balance = column(QStringLiteral("残高"), K::Amount, kAmountWidth, 11, A::Right);
     balance.running = true;

@@ -95,8 +95,9 @@ struct PeriodLedger {
     int lineCount = 0;     // ledger lines of every month
     qint64 debitTotal = 0; // the 月計 rows added up, in yen
     qint64 creditTotal = 0;
-    qint64 closingBalance = 0; // the balance after the last line (the carried balance when there is none)
-    qint64 carriedBalance = 0; // the carried-forward row's balance
+    qint64 closingBalance = 0;   // the balance after the last line (the carried balance when there is none)
+    qint64 carriedBalance = 0;   // the carried-forward row's balance
+    QStringList unreadableFiles; // books files of its months that could not be read
 };
 
 // The ledger made a month at a time, oldest first, so that a long period can

@@ -18,6 +18,13 @@ std::vector<const ReportRow*> Report::rowsOf(RowKind kind) const {
     return out;
 }
 
+QString UnreadableBooksWarning(const QStringList& files) {
+    if (files.isEmpty())
+        return {};
+    return QStringLiteral("読めない帳簿のファイルがあり、その月は記帳なしとして扱いました: %1")
+        .arg(files.join(QStringLiteral(", ")));
+}
+
 const ReportRow* Report::firstOf(RowKind kind) const {
     for (const ReportRow& row : rows)
         if (row.kind == kind)

@@ -124,12 +124,19 @@ struct Report {
     // What does not agree or cannot be trusted, each said on a line of its own
     // under the table in red; empty when all agree. Empty texts are skipped.
     QStringList alarms;
+    // What every page says in red above its foot (books that could not be read,
+    // so that no page passes for one of a month without books); empty: nothing.
+    QString pageWarning;
 
     // The rows of a kind, in order.
     std::vector<const ReportRow*> rowsOf(RowKind kind) const;
     // The first row of a kind; nullptr when there is none.
     const ReportRow* firstOf(RowKind kind) const;
 };
+
+// The words for books files that are there but could not be read: their
+// months count as months without books. Empty when there are none.
+QString UnreadableBooksWarning(const QStringList& files);
 
 // The report as CSV (RFC 4180 quoting), one line with its "\n" at a time: the
 // header from the columns' headings, then every row. Text through CsvField,

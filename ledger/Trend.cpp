@@ -201,9 +201,9 @@ Report TrendReport(const Trend& t, TrendForm form) {
             row.cells.push_back(ReportCell::Value(l.movementTotal));
         r.rows.push_back(std::move(row));
     }
-    if (!t.unreadableFiles.isEmpty())
-        r.alarms << QStringLiteral("読めない帳簿のファイルがあり、その月は記帳なしとして扱いました: %1")
-                        .arg(t.unreadableFiles.join(QStringLiteral(", ")));
+    r.pageWarning = UnreadableBooksWarning(t.unreadableFiles);
+    if (!r.pageWarning.isEmpty())
+        r.alarms << r.pageWarning;
     if (!t.fits)
         r.alarms << SumsBeyondRangeText();
     return r;

@@ -18,6 +18,7 @@ QString SumsBeyondRangeText() {
 
 TrialBalance BuildTrialBalance(const ParsedMonth& month, const Chart& chart) {
     TrialBalance tb;
+    tb.unreadableFiles = month.unreadableFiles();
     // Column sums stop at the end of the range rather than wrap to the other sign.
     auto sum = [&tb](qint64& total, qint64 value) {
         qint64 exact;

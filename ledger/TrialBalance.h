@@ -4,6 +4,8 @@
 
 #include "Chart.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct TrialBalance {
     // False when a figure or a sum ran beyond 64 bits: it stops at
     // ±kAmountLimit, and the books check names the amount.
     bool fits = true;
+    // Books files of the month that are there but could not be read.
+    QStringList unreadableFiles;
     // True when the debit and credit sums, or the two balance sums, differ.
     bool unbalanced() const {
         return total.debit != total.credit || total.debitBalance != total.creditBalance;

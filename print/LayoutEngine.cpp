@@ -114,9 +114,12 @@ void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, cons
         // two lines' room kept for the foot; the table is not shifted, so that
         // the margins either side of it are equal.
         gScreenX = x - kTableShift;
+        // A page that warns in red above its foot keeps one line more for it.
+        const qint64 footLines = PageStyle::CurrentWarning().isEmpty() ? 2 : 3;
         for (int i = 0; i < 2; ++i) {
             const qint64 top = lHeadFootLine[static_cast<size_t>(2 * i)] + 20;
-            lMaxPage[i] = std::max<qint64>(kFewestFilledLines, h > 0 ? Trunc((g.height() - top) / h) - 2 : 0);
+            lMaxPage[i] =
+                std::max<qint64>(kFewestFilledLines, h > 0 ? Trunc((g.height() - top) / h) - footLines : 0);
         }
     }
     lPrintData[5] = h * lMaxPage[0];
@@ -127,6 +130,10 @@ void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, cons
 }
 
 qint64 AddPrint(Canvas& g, const QString& row) {
+    return AddPrint(g, row.split(QLatin1Char('\t')));
+}
+
+qint64 AddPrint(Canvas& g, const QStringList& cells) {
     const qint64 h = lPrintData[4];
     const int k = lPageLineNumber[0] == 1 ? 0 : 1;
     if (lMaxPage[k] == lPageLineNumber[1]) {
@@ -138,7 +145,6 @@ qint64 AddPrint(Canvas& g, const QString& row) {
         lPrintData[7] = lHeadFootLine[2] + 20;
     }
 
-    const QStringList cells = row.split(QLatin1Char('\t'));
     ++lPageLineNumber[1];
     const qint64 n = lPageLineNumber[1];
 
@@ -204,9 +210,21 @@ void OutPlotP(Canvas& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2) {
     g.drawLine(x1 + gScreenX + kTableShift, y1 + gScreenY, x2 + gScreenX + kTableShift, y2 + gScreenY);
 }
 
-void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& text, const QString& code) {
-    if (text.isEmpty())
+QString PrintedText(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x061C || u == 0x200E || u == 0x200F ||
+            (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& shownText, const QString& code) {
+    if (shownText.isEmpty())
         return;
+    const QString text = PrintedText(shownText);
     const qint64 X = x + gScreenX + kTableShift;
     const qint64 Y = y + gScreenY;
     const QString align = TrimSpaces(code);
@@ -218,7 +236,8 @@ void OutPrintP(Canvas& g, qint64 x, qint64 y, const QString& text, const QString
         g.drawText(X, Y, text);
 }
 
-void CenterPrintP(Canvas& g, const QString& text, qint64 xa, qint64 xb, qint64 ya, qint64 yb) {
+void CenterPrintP(Canvas& g, const QString& shownText, qint64 xa, qint64 xb, qint64 ya, qint64 yb) {
+    const QString text = PrintedText(shownText);
     const auto [x, y] = CenteredOrigin(g, text, xa, xb, ya, yb);
     OutPrintP(g, x, y, text, QStringLiteral("L"));
 }

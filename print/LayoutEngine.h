@@ -59,8 +59,13 @@ inline constexpr double kBodyFontSize = 10;
 void OpenPrint(Canvas& g, qint64 x, qint64 y, const QString& headFootLines, const QString& pageLines,
                const QString& widths, const QString& headings, const QString& alignments,
                const QString& fontName, const QString& fontSize);
-// Prints one body row (cells separated by tabs), first breaking the page when
-// it is full (drawing the full page's frame). Returns the page number.
+// Prints one body row, its cells in column order (a missing cell is empty),
+// first breaking the page when it is full (drawing the full page's frame).
+// Returns the page number. A cell's text is never split: whatever it holds
+// stays in its column.
+qint64 AddPrint(Canvas& g, const QStringList& cells);
+// The same with the cells given as one text separated by tabs (for rows the
+// program makes itself, never for texts from the books).
 qint64 AddPrint(Canvas& g, const QString& row);
 // Body rows the current page still takes before AddPrint breaks it.
 qint64 LinesLeftOnPage();
@@ -72,6 +77,11 @@ void ListPrint(Canvas& g, qint64 n);
 void gsPrintV(Canvas& g, qint64 a, qint64 b, qint64 c, qint64 d, const QString& widths);
 // Line, table convention.
 void OutPlotP(Canvas& g, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+// A text as paper shows it: every control character (C0, DEL, C1, the line
+// and paragraph separators and the direction controls) is a visible space, so
+// that no text from the books can break a line, move a column or turn itself
+// round. Everything the table helpers draw goes through it.
+QString PrintedText(const QString& text);
 // Text at baseline y by alignment code: "L" left edge at x, "M" spread over
 // 60 units from x, "R" right-aligned digits against x + 80 (x is the column's
 // left rule: a text too long to start 2 units right of it is narrowed to fit,

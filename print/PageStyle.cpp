@@ -151,6 +151,25 @@ Numbering& CurrentNumbering() {
     return numbering;
 }
 
+namespace {
+QString& warning() {
+    static QString text;
+    return text;
+}
+} // namespace
+
+const QString& CurrentWarning() {
+    return warning();
+}
+
+WarningScope::WarningScope(const QString& text) : m_previous(warning()) {
+    warning() = text;
+}
+
+WarningScope::~WarningScope() {
+    warning() = m_previous;
+}
+
 QString PageNumberText(int page, int total) {
     return QStringLiteral("%1 / %2").arg(page).arg(total);
 }

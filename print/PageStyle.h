@@ -80,6 +80,20 @@ struct Numbering {
     bool byJob = false;
 };
 Numbering& CurrentNumbering();
+
+// What every page being printed says in red above its foot (books that could
+// not be read); empty: nothing. A job sets it for its pages with WarningScope.
+const QString& CurrentWarning();
+class WarningScope {
+  public:
+    explicit WarningScope(const QString& warning);
+    ~WarningScope();
+    WarningScope(const WarningScope&) = delete;
+    WarningScope& operator=(const WarningScope&) = delete;
+
+  private:
+    QString m_previous;
+};
 // "3 / 12".
 QString PageNumberText(int page, int total);
 

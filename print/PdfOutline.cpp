@@ -1,5 +1,7 @@
 #include "PdfOutline.h"
 
+#include "PageStyle.h"
+
 #include <QFile>
 
 #include <qpdf/QPDF.hh>
@@ -17,6 +19,8 @@ namespace PdfOutline {
 
 namespace {
 
+// An outline entry's title is cleaned as the document's title is: a name from
+// the books with a control character in it shows as a space in the reader.
 std::string utf8(const QString& text) {
     return text.toStdString();
 }
@@ -148,9 +152,10 @@ std::optional<std::string> outlineUpdate(const QString& file, const std::vector<
     for (size_t i = 0; i < entries.size(); ++i) {
         const int at = firstItem + static_cast<int>(i);
         const QPDFObjGen page = pageList[static_cast<size_t>(entries[i].page - 1)].getObjGen();
-        std::string item = "<< /Title " +
-                           QPDFObjectHandle::newUnicodeString(utf8(entries[i].title)).unparse() +
-                           " /Parent " + reference(outlines);
+        std::string item =
+            "<< /Title " +
+            QPDFObjectHandle::newUnicodeString(utf8(PageStyle::Cleaned(entries[i].title))).unparse() +
+            " /Parent " + reference(outlines);
         if (i > 0)
             item += " /Prev " + reference(at - 1);
         if (i + 1 < entries.size())
@@ -269,7 +274,7 @@ bool AddOutline(const QString& input, const QString& output, const std::vector<E
                 return false;
             }
             QPDFObjectHandle item = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(utf8(e.title)));
+            item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(utf8(PageStyle::Cleaned(e.title))));
             item.replaceKey("/Parent", outlines);
             // The top of the page, at the zoom the reader has.
             item.replaceKey("/Dest", QPDFObjectHandle::newArray(

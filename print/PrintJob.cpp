@@ -6,6 +6,7 @@
 #include "LayoutEngine.h"
 #include "PageStyle.h"
 #include "PrintSettings.h"
+#include "Report.h"
 
 #include "OutputFile.h"
 
@@ -40,8 +41,8 @@ QString CompanyFontName() {
 }
 
 QString LedgerHeadings() {
-    return QStringList{QStringLiteral("日付"), QStringLiteral("科目"), QStringLiteral("摘　　要"),
-                       QStringLiteral(" "),    QStringLiteral("借方"), QStringLiteral("貸方"),
+    return QStringList{QStringLiteral("日付"),  QStringLiteral("科目"), QStringLiteral("摘　　要"),
+                       QStringLiteral("摘要2"), QStringLiteral("借方"), QStringLiteral("貸方"),
                        QStringLiteral("残高")}
         .join(QLatin1Char('\t'));
 }
@@ -58,6 +59,14 @@ constexpr qint64 kFootBottom = 640;
 constexpr qint64 kTableShift = 30;
 // A filled page keeps at least this much paper round the drawing (10 mm).
 constexpr double kFilledMarginPoints = 10 * 72 / 25.4;
+// The red of what does not agree or cannot be trusted.
+const QColor kWarningRed(204, 0, 0);
+} // namespace
+
+// Nothing is printed closer than this to the paper's edge (4 mm).
+constexpr double kPaperRimPoints = 4 * 72 / 25.4;
+
+namespace {
 
 QString cell(const TextTable& Cell, int row, int col) {
     return FunctionM::TrimSpaces(Cell.at(row, col));
@@ -100,6 +109,26 @@ void printCompany(Canvas& g, qint64 balanceOffset) {
                          std::max(right - nameAt, 1.0) / nameWidth);
 }
 
+// The page's warning in red from the table's left, its descent clear of the
+// foot's top; narrowed to the table's width when it is wider.
+void printWarning(Canvas& g, double footTop) {
+    using namespace FunctionM;
+    const QString warning = PrintedText(PageStyle::CurrentWarning());
+    if (warning.isEmpty())
+        return;
+    g.setFont(HeaderFontName(), 10, false);
+    const qint64 y = Trunc(footTop - std::ceil(g.textHeight() - g.textAscent()) - 2);
+    const double room = static_cast<double>(lPrintData[8] - lPrintData[6]);
+    const double width = g.textWidth(warning);
+    g.setColor(kWarningRed);
+    if (width <= room)
+        OutPrintP(g, lPrintData[6], y, warning, QStringLiteral("L"));
+    else
+        g.drawNarrowText(static_cast<double>(lPrintData[6] + gScreenX + kTableShift), y + gScreenY, warning,
+                         room / width);
+    g.setColor(Qt::black);
+}
+
 // Where the foot's baseline sits when the page is filled: on the page's foot.
 qint64 filledFootBaseline(const Canvas& g) {
     return FunctionM::Trunc(g.height() - std::ceil(g.textHeight() - g.textAscent()) - 1);
@@ -135,6 +164,7 @@ void printFoot(Canvas& g) {
     } else if (filled) {
         baseline = filledFootBaseline(g);
     }
+    printWarning(g, baseline - std::ceil(g.textAscent()));
     const PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
     if (PageStyle::Current().options.pageNumbers && numbering.total > 0) {
         g.setFont(HeaderFontName(), 10, false);
@@ -238,7 +268,6 @@ bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const Text
     if (Cell.usedRows() < 1)
         return false;
 
-    const QString tab = QStringLiteral("\t");
     struct Row {
         QStringList cells;
         bool totals = false;
@@ -257,13 +286,14 @@ bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const Text
     // (a page opened by the totals alone has always gone without one, unless
     // its number is to be printed).
     auto add = [&](const QStringList& cells, bool header) {
-        AddPrint(g, cells.join(tab));
+        AddPrint(g, cells);
         if (header && lPageLineNumber[1] == 2)
             HeardFootPrint(g, ox, oy, title, monthText);
     };
     const bool carry = PageStyle::Current().options.pageCarry;
     // A numbered page shows its number (in the foot) whatever row opens it.
-    const bool numbered = PageStyle::Current().options.pageNumbers;
+    // So does a page that warns of books that could not be read.
+    const bool numbered = PageStyle::Current().options.pageNumbers || !PageStyle::CurrentWarning().isEmpty();
     qint64 debit = 0, credit = 0;
     QString balance;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -396,6 +426,11 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
         return g;
     };
     int printed = 0;
+    // Every page of a month whose books could not be read says so.
+    std::optional<PageStyle::WarningScope> warning;
+    if (source.month && source.month->basicPath() == source.basicPath &&
+        source.month->monthText() == source.monthText)
+        warning.emplace(ledger::UnreadableBooksWarning(source.month->unreadableFiles()));
     if (mode == PrintMode::Displayed) {
         if (source.displayedCell && source.displayedCell->usedRows() >= 1 && canvas() &&
             PrintJob::SlipPrint(*g, 0, 0, source.displayedAccount, *source.displayedCell,
@@ -414,6 +449,10 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
              (source.divisionIndex != 0 && month->divisionName() != source.divisionName)))
             month = ledger::ParsedMonth::Load(source.basicPath, source.monthText, source.divisionIndex,
                                               source.divisionName);
+        if (month) {
+            warning.reset();
+            warning.emplace(ledger::UnreadableBooksWarning(month->unreadableFiles()));
+        }
         bool stopped = false;
         for (int i = 0; i < total; ++i) {
             if (progress && !progress(i, total)) {
@@ -448,8 +487,17 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
 }
 
 QRectF DrawingArea(const QRectF& paper, const QRectF& printable) {
-    if (!PageStyle::Current().options.fillPage || paper.isEmpty())
+    if (paper.isEmpty())
         return QRectF(QPointF(0, 0), printable.size());
+    if (!PageStyle::Current().options.fillPage) {
+        // A printer cannot print up to the paper's edge: whatever the margins
+        // set up, the page is drawn clear of the unprintable rim.
+        const double rim = PrintJob::kPaperRimPoints;
+        const QRectF inside = printable.intersected(paper.adjusted(rim, rim, -rim, -rim));
+        if (inside.isEmpty())
+            return QRectF(QPointF(0, 0), printable.size());
+        return inside.translated(-printable.topLeft());
+    }
     const double margin = std::max({PrintJob::kFilledMarginPoints, printable.left() - paper.left(),
                                     printable.top() - paper.top(), paper.right() - printable.right(),
                                     paper.bottom() - printable.bottom()});

@@ -161,8 +161,9 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
                       int* accountsPrinted = nullptr, QString* error = nullptr);
 
 // Where a page's drawing goes, in points from the printable area's top left:
-// the whole printable area, or with the page filled (PageStyle.h) the paper
-// less equal margins all round (10 mm, or the page setup's widest margin).
+// the printable area less what lies within 4 mm of the paper's edge, or with
+// the page filled (PageStyle.h) the paper less equal margins all round (10 mm,
+// or the page setup's widest margin).
 QRectF DrawingArea(const QRectF& paper, const QRectF& printable);
 // Sets a painter that starts at the printable area's top left to draw in
 // page units onto area at the given scale.

@@ -116,6 +116,11 @@ void HeaderAndFooter(Canvas& g, const ledger::Report& report) {
 }
 
 double FootTop(Canvas& g) {
+    if (PageStyle::Current().options.fillPage) {
+        // The foot stands on the paper's foot, as the Latin name's baseline does.
+        g.setFont(QStringLiteral("ＤＦ隷書体"), 14, false);
+        return g.height() - std::ceil(g.textHeight() - g.textAscent()) - 1 - g.textAscent();
+    }
     // The foot's text ends the layout: its top is a line's height above.
     const double bottom = PrintJob::LayoutExtent(g).height();
     return bottom - g.textHeight();
@@ -135,7 +140,7 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
     const std::vector<size_t> columns = printedColumns(report);
     openTable(g, report, columns);
     auto add = [&](const QStringList& cells) {
-        AddPrint(g, cells.join(QLatin1Char('\t')));
+        AddPrint(g, cells);
         // Each page's header is drawn with its first row.
         if (lPageLineNumber[1] == 2)
             HeaderAndFooter(g, report);
@@ -146,11 +151,23 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
     for (size_t i = 0; i < report.rows.size(); ++i)
         if (!report.rows[i].csvOnly && report.rows[i].onPaper)
             rows.push_back(i);
-    // The 頁繰越 label stands in the first text column on paper.
+    // The 頁繰越 label stands where the totals' captions do (a ledger's 摘要),
+    // or in the first text column on paper.
     size_t labelColumn = columns.size();
+    if (const auto totals = std::find_if(report.rows.begin(), report.rows.end(),
+                                         [](const ledger::ReportRow& row) { return isTotals(row.kind); });
+        totals != report.rows.end())
+        for (size_t i = 0; i < columns.size() && labelColumn == columns.size(); ++i)
+            if (columns[i] < totals->cells.size() && !totals->cells[columns[i]].value &&
+                !totals->cells[columns[i]].text.isEmpty())
+                labelColumn = i;
     for (size_t i = 0; i < columns.size() && labelColumn == columns.size(); ++i)
         if (report.columns[columns[i]].kind == ledger::ColumnKind::Text)
             labelColumn = i;
+    // A ledger's label is indented inside its 摘要 as the month ledger's is.
+    const auto carryLabel = [&](const QString& ledgerLabel) {
+        return report.ruleEachTotal ? ledgerLabel : ledgerLabel.trimmed();
+    };
     const bool carry = PageStyle::Current().options.pageCarry && labelColumn < columns.size();
     Carried carried{std::vector<qint64>(columns.size(), 0), std::vector<QString>(columns.size())};
     auto carriedRow = [&](const QString& label) {
@@ -179,11 +196,15 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
         if (groupStarts) {
             // A group (a slip's lines) that fits on a page is not split: the
             // page is left blank to its foot and the group starts the next.
+            // With 頁繰越 the page's last line is the 次頁へ繰越 row's and a
+            // later page's first body line the 前頁より繰越 row's.
             const qint64 length = groupLength(report, at);
-            const qint64 room = lMaxPage[lPageLineNumber[0] == 1 ? 0 : 1] - lPageLineNumber[1];
-            if (length > room && length < lMaxPage[1] && lPageLineNumber[1] > 1)
+            const qint64 carryLines = carry && static_cast<qint64>(rows.size() - r) > length ? 1 : 0;
+            const qint64 room = LinesLeftOnPage() - carryLines;
+            const qint64 laterPage = lMaxPage[1] - 1 - (carry ? 1 : 0) - carryLines;
+            if (length > room && length <= laterPage && lPageLineNumber[1] > 1)
                 for (qint64 k = 0; k < room; ++k)
-                    AddPrint(g, QString());
+                    AddPrint(g, QStringList());
             // A thin rule between groups.
             else if (lPageLineNumber[1] > 1 && group > 0)
                 ruleUnderLine(g, lPageLineNumber[1]);
@@ -192,9 +213,8 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
         group = row.group;
         if (carry && rows.size() - r > 1 && LinesLeftOnPage() == 1) {
             ruleUnderLine(g, lPageLineNumber[1]);
-            // The label without the ledger's indent: a report's text column may be narrow.
-            add(carriedRow(PrintJob::CarriedToNextLabel().trimmed()));
-            add(carriedRow(PrintJob::CarriedFromPreviousLabel().trimmed()));
+            add(carriedRow(carryLabel(PrintJob::CarriedToNextLabel())));
+            add(carriedRow(carryLabel(PrintJob::CarriedFromPreviousLabel())));
             ruleUnderLine(g, lPageLineNumber[1]);
         }
         // A run of totals is set apart by a rule, as the ledger's 当月合計; a
@@ -226,18 +246,21 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
     // would not fit under the table, its last line left free (a red line
     // stands lower than a row's text), go to the next page under its header
     // rather than over the foot or off the paper.
-    const auto said = std::count_if(report.alarms.begin(), report.alarms.end(),
-                                    [](const QString& alarm) { return !alarm.isEmpty(); });
+    // What every page says above its foot is not said again under the table.
+    const auto underTable = [&](const QString& alarm) {
+        return !alarm.isEmpty() && alarm != report.pageWarning;
+    };
+    const auto said = std::count_if(report.alarms.begin(), report.alarms.end(), underTable);
     if (PageStyle::Current().options.fillPage && said > 0 && LinesLeftOnPage() <= said && !rows.empty()) {
         for (qint64 k = LinesLeftOnPage(); k > 0; --k)
-            AddPrint(g, QString());
+            AddPrint(g, QStringList());
         add(QStringList());
     }
     ListPrint(g, lPageLineNumber[1]);
     // Under the last frame, so that no rule or header of a page break takes the colour.
     qint64 line = lPageLineNumber[1] + 1;
     for (const QString& alarm : report.alarms) {
-        if (alarm.isEmpty())
+        if (!underTable(alarm))
             continue;
         g.setColor(kAlarm);
         OutPrintP(g, lPrintData[6], lPrintData[7] + lPrintData[4] * line++, alarm, QStringLiteral("L"));
@@ -249,6 +272,7 @@ int printReport(Canvas& g, const ledger::Report& report, std::vector<int>* rowPa
 } // namespace
 
 int Print(Canvas& g, const ledger::Report& report, std::vector<int>* rowPages) {
+    const PageStyle::WarningScope warning(report.pageWarning);
     PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
     // The report's pages are numbered by themselves, counted by laying them out once.
     const bool counted = PageStyle::Current().options.pageNumbers && !numbering.byJob;
@@ -283,16 +307,34 @@ QSizeF LayoutExtent(Canvas& g, const ledger::Report& report) {
 
 } // namespace ReportPrint
 
-void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
-                      const ledger::Report& report, std::vector<int>* rowPages,
-                      const std::function<void(int pagesDone)>& pageDone) {
-    painter.save();
+namespace {
+
+// The report's page on the painter: the drawing area (clear of the paper's rim,
+// or the filled page's margins), the scale that fits the layout, and a canvas
+// in page units on it. The painter is left placed.
+struct ReportPage {
+    QRectF drawn;
+    double scale = 1;
+};
+
+ReportPage placeReport(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                       const ledger::Report& report) {
     // The painter starts at the printable area's top left; work in points.
     const QRectF drawn = DrawingArea(device.pageLayout().fullRect(QPageLayout::Point), area);
     QPainterCanvas probe(painter, drawn.width(), drawn.height());
     const double scale = FitScale(drawn.size(), ReportPrint::LayoutExtent(probe, report));
     PlaceOnPage(painter, resolution, drawn, scale);
-    QPainterCanvas canvas(painter, drawn.width() / scale, drawn.height() / scale);
+    return {drawn, scale};
+}
+
+} // namespace
+
+void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                      const ledger::Report& report, std::vector<int>* rowPages,
+                      const std::function<void(int pagesDone)>& pageDone) {
+    painter.save();
+    const ReportPage page = placeReport(painter, device, resolution, area, report);
+    QPainterCanvas canvas(painter, page.drawn.width() / page.scale, page.drawn.height() / page.scale);
     canvas.keepShapedTexts();
     canvas.setColor(Qt::black);
     int pagesDone = 0;
@@ -306,23 +348,37 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
     painter.restore();
 }
 
-void PaintReportFrame(QPainter& painter, int resolution, const QRectF& area, const ledger::Report& report,
-                      const std::function<void(const QRectF& body)>& body) {
+int CountReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                     const ledger::Report& report) {
+    painter.save();
+    const ReportPage page = placeReport(painter, device, resolution, area, report);
+    QPainterCanvas canvas(painter, page.drawn.width() / page.scale, page.drawn.height() / page.scale);
+    const PageStyle::WarningScope warning(report.pageWarning);
+    const int pages = PrintJob::CountPages(canvas, [&](Canvas& dry) { ReportPrint::Print(dry, report); });
+    FunctionM::gScreenX = FunctionM::gScreenY = 0;
+    painter.restore();
+    return pages;
+}
+
+void PaintReportFrame(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                      const ledger::Report& report, const std::function<void(const QRectF& body)>& body) {
     using namespace FunctionM;
     painter.save();
-    QPainterCanvas probe(painter, area.width(), area.height());
-    const double scale = FitScale(area.size(), ReportPrint::LayoutExtent(probe, report));
-    const double pointsToDevice = resolution / 72.0;
-    painter.scale(pointsToDevice * scale, pointsToDevice * scale);
-    QPainterCanvas canvas(painter, area.width() / scale, area.height() / scale);
+    const ReportPage page = placeReport(painter, device, resolution, area, report);
+    QPainterCanvas canvas(painter, page.drawn.width() / page.scale, page.drawn.height() / page.scale);
     canvas.setColor(Qt::black);
+    const PageStyle::WarningScope warning(report.pageWarning);
     const double footTop = ReportPrint::FootTop(canvas);
-    // The table's measures place the header exactly where the table's pages have it.
-    ReportPrint::LayoutExtent(canvas, report);
+    // The table's measures place the header exactly where the table's pages
+    // have it (on a filled page without the engine's shift).
+    ReportPrint::openTable(canvas, report, ReportPrint::printedColumns(report));
     ReportPrint::HeaderAndFooter(canvas, report);
-    const double left = static_cast<double>(lPrintData[6]), right = static_cast<double>(lPrintData[8]);
+    const double left = static_cast<double>(lPrintData[6] + gScreenX + ReportPrint::kTableShift);
+    const double right = static_cast<double>(lPrintData[8] + gScreenX + ReportPrint::kTableShift);
     const double top = static_cast<double>(lPrintData[7]);
-    const double bottom = footTop - static_cast<double>(lPrintData[4]);
+    // A line's room above the foot, and one more for the page's warning.
+    const double h = static_cast<double>(lPrintData[4]);
+    const double bottom = footTop - h * (PageStyle::CurrentWarning().isEmpty() ? 1 : 2);
     gScreenX = gScreenY = 0;
     canvas.setColor(Qt::black);
     if (body)

@@ -51,12 +51,18 @@ void PaintReportPages(QPainter& painter, QPagedPaintDevice& device, int resoluti
                       const ledger::Report& report, std::vector<int>* rowPages = nullptr,
                       const std::function<void(int pagesDone)>& pageDone = {});
 
+// The pages PaintReportPages would take on device (nothing is drawn).
+int CountReportPages(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                     const ledger::Report& report);
+
 // A page of the report's template that holds something else than its table
-// (a chart): the header and foot as the table's pages have them, drawn on the
-// current page, then `body` with the painter in the page's units and the
-// rectangle between the header and the foot where the table would stand.
-void PaintReportFrame(QPainter& painter, int resolution, const QRectF& area, const ledger::Report& report,
-                      const std::function<void(const QRectF& body)>& body);
+// (a chart): the header and foot as the table's pages have them (the page
+// options, the page's number and warning included), drawn on the current
+// page, then `body` with the painter in the page's units and the rectangle
+// under the header and above the foot, as wide as the table, where the table
+// would stand.
+void PaintReportFrame(QPainter& painter, QPagedPaintDevice& device, int resolution, const QRectF& area,
+                      const ledger::Report& report, const std::function<void(const QRectF& body)>& body);
 
 // The report's name for the PDF's title and the default file name
 // ("合計残高試算表 2014年04月").

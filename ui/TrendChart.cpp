@@ -1,6 +1,7 @@
 #include "TrendChart.h"
 
 #include "Canvas.h"
+#include "LayoutEngine.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -46,8 +47,11 @@ void ShowTrendOnChart(QChart& chart, const ledger::Trend& trend, const ledger::T
                            .arg(balances ? QStringLiteral("残高") : QStringLiteral("発生額")));
         return;
     }
-    chart.setTitle(QStringLiteral("%1　%2").arg(line->account.name, balances ? QStringLiteral("残高")
-                                                                             : QStringLiteral("発生額")));
+    // The chart's title is rich text: the account's name from the books is
+    // put in as the text it is, a control character in it as a space.
+    chart.setTitle(
+        QStringLiteral("%1　%2").arg(FunctionM::PrintedText(line->account.name).toHtmlEscaped(),
+                                     balances ? QStringLiteral("残高") : QStringLiteral("発生額")));
 
     const std::array<qint64, ledger::kTrendMonths> figures = ledger::TrendFigures(*line, form);
     QStringList months;

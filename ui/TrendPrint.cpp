@@ -1,5 +1,6 @@
 #include "TrendPrint.h"
 
+#include "PageStyle.h"
 #include "PrintJob.h"
 #include "PrintSettings.h"
 #include "ReportPrint.h"
@@ -37,14 +38,29 @@ bool paintTrend(QPagedPaintDevice& device, int resolution, const QRectF& area, c
     if (!painter.begin(&device))
         return false;
     const ledger::Report report = ledger::TrendReport(trend, form);
+    std::vector<size_t> charts;
+    for (const size_t i : chartLines)
+        if (i < trend.lines.size())
+            charts.push_back(i);
+    // The table's pages and the charts' are numbered as one document.
+    PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+    const PageStyle::Numbering kept = numbering;
+    const bool numbered = PageStyle::Current().options.pageNumbers && !kept.byJob;
+    int pagesBefore = 0; // of the chart about to be printed
+    if (numbered) {
+        pagesBefore = CountReportPages(painter, device, resolution, area, report);
+        numbering = {0, pagesBefore + static_cast<int>(charts.size()), true};
+    }
     PaintReportPages(painter, device, resolution, area, report);
-    for (const size_t i : chartLines) {
-        if (i >= trend.lines.size())
-            continue;
+    for (const size_t i : charts) {
         device.newPage();
-        PaintReportFrame(painter, resolution, area, report,
+        // The frame lays out the table's first page: its number is offset + 1.
+        if (numbered)
+            numbering.offset = pagesBefore++;
+        PaintReportFrame(painter, device, resolution, area, report,
                          [&](const QRectF& body) { paintChart(painter, body, trend, trend.lines[i], form); });
     }
+    numbering = kept;
     painter.end();
     return true;
 }

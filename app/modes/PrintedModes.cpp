@@ -35,6 +35,8 @@ void SetPrintedPageStyle(CommandLineContext& cx) {
         if (name.isEmpty())
             throw CommandLineError{kExitUsage, QStringLiteral("--company の会社名が空です"), true};
         style.company.name = name;
+        // Another company's pages never carry the kept company's Latin name.
+        style.company.latin.clear();
     }
     if (cx.args.has(QStringLiteral("company-latin")))
         style.company.latin = PageStyle::Cleaned(cx.args.value(QStringLiteral("company-latin")));

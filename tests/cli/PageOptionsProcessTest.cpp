@@ -68,7 +68,7 @@ TEST_F(PageOptionsProcessTest, TheCompanyAndPageNumbersReachThePdfAndItsTitleNam
          {"合同会社", "海辺", "Umibe LLC", "1 / 1"},
          "総勘定元帳 2014年04月 現金"},
         {{"--month", "2014-04", "--trial-balance", "--company", "海辺\x01商店", "--fill-page"},
-         {"海辺 商店", "Kusuno Saitou Crafts Co.,Ltd."},
+         {"海辺 商店"},
          "合計残高試算表 2014年04月"},
         {{"--journal", "--from", "2014-04", "--to", "2014-04", "--company", "海辺", "--page-numbers"},
          {"海辺", "1 / 1"},
@@ -82,6 +82,8 @@ TEST_F(PageOptionsProcessTest, TheCompanyAndPageNumbersReachThePdfAndItsTitleNam
         for (const QString& expected : c.printed)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("楠野")));
+        // A company named without its Latin form has none: never the kept one's.
+        EXPECT_FALSE(text.contains(QStringLiteral("Kusuno")));
         EXPECT_TRUE(
             Tool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Title:           ") + c.title))
             << c.title.toStdString();

@@ -56,3 +56,20 @@ TEST_F(PeriodReportTest, LineAmountsShowTheBooksTextAndCountInCsv) {
             << csv[static_cast<qsizetype>(i) + 2].toStdString();
     }
 }
+
+// Every column the period ledger's grid and paper show has a heading, 部門 and
+// 摘要2 included, in the ledger's own and in the archive's form.
+TEST(PeriodReportHeadings, EveryShownColumnIsHeaded) {
+    for (const bool withAccount : {false, true})
+        for (const ledger::ReportColumn& c :
+             ledger::PeriodLedgerReport(ledger::PeriodLedger{}, withAccount).columns) {
+            if (c.gridWidth > 0) {
+                EXPECT_FALSE(c.shownGridHeading().trimmed().isEmpty()) << c.heading.toStdString();
+                // The grid's column is wide enough for its heading (a kanji is two).
+                EXPECT_GE(c.gridWidth, 2 * c.shownGridHeading().size() - c.shownGridHeading().count('2'))
+                    << c.heading.toStdString();
+            }
+            if (c.printWidth > 0)
+                EXPECT_FALSE(c.shownPrintHeading().trimmed().isEmpty()) << c.heading.toStdString();
+        }
+}

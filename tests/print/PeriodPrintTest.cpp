@@ -199,7 +199,8 @@ TEST_F(PeriodPrintTest, PageIsLaidOutAsTheMonthLedgers) {
     for (const Op& op : g.texts())
         if (op.page == 1 && op.y1 < FunctionM::lPrintData[7] + FunctionM::lPrintData[4] && op.size == 10)
             headings << op.text;
-    EXPECT_EQ(headings.join(QLatin1Char('|')), QStringLiteral("日付|科目|摘　　要| |借方|貸方|残高"));
+    // Every column has its heading, 摘要2 too.
+    EXPECT_EQ(headings.join(QLatin1Char('|')), QStringLiteral("日付|科目|摘　　要|摘要2|借方|貸方|残高"));
 }
 
 // With 頁繰越, the rows at a page break carry the balance as it stands (the
@@ -227,11 +228,13 @@ TEST_F(PeriodPrintTest, PageCarryRowsCarryTheRunningBalance) {
         }
         return columns;
     };
+    // The labels stand in 摘要, indented as the month ledger's, never across 日付's rule.
+    const double descriptionAt = left + lSegmentSize[2] + 4;
     double toNext = -1, fromPrevious = -1;
     for (const Op& op : g.texts()) {
-        if (op.text == PrintJob::CarriedToNextLabel().trimmed() && op.page == 1)
+        if (op.text == PrintJob::CarriedToNextLabel() && op.page == 1 && op.x1 == descriptionAt)
             toNext = op.y1;
-        if (op.text == PrintJob::CarriedFromPreviousLabel().trimmed() && op.page == 2)
+        if (op.text == PrintJob::CarriedFromPreviousLabel() && op.page == 2 && op.x1 == descriptionAt)
             fromPrevious = op.y1;
     }
     ASSERT_GT(toNext, 0);
