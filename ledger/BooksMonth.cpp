@@ -121,9 +121,12 @@ qint64 nowNs() {
 // A write may have begun before its change time was set, or the slip-entry
 // program may be between emptying the file and writing it again: a file
 // changed within this time is read only once it has rested that long.
-constexpr qint64 kRestNs = 20 * 1000000;
+constexpr qint64 kRestNs = 50 * 1000000;
+// An emptied file is most likely one about to be written again (the writer
+// may be slow to begin): it must rest longer.
+constexpr qint64 kEmptyRestNs = 1000 * 1000000;
 // How long a file that keeps changing is tried before it is given up.
-constexpr qint64 kPatienceNs = 1000 * 1000000;
+constexpr qint64 kPatienceNs = 1500 * 1000000LL;
 
 bool sameState(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -136,7 +139,8 @@ bool sameState(const struct stat& a, const struct stat& b) {
 qint64 restLeft(const struct stat& st) {
     const qint64 changed = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
     const qint64 age = nowNs() - changed;
-    return age >= 0 && age < kRestNs ? kRestNs - age : 0;
+    const qint64 rest = st.st_size == 0 ? kEmptyRestNs : kRestNs;
+    return age >= 0 && age < rest ? rest - age : 0;
 }
 
 void pause(qint64 ns) {

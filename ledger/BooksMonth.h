@@ -49,9 +49,11 @@ inline constexpr int kKeptChanging = -2;    // written again every time it was r
 // The slip-entry program rewrites a month's file in place, so a read can
 // overlap a write. The bytes are kept only as one consistent snapshot: the
 // file's identity, size and change times are the same before it is opened
-// and after it is read, and it was not written in the moment before (a write
-// still under way). Otherwise it is read again, briefly apart; a file that
-// keeps changing for about a second is Unreadable with kKeptChanging.
+// and after it is read, and it was not written in the moment before (50 ms,
+// a second for an emptied file: a write still under way). Otherwise it is
+// read again, briefly apart; a file that keeps changing for a second and a
+// half is Unreadable with kKeptChanging. (A writer that stops for longer than
+// that rest in the middle of a rewrite cannot be told from one that is done.)
 // why, when given, receives the reason of an Unreadable file (0 otherwise).
 FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr,
                         int* why = nullptr);

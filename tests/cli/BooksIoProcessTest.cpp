@@ -93,7 +93,7 @@ class Rewriter {
                       const size_t size = static_cast<size_t>(std::min(piece, bytes.size() - at));
                       if (::write(fd, bytes.constData() + at, size) != static_cast<ssize_t>(size))
                           break;
-                      std::this_thread::sleep_for(std::chrono::microseconds(300));
+                      std::this_thread::sleep_for(std::chrono::microseconds(100));
                   }
                   ::close(fd);
                   std::this_thread::sleep_for(rest);
@@ -108,6 +108,11 @@ class Rewriter {
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
+
+// Limits for the memory test, in MB of address space: the smaller ends
+// every mode part-way; the larger lets the smaller modes through.
+constexpr int kSmallMemoryMb = 400;
+constexpr int kMiddleMemoryMb = 900;
 
 class BooksIoProcess : public BooksFixture {
   protected:
@@ -147,7 +152,8 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
         }
         ASSERT_NE(expected[0], expected[1]);
         const QString changed = QStringLiteral("帳簿が読み込み中に書き換えられました: ") + slipPath();
-        for (const int restMs : {40, 0}) {
+        // A rewrite every 0.3 s, as the slip-entry program was seen doing, and one without rest.
+        for (const int restMs : {300, 0}) {
             SCOPED_TRACE(restMs);
             ASSERT_TRUE(books::WriteFile(slipPath(), oldBooks));
             int whole = 0;
@@ -213,6 +219,55 @@ TEST_F(BooksIoProcess, AFileSizeLimitIsSaidAndKeepsTheOldFile) {
     EXPECT_TRUE(csv.err.contains(
         QStringLiteral("標準出力に書き出せませんでした (ファイルの大きさの上限を超えました)")))
         << csv.err.toStdString();
+}
+
+// Memory that runs out (ulimit -v) is said as "メモリが足りません" with status 1,
+// with no half file and no working folder left — never an abort. Each limit
+// either lets the run through whole or ends it so; a small one must end it.
+TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ulimit -v allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any ulimit -v allows";
+#endif
+#endif
+    demo::Options big;
+    big.bigMonthLines = 60000;
+    ASSERT_GT(demo::WriteDemoBooks(basic(), big), 60000);
+    const QString pdf = outPath("journal.pdf"), archive = outPath("arch");
+    const QStringList modes[] = {
+        {"--journal", "--from", "2014-04", "--to", "2015-03", "--pdf", pdf},
+        {"--archive", archive, "--year", "2014"},
+        {"--journal", "--from", "2014-04", "--to", "2014-04"},
+    };
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        int said = 0;
+        for (const int megabytes : {kSmallMemoryMb, kMiddleMemoryMb}) {
+            SCOPED_TRACE(megabytes);
+            const Result r = Run(QStringList{"--data", basic()} + mode,
+                                 UnderLimit(QStringLiteral("-v %1").arg(megabytes * 1024)));
+            if (r.status == 0) {
+                EXPECT_TRUE(mode.contains("--archive") || mode.contains("--pdf") || r.out.contains("合計"));
+            } else {
+                ++said;
+                EXPECT_EQ(r.status, 1) << r.err.toStdString();
+                EXPECT_TRUE(r.err.contains(QStringLiteral("メモリが足りません"))) << r.err.toStdString();
+                EXPECT_FALSE(r.err.contains(QStringLiteral("terminate"))) << r.err.toStdString();
+            }
+            QStringList left = Entries(out.path());
+            left.removeAll(QStringLiteral("journal.pdf"));
+            left.removeAll(QStringLiteral("arch"));
+            EXPECT_TRUE(left.isEmpty()) << "no half file, no working folder: " << left.join(' ').toStdString();
+            if (r.status != 0) {
+                EXPECT_FALSE(QFile::exists(pdf) || QFile::exists(archive));
+            }
+            QFile::remove(pdf);
+            QDir(archive).removeRecursively();
+        }
+        EXPECT_GT(said, 0) << "the smallest limit must end the run";
+    }
 }
 
 // A pipe or a huge file in place of the user's settings: every printing mode

@@ -36,7 +36,7 @@ void WriteInPlace(const QByteArray& path, const QByteArray& bytes, bool truncate
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         const size_t n = static_cast<size_t>(std::min(piece, bytes.size() - at));
         ASSERT_EQ(::pwrite(fd, bytes.constData() + at, n, at), static_cast<ssize_t>(n));
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     ::close(fd);
 }
@@ -69,6 +69,7 @@ class Writer {
 
 class SnapshotRead : public BooksFixture {
   protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(QFileInfo(slipPath()).absolutePath())); }
     QString slipPath() const { return ledger::SlipFilePath(basic(), QStringLiteral("2014年05月現在")); }
 };
 
@@ -86,8 +87,8 @@ TEST_F(SnapshotRead, AReadDuringARewriteKeepsTheOldOrTheNewBooksWhole) {
         bool truncate;
         int restMs;
     } cases[] = {
-        {"emptied and written again", small, large, true, 25},
-        {"written over in place", small, sameSize, false, 25},
+        {"emptied and written again", small, large, true, 100},
+        {"written over in place", small, sameSize, false, 100},
         {"emptied and written without rest", small, large, true, 0},
     };
     for (const Case& c : cases) {
@@ -96,7 +97,7 @@ TEST_F(SnapshotRead, AReadDuringARewriteKeepsTheOldOrTheNewBooksWhole) {
         int read = 0, changing = 0;
         {
             Writer writer(slipPath(), c.a, c.b, c.truncate, std::chrono::milliseconds(c.restMs));
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
             while (std::chrono::steady_clock::now() < until) {
                 QByteArray bytes;
                 int why = 0;
@@ -114,7 +115,7 @@ TEST_F(SnapshotRead, AReadDuringARewriteKeepsTheOldOrTheNewBooksWhole) {
                               QStringLiteral("帳簿が読み込み中に書き換えられました: ") + slipPath());
                 }
             }
-            EXPECT_GT(writer.rewrites(), 10);
+            EXPECT_GT(writer.rewrites(), 5);
         }
         EXPECT_GT(read + changing, 0);
         if (c.restMs == 0) {
