@@ -134,12 +134,23 @@ bool sameState(const struct stat& a, const struct stat& b) {
            nanoseconds(a.st_ctim) == nanoseconds(b.st_ctim);
 }
 
+// The rest in nanoseconds: MOTOTYOU_BOOKS_REST_MS sets it (an emptied file
+// twenty times as long); the test suite, whose fixtures are all freshly
+// written, sets 0 except where the rest itself is tested.
+qint64 restFor(const struct stat& st) {
+    bool ok = false;
+    const qint64 ms = qEnvironmentVariableIntValue("MOTOTYOU_BOOKS_REST_MS", &ok);
+    if (ok && ms >= 0)
+        return (st.st_size == 0 ? 20 : 1) * ms * 1000000;
+    return st.st_size == 0 ? kEmptyRestNs : kRestNs;
+}
+
 // How long the file must still rest (0: it has). A change time in the future
 // (another machine's clock) says nothing: then only the stamps count.
 qint64 restLeft(const struct stat& st) {
     const qint64 changed = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
     const qint64 age = nowNs() - changed;
-    const qint64 rest = st.st_size == 0 ? kEmptyRestNs : kRestNs;
+    const qint64 rest = restFor(st);
     return age >= 0 && age < rest ? rest - age : 0;
 }
 

@@ -159,7 +159,7 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
             int whole = 0;
             Rewriter writer(slipPath(), oldBooks, newBooks, std::chrono::milliseconds(restMs));
             for (int run = 0; run < (restMs ? 12 : 3); ++run) {
-                const Result r = Run(arguments);
+                const Result r = Run(arguments, {}, {{"MOTOTYOU_BOOKS_REST_MS", "50"}});
                 if (r.status == 0) {
                     ++whole;
                     const QByteArray got = output(mode, r);
@@ -259,7 +259,8 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
             QStringList left = Entries(out.path());
             left.removeAll(QStringLiteral("journal.pdf"));
             left.removeAll(QStringLiteral("arch"));
-            EXPECT_TRUE(left.isEmpty()) << "no half file, no working folder: " << left.join(' ').toStdString();
+            EXPECT_TRUE(left.isEmpty())
+                << "no half file, no working folder: " << left.join(' ').toStdString();
             if (r.status != 0) {
                 EXPECT_FALSE(QFile::exists(pdf) || QFile::exists(archive));
             }

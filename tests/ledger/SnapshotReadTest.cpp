@@ -69,7 +69,11 @@ class Writer {
 
 class SnapshotRead : public BooksFixture {
   protected:
-    void SetUp() override { ASSERT_TRUE(QDir().mkpath(QFileInfo(slipPath()).absolutePath())); }
+    // The rest after a change as the program has it (the suite turns it off).
+    void SetUp() override {
+        qunsetenv("MOTOTYOU_BOOKS_REST_MS");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(slipPath()).absolutePath()));
+    }
     QString slipPath() const { return ledger::SlipFilePath(basic(), QStringLiteral("2014年05月現在")); }
 };
 
