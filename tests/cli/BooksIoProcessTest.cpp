@@ -25,8 +25,8 @@ struct Result {
 };
 
 // Runs `mototyou arguments` (through `wrapper` when given: wrapper..., mototyou, arguments...).
-Result Run(const QStringList& arguments, const QStringList& wrapper = {},
-           const QMap<QString, QString>& environment = {}, int timeoutMs = 300000) {
+Result Launch(const QStringList& arguments, const QStringList& wrapper = {},
+              const QMap<QString, QString>& environment = {}, int timeoutMs = 300000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LANG", "C.UTF-8");
@@ -145,7 +145,7 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
         QByteArray expected[2];
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(books::WriteFile(slipPath(), i ? newBooks : oldBooks));
-            const Result r = Run(arguments);
+            const Result r = Launch(arguments);
             ASSERT_EQ(r.status, 0) << r.err.toStdString();
             expected[i] = output(mode, r);
             QFile::remove(exported);
@@ -159,7 +159,7 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
             int whole = 0;
             Rewriter writer(slipPath(), oldBooks, newBooks, std::chrono::milliseconds(restMs));
             for (int run = 0; run < (restMs ? 12 : 3); ++run) {
-                const Result r = Run(arguments, {}, {{"MOTOTYOU_BOOKS_REST_MS", "50"}});
+                const Result r = Launch(arguments, {}, {{"MOTOTYOU_BOOKS_REST_MS", "50"}});
                 if (r.status == 0) {
                     ++whole;
                     const QByteArray got = output(mode, r);
@@ -203,7 +203,7 @@ TEST_F(BooksIoProcess, AFileSizeLimitIsSaidAndKeepsTheOldFile) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(books::WriteFile(target, "the old file\n"));
         const Result r =
-            Run(QStringList{"--data", basic()} + c.arguments, UnderLimit(QStringLiteral("-f 50")));
+            Launch(QStringList{"--data", basic()} + c.arguments, UnderLimit(QStringLiteral("-f 50")));
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("ファイルの大きさの上限を超えました")))
             << r.err.toStdString();
@@ -212,9 +212,9 @@ TEST_F(BooksIoProcess, AFileSizeLimitIsSaidAndKeepsTheOldFile) {
     }
     // Standard output into a file under the limit.
     const Result csv =
-        Run({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03"},
-            {QStringLiteral("bash"), QStringLiteral("-c"),
-             QStringLiteral("ulimit -f 50 && exec \"$@\" >\"%1\"").arg(target), QStringLiteral("bash")});
+        Launch({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03"},
+               {QStringLiteral("bash"), QStringLiteral("-c"),
+                QStringLiteral("ulimit -f 50 && exec \"$@\" >\"%1\"").arg(target), QStringLiteral("bash")});
     EXPECT_EQ(csv.status, 1) << csv.err.toStdString();
     EXPECT_TRUE(csv.err.contains(
         QStringLiteral("標準出力に書き出せませんでした (ファイルの大きさの上限を超えました)")))
@@ -246,8 +246,8 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
         int said = 0;
         for (const int megabytes : {kSmallMemoryMb, kMiddleMemoryMb}) {
             SCOPED_TRACE(megabytes);
-            const Result r = Run(QStringList{"--data", basic()} + mode,
-                                 UnderLimit(QStringLiteral("-v %1").arg(megabytes * 1024)));
+            const Result r = Launch(QStringList{"--data", basic()} + mode,
+                                    UnderLimit(QStringLiteral("-v %1").arg(megabytes * 1024)));
             if (r.status == 0) {
                 EXPECT_TRUE(mode.contains("--archive") || mode.contains("--pdf") || r.out.contains("合計"));
             } else {
@@ -296,8 +296,8 @@ TEST_F(BooksIoProcess, SettingsThatAreNoFileOfSaneSizeAreSaidAndNotRead) {
         SCOPED_TRACE(c.name);
         QFile::remove(settings);
         ASSERT_TRUE(c.make());
-        const Result r = Run({"--data", basic(), "--month", "2014-05", "--pdf", pdf, "--mode", "all"}, {},
-                             {{"XDG_CONFIG_HOME", config.path()}}, 60000);
+        const Result r = Launch({"--data", basic(), "--month", "2014-05", "--pdf", pdf, "--mode", "all"}, {},
+                                {{"XDG_CONFIG_HOME", config.path()}}, 60000);
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
         EXPECT_TRUE(QFile::exists(pdf));
