@@ -127,7 +127,8 @@ class BooksIoProcess : public BooksFixture {
 // without rest, every run stops.
 TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
     ASSERT_TRUE(books::WriteChart(basic(), {{"現金", "0"}, {"売上", "4"}}));
-    ASSERT_TRUE(books::WriteCarriedForward(basic(), "2014", "05", {{"現金", "1000", "0"}}));
+    ASSERT_TRUE(
+        books::WriteCarriedForward(basic(), "2014", "05", {{"現金", "1000", "0"}, {"売上", "0", "1000"}}));
     const QByteArray oldBooks = books::SlipBytes(Slips(3000, QStringLiteral("100")));
     const QByteArray newBooks = books::SlipBytes(Slips(6000, QStringLiteral("700")));
     const QString exported = outPath("2014-05.journal");
