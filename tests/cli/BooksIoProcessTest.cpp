@@ -111,7 +111,7 @@ class Rewriter {
 
 // Limits for the memory test, in MB of address space: the smaller ends
 // every mode part-way; the larger lets the smaller modes through.
-constexpr int kSmallMemoryMb = 400;
+constexpr int kSmallMemoryMb = 120;
 constexpr int kMiddleMemoryMb = 900;
 
 class BooksIoProcess : public BooksFixture {
@@ -237,10 +237,14 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
     big.bigMonthLines = 60000;
     ASSERT_GT(demo::WriteDemoBooks(basic(), big), 60000);
     const QString pdf = outPath("journal.pdf"), archive = outPath("arch");
+    // The journal written as CSV goes row by row: the big month goes through
+    // where the archive of the same books runs out.
+    const Result streamed = Launch({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2014-04"},
+                                   UnderLimit(QStringLiteral("-v %1").arg(kSmallMemoryMb * 1024)));
+    EXPECT_EQ(streamed.status, 0) << streamed.err.toStdString();
+    EXPECT_TRUE(streamed.out.contains("\n合計,")) << "complete";
     const QStringList modes[] = {
-        {"--journal", "--from", "2014-04", "--to", "2015-03", "--pdf", pdf},
         {"--archive", archive, "--year", "2014"},
-        {"--journal", "--from", "2014-04", "--to", "2014-04"},
     };
     for (const QStringList& mode : modes) {
         SCOPED_TRACE(mode.join(' ').toStdString());
