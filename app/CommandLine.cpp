@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -66,6 +67,9 @@ int RunProgram(int argc, char** argv) {
     // with EPIPE, which every output reports in its own words, instead of
     // ending the program without one.
     std::signal(SIGPIPE, SIG_IGN);
+    // So does a file-size limit (ulimit -f): the write fails with EFBIG and
+    // is said as "ファイルの大きさの上限を超えました", the old file kept.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
@@ -92,5 +96,10 @@ int RunProgram(int argc, char** argv) {
         if (e.showHelpHint)
             Complain(QStringLiteral("使い方は mototyou --help で表示します。"));
         return e.status;
+    } catch (const std::bad_alloc&) {
+        // Said once everything on the way has been let go: the outputs
+        // under way removed their temporary files and working folders.
+        Complain(QStringLiteral("メモリが足りません"));
+        return kExitFailed;
     }
 }

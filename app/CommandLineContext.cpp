@@ -3,6 +3,7 @@
 #include "CsvEncoding.h"
 #include "FunctionM.h"
 
+#include "BooksMonth.h"
 #include "Ledger.h"
 #include "TrialBalance.h"
 
@@ -19,7 +20,7 @@ using commandline::ShownOnTerminal;
 
 int ReportUnreadable(const QStringList& files) {
     for (const QString& file : files)
-        Complain(QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(file));
+        Complain(ledger::UnreadableFileMessage(file));
     return files.isEmpty() ? kExitOk : kExitFailed;
 }
 
@@ -32,6 +33,26 @@ int ReportSumsBeyondRange(bool fits) {
         return kExitOk;
     Complain(ledger::SumsBeyondRangeText());
     return kExitFailed;
+}
+
+void StopIfChanged(const QStringList& files) {
+    for (const QString& file : files)
+        if (ledger::KeptChanging(file))
+            throw CommandLineError{kExitFailed, ledger::UnreadableFileMessage(file)};
+}
+
+void StopIfChanged(const ledger::ParsedMonth& month) {
+    StopIfChanged(month.unreadableFiles());
+}
+
+ledger::SearchOptions StoppingIfChanged() {
+    ledger::SearchOptions options;
+    options.load = [](const QString& basicPath, const QString& monthText) {
+        auto month = ledger::ParsedMonth::Load(basicPath, monthText);
+        StopIfChanged(*month);
+        return month;
+    };
+    return options;
 }
 
 QString UnknownEncodingMessage(const QString& encodingName) {
@@ -79,16 +100,13 @@ const ledger::Chart& CommandLineContext::chart() {
 const ledger::Chart& CommandLineContext::chartIfAny() {
     if (m_chart)
         return *m_chart;
-    // A chart that is there but cannot be read must not pass for no chart.
+    // A chart that is there but cannot be read (or kept changing while it
+    // was read) must not pass for no chart.
     const QString file = chartFile();
-    const QFileInfo info(file);
-    if (info.exists() || info.isSymLink()) {
-        QFile probe(file);
-        if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
-            throw CommandLineError{kExitFailed,
-                                   QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(file)};
-    }
-    m_chart = std::make_unique<ledger::Chart>(dataFolder());
+    auto chart = std::make_unique<ledger::Chart>(dataFolder());
+    if (const int why = ledger::LastReadProblem(file); why != 0)
+        throw CommandLineError{kExitFailed, ledger::UnreadableFileMessage(file, why)};
+    m_chart = std::move(chart);
     return *m_chart;
 }
 

@@ -9,6 +9,7 @@
 #include "CsvEncoding.h"
 #include "Month.h"
 #include "OutputFile.h"
+#include "Search.h"
 #include "Table2D.h"
 
 #include <QString>
@@ -16,13 +17,22 @@
 #include <memory>
 #include <optional>
 
-// Names on standard error each books file that exists but could not be read;
-// kExitFailed when there is one, kExitOk otherwise.
+// Names on standard error each books file that exists but could not be read,
+// with the reason; kExitFailed when there is one, kExitOk otherwise.
 int ReportUnreadable(const QStringList& files);
 int ReportUnreadable(const ledger::ParsedMonth& month);
 // Says on standard error that the sums cannot be trusted when a figure ran
 // beyond 64 bits (fits false): kExitFailed then, kExitOk otherwise.
 int ReportSumsBeyondRange(bool fits);
+// Stops the run (status 1, "帳簿が読み込み中に書き換えられました: FILE") when
+// one of the files kept changing while it was read: its books are neither
+// the old nor the new ones, so nothing more is written. Called before the
+// output is made.
+void StopIfChanged(const QStringList& files);
+void StopIfChanged(const ledger::ParsedMonth& month);
+// Search options whose months are read with StopIfChanged: a stream of lines
+// stops before the month that kept changing.
+ledger::SearchOptions StoppingIfChanged();
 
 // The message for an --encoding value that is not one of the three.
 QString UnknownEncodingMessage(const QString& encodingName);

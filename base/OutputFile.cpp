@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Writes straight to the file descriptor, through a buffer of its own, and
@@ -114,13 +115,31 @@ bool OutputFile::IsInside(const QString& target, const QString& folder) {
     return target == folder || target.startsWith(prefix);
 }
 
+bool OutputFile::LiesWithin(const QString& path, const QString& folder) {
+    struct stat wanted {};
+    if (::stat(QFile::encodeName(folder).constData(), &wanted) != 0)
+        return false;
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (int depth = 0; depth < 4096 && !at.isEmpty(); ++depth) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) == 0 && st.st_dev == wanted.st_dev &&
+            st.st_ino == wanted.st_ino)
+            return true;
+        if (at == QLatin1String("/"))
+            break;
+        const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+        at = slash <= 0 ? QStringLiteral("/") : at.left(slash);
+    }
+    return false;
+}
+
 QString OutputFile::RefusalInBooks(const QString& path, const QString& basicPath) {
     if (path.isEmpty() || path == QLatin1String("-") || basicPath.isEmpty())
         return {};
     const QString target = ResolvedTarget(path);
     const QString base = basicPath.endsWith(QLatin1Char('/')) ? basicPath : basicPath + QLatin1Char('/');
     for (const QString& folder : {QStringLiteral("設定"), QStringLiteral("振替伝票データ")})
-        if (IsInside(target, ResolvedTarget(base + folder)))
+        if (IsInside(target, ResolvedTarget(base + folder)) || LiesWithin(target, base + folder))
             return QStringLiteral("帳簿のフォルダ (%1) の中には書き出しません: %2").arg(folder, path);
     return {};
 }

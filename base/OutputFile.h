@@ -36,6 +36,11 @@ class OutputFile {
     static QString ResolvedTarget(const QString& path);
     // True when target (resolved) is folder (resolved) or lies inside it.
     static bool IsInside(const QString& target, const QString& folder);
+    // The same by identity: path, or the nearest folder of it that exists,
+    // or a folder above that, is folder itself (the same device and inode).
+    // The same folder reached another way (a bind mount, a share mounted
+    // twice) has another path but the same identity. False when folder is not there.
+    static bool LiesWithin(const QString& path, const QString& folder);
     // Why path may not be written: it lands in the books (設定 or
     // 振替伝票データ of the data folder basicPath, links and ".." followed).
     // Empty when it lands outside them. Every output a user names is checked

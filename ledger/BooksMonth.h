@@ -38,9 +38,40 @@ struct FileStamp {
 };
 FileStamp StampOf(const QString& path);
 
+// Why a books file that is there could not be read: a system error number
+// (errno) or one of these.
+inline constexpr int kNotARegularFile = -1; // a folder, a pipe or a device in its place
+inline constexpr int kKeptChanging = -2;    // written again every time it was read
+
 // Reads a books file whole into memory (never mapped: a file cut while it is
 // read must not take the program down). Only regular files are read.
-FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr);
+//
+// The slip-entry program rewrites a month's file in place, so a read can
+// overlap a write. The bytes are kept only as one consistent snapshot: the
+// file's identity, size and change times are the same before it is opened
+// and after it is read, and it was not written in the moment before (50 ms,
+// a second for an emptied file: a write still under way). Otherwise it is
+// read again, briefly apart; a file that keeps changing for a second and a
+// half is Unreadable with kKeptChanging. (A writer that stops for longer than
+// that rest in the middle of a rewrite cannot be told from one that is done.)
+// why, when given, receives the reason of an Unreadable file (0 otherwise).
+FileState ReadBooksFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr,
+                        int* why = nullptr);
+
+// The message for a books file that could not be read, as every front end
+// says it: "帳簿のファイルを読めませんでした: PATH (読む権限がありません)", or
+// "帳簿が読み込み中に書き換えられました: PATH". Results list such files by
+// their paths; the reason is that of the file's last read in this program.
+QString UnreadableFileMessage(const QString& path);
+// The same for a reason given (ReadBooksFile's why).
+QString UnreadableFileMessage(const QString& path, int why);
+// True when the last read of path failed because the file kept changing:
+// such books are neither the old nor the new ones, and nothing may be made of them.
+bool KeptChanging(const QString& path);
+// The reason of the last failed read of path (0: it was read, or is missing).
+int LastReadProblem(const QString& path);
+// The reason in plain Japanese ("読む権限がありません", ...).
+QString ReadReasonText(int why);
 // What ReadBooksFile would say, without reading: Read for a regular file
 // (which may still fail to open), Missing or Unreadable as it would. A month
 // is skipped as one without books only when its files are Missing.
@@ -88,7 +119,8 @@ class ParsedMonth {
     // Files that exist but could not be read.
     QStringList unreadableFiles() const;
 
-    // True while both files are as they were when read.
+    // True while both files are as they were when read (never for a file
+    // that kept changing: it is read again at the next use).
     bool isCurrent() const;
 
     // Indices (into slips().slips) of the slips whose lines name the account,
@@ -112,6 +144,7 @@ class ParsedMonth {
     QByteArray m_slipBytes, m_carriedBytes; // the parsed records point into these
     FileStamp m_slipStamp, m_carriedStamp;
     FileState m_slipState = FileState::Missing, m_carriedState = FileState::Missing;
+    bool m_changing = false; // a file kept changing while it was read
     SlipFile m_slips;
     std::vector<CarriedForwardRecord> m_carried;
 

@@ -45,21 +45,29 @@ SearchResult ReadJournal(const QString& basicPath, const Month& first, const Mon
     return SearchBooks(basicPath, everything, options);
 }
 
-JournalBuilder::JournalBuilder(Report& out, const Month& first, const Month& last)
-    : m_out(out), m_month(first), m_last(last), m_label(first.label()) {
+JournalBuilder::JournalBuilder(Report& out, const Month& first, const Month& last,
+                               std::function<void(const ReportRow&)> sink)
+    : m_out(out), m_sink(std::move(sink)), m_month(first), m_last(last), m_label(first.label()) {
     out.title = JournalTitle();
     out.periodText = JournalPeriodText(first, last);
     out.columns = SearchColumns();
 }
 
+void JournalBuilder::put(ReportRow&& row) {
+    if (m_sink)
+        m_sink(row);
+    else
+        m_out.rows.push_back(std::move(row));
+}
+
 void JournalBuilder::closeMonth() {
     m_cumulativeDebit += m_debit;
     m_cumulativeCredit += m_credit;
-    m_out.rows.push_back(monthRow(RowKind::Subtotal, QStringLiteral("月計"), m_month, m_debit, m_credit));
+    put(monthRow(RowKind::Subtotal, QStringLiteral("月計"), m_month, m_debit, m_credit));
     ReportRow cumulative =
         monthRow(RowKind::Total, QStringLiteral("累計"), m_month, m_cumulativeDebit, m_cumulativeCredit);
     cumulative.inCsv = false;
-    m_out.rows.push_back(std::move(cumulative));
+    put(std::move(cumulative));
     m_debit = m_credit = Amount();
     if (m_month == m_last) { // the last month of the range has no next
         m_open = false;
@@ -71,7 +79,8 @@ void JournalBuilder::closeMonth() {
 
 void JournalBuilder::add(const SearchResult& lines) {
     // Room for the lines and the month rows, grown by doubling over many months.
-    if (const size_t needed = m_out.rows.size() + lines.hits.size() + 2; needed > m_out.rows.capacity())
+    if (const size_t needed = m_out.rows.size() + lines.hits.size() + 2;
+        !m_sink && needed > m_out.rows.capacity())
         m_out.rows.reserve(std::max(needed, 2 * m_out.rows.capacity()));
     SearchRowMaker rowOf(lines);
     for (const SearchHit& hit : lines.hits) {
@@ -86,7 +95,7 @@ void JournalBuilder::add(const SearchResult& lines) {
         m_slipMonth = label;
         ReportRow row = SearchReportRow(rowOf(hit));
         row.group = m_group;
-        m_out.rows.push_back(std::move(row));
+        put(std::move(row));
         if (!hit.line.debitAmount.empty())
             m_debit += hit.line.debitValue;
         if (!hit.line.creditAmount.empty())
@@ -99,7 +108,7 @@ void JournalBuilder::finish(qint64 debitSum, qint64 creditSum) {
         closeMonth();
     ReportRow total = SearchTotalRow(debitSum, creditSum);
     total.onPaper = false;
-    m_out.rows.push_back(std::move(total));
+    put(std::move(total));
 }
 
 Report JournalReport(const SearchResult& lines, const Month& first, const Month& last) {
@@ -140,20 +149,18 @@ Report ReadJournalReport(const QString& basicPath, const Month& first, const Mon
 
 SearchResult WriteJournalCsv(const QString& basicPath, const Month& first, const Month& last,
                              const std::function<void(const QString&)>& line, SearchOptions options) {
+    // Row by row, as the search writes its hits: a month of a million lines
+    // is never held as rows.
     Report journal;
-    JournalBuilder build(journal, first, last);
-    line(CsvHeader(journal));
-    const auto flush = [&] {
-        WriteCsvRows(journal, line);
-        journal.rows.clear();
-    };
-    SearchResult lines =
-        readByMonth(basicPath, first, last, std::move(options), [&](const SearchResult& month) {
-            build.add(month);
-            flush();
-        });
+    const std::vector<ReportColumn> columns = SearchColumns();
+    JournalBuilder build(journal, first, last, [&](const ReportRow& row) {
+        if (row.inCsv)
+            line(CsvRowLine(columns, row));
+    });
+    line(CsvHeaderLine(columns));
+    SearchResult lines = readByMonth(basicPath, first, last, std::move(options),
+                                     [&](const SearchResult& month) { build.add(month); });
     build.finish(lines.debitSum, lines.creditSum);
-    flush();
     return lines;
 }
 

@@ -35,13 +35,18 @@ Report JournalReport(const SearchResult& lines, const Month& first, const Month&
 // taken out of out.rows in between are not missed.
 class JournalBuilder {
   public:
-    JournalBuilder(Report& out, const Month& first, const Month& last);
+    // With a sink, each row goes to it as it is made and out.rows stays
+    // empty: a stream (the CSV) never holds a month's rows.
+    JournalBuilder(Report& out, const Month& first, const Month& last,
+                   std::function<void(const ReportRow&)> sink = {});
     void add(const SearchResult& lines);
     void finish(qint64 debitSum, qint64 creditSum);
 
   private:
     void closeMonth();
+    void put(ReportRow&& row);
     Report& m_out;
+    std::function<void(const ReportRow&)> m_sink;
     Month m_month, m_last;
     QString m_label;    // of m_month
     bool m_open = true; // m_month not closed yet

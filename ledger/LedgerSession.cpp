@@ -51,7 +51,7 @@ std::shared_ptr<const ParsedMonth> LedgerSession::books(const QString& monthText
             continue;
         m_reportedFiles.insert(file);
         emit const_cast<LedgerSession*>(this)->booksProblem(
-            QStringLiteral("帳簿のファイルを読めませんでした: %1").arg(QDir::toNativeSeparators(file)));
+            UnreadableFileMessage(QDir::toNativeSeparators(file), LastReadProblem(file)));
     }
     return month;
 }

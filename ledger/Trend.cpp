@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace ledger {
@@ -129,11 +131,22 @@ Trend LoadTrend(const QString& basicPath, int fiscalYear, const Chart& chart) {
     // Each worker takes the next month, reads and sums it, and lets it go: a
     // year of big months is never held in memory at once.
     std::atomic<int> next{0};
+    // A failure in a worker (memory running out) stops the others and is
+    // raised again once they have ended.
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     auto work = [&] {
-        for (int i = next++; i < kTrendMonths; i = next++) {
-            const auto month = ParsedMonth::Load(basicPath, months[static_cast<size_t>(i)].label());
-            balances[static_cast<size_t>(i)] =
-                monthBalance(*month, chart, unreadable[static_cast<size_t>(i)]);
+        try {
+            for (int i = next++; i < kTrendMonths; i = next++) {
+                const auto month = ParsedMonth::Load(basicPath, months[static_cast<size_t>(i)].label());
+                balances[static_cast<size_t>(i)] =
+                    monthBalance(*month, chart, unreadable[static_cast<size_t>(i)]);
+            }
+        } catch (...) {
+            next = kTrendMonths;
+            const std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
         }
     };
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);
@@ -143,6 +156,8 @@ Trend LoadTrend(const QString& basicPath, int fiscalYear, const Chart& chart) {
     work();
     for (std::thread& t : threads)
         t.join();
+    if (failure)
+        std::rethrow_exception(failure);
     Trend t = TrendFromTrialBalances(fiscalYear, chart.Accounts(), balances);
     for (const QStringList& files : unreadable)
         t.unreadableFiles << files;

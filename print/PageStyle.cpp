@@ -1,5 +1,7 @@
 #include "PageStyle.h"
 
+#include "UserSettings.h"
+
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
@@ -11,11 +13,6 @@ namespace {
 Style& current() {
     static Style style;
     return style;
-}
-
-QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("mototyou"),
-                     QStringLiteral("mototyou"));
 }
 
 // One key per data folder: the folder's path, escaped so that its "/" do not
@@ -84,50 +81,54 @@ NameParts SplitName(const QString& name) {
 
 Company SavedCompany(const QString& basicPath) {
     Company company = Style::DefaultCompany();
-    if (basicPath.isEmpty())
+    const auto s = UserSettings::Open();
+    if (basicPath.isEmpty() || !s)
         return company;
-    const QSettings s = settings();
-    const QString name = Cleaned(s.value(companyKey(basicPath, "name")).toString());
-    const QString latin = Cleaned(s.value(companyKey(basicPath, "latin")).toString());
+    const QString name = Cleaned(s->value(companyKey(basicPath, "name")).toString());
+    const QString latin = Cleaned(s->value(companyKey(basicPath, "latin")).toString());
     if (!name.isEmpty())
         company.name = name;
-    if (s.contains(companyKey(basicPath, "latin")))
+    if (s->contains(companyKey(basicPath, "latin")))
         company.latin = latin;
     return company;
 }
 
 void SaveCompany(const QString& basicPath, const Company& company) {
-    if (basicPath.isEmpty())
+    const auto s = UserSettings::Open();
+    if (basicPath.isEmpty() || !s)
         return;
-    QSettings s = settings();
     const Company def = Style::DefaultCompany();
     const QString name = Cleaned(company.name);
     const QString latin = Cleaned(company.latin);
     if (name.isEmpty() || (name == def.name && latin == def.latin)) {
-        s.remove(companyKey(basicPath, "name"));
-        s.remove(companyKey(basicPath, "latin"));
+        s->remove(companyKey(basicPath, "name"));
+        s->remove(companyKey(basicPath, "latin"));
     } else {
-        s.setValue(companyKey(basicPath, "name"), name);
-        s.setValue(companyKey(basicPath, "latin"), latin);
+        s->setValue(companyKey(basicPath, "name"), name);
+        s->setValue(companyKey(basicPath, "latin"), latin);
     }
-    s.sync();
+    s->sync();
 }
 
 Options SavedOptions() {
-    const QSettings s = settings();
+    const auto s = UserSettings::Open();
     Options o;
-    o.pageNumbers = s.value(QStringLiteral("page/numbers"), false).toBool();
-    o.pageCarry = s.value(QStringLiteral("page/carry"), false).toBool();
-    o.fillPage = s.value(QStringLiteral("page/fill"), false).toBool();
+    if (!s)
+        return o;
+    o.pageNumbers = s->value(QStringLiteral("page/numbers"), false).toBool();
+    o.pageCarry = s->value(QStringLiteral("page/carry"), false).toBool();
+    o.fillPage = s->value(QStringLiteral("page/fill"), false).toBool();
     return o;
 }
 
 void SaveOptions(const Options& o) {
-    QSettings s = settings();
-    s.setValue(QStringLiteral("page/numbers"), o.pageNumbers);
-    s.setValue(QStringLiteral("page/carry"), o.pageCarry);
-    s.setValue(QStringLiteral("page/fill"), o.fillPage);
-    s.sync();
+    const auto s = UserSettings::Open();
+    if (!s)
+        return;
+    s->setValue(QStringLiteral("page/numbers"), o.pageNumbers);
+    s->setValue(QStringLiteral("page/carry"), o.pageCarry);
+    s->setValue(QStringLiteral("page/fill"), o.fillPage);
+    s->sync();
 }
 
 void KeepOptions(const Options& options) {

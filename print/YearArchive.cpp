@@ -138,7 +138,8 @@ class WorkFolder {
             }
             if (errno != EEXIST) {
                 m_error = errno;
-                m_failedAt = info.absolutePath();
+                // A name too long for the working folder is the archive's own name.
+                m_failedAt = errno == ENAMETOOLONG ? info.absoluteFilePath() : info.absolutePath();
                 return;
             }
         }
@@ -263,11 +264,12 @@ ledger::Report yearJournal(const QString& basicPath, int fiscalYear,
                            std::vector<std::shared_ptr<const ledger::ParsedMonth>>& months) {
     const auto [first, last] = journalMonths(fiscalYear);
     ledger::SearchOptions options;
-    options.load = [&months](const QString& basic, const QString& monthText) {
+    // A month without books when the year was read stays without them.
+    options.load = [&months](const QString&, const QString& monthText) {
         for (auto& month : months)
             if (month && month->monthText() == monthText)
                 return std::shared_ptr<const ledger::ParsedMonth>(std::move(month));
-        return ledger::ParsedMonth::Load(basic, monthText);
+        return ledger::ParsedMonth::FromBytes(monthText, {}, {});
     };
     return ledger::ReadJournalReport(basicPath, first, last, options);
 }
@@ -419,20 +421,31 @@ Result Write(const Options& o, const Progress& progress) {
     const QString books = QDir(o.basicPath).canonicalPath();
     const QString resolved = OutputFile::ResolvedTarget(o.folder);
     if (!books.isEmpty()) {
-        if (resolved == books)
+        // By identity too: the same folder reached another way (a bind
+        // mount, a share mounted twice) is the same books.
+        const bool sameFolder =
+            resolved == books || (QFileInfo::exists(resolved) && OutputFile::LiesWithin(resolved, books) &&
+                                  OutputFile::LiesWithin(books, resolved));
+        if (sameFolder)
             return end(
                 Status::Refused,
                 QStringLiteral("データフォルダそのものにはアーカイブを書き出しません: %1").arg(o.folder));
-        if (OutputFile::IsInside(resolved, books))
+        if (OutputFile::IsInside(resolved, books) || OutputFile::LiesWithin(resolved, books))
             return end(Status::Refused,
                        QStringLiteral("データフォルダ (%1) の中にはアーカイブを書き出しません: %2")
                            .arg(books, o.folder));
-        if (OutputFile::IsInside(books, resolved))
+        if (OutputFile::IsInside(books, resolved) ||
+            (QFileInfo::exists(resolved) && OutputFile::LiesWithin(books, resolved)))
             return end(Status::Refused,
                        QStringLiteral("データフォルダ (%1) を含むフォルダにはアーカイブを書き出しません: %2")
                            .arg(books, o.folder));
     }
 
+    // Into a folder that is there, as every output: a mistyped parent is
+    // said, never made.
+    if (const QFileInfo parent(QFileInfo(target).absolutePath()); !parent.isDir())
+        return end(Status::Failed, withReason(QStringLiteral("「%1」を書き出せませんでした").arg(target),
+                                              parent.exists() ? ENOTDIR : ENOENT));
     clearStaleWork(target);
     const QFileInfo targetInfo(target);
     if (targetInfo.exists() || targetInfo.isSymLink()) {
@@ -495,10 +508,17 @@ Result Write(const Options& o, const Progress& progress) {
         months.push_back(cache.Month(o.basicPath, monthText));
         unreadable << months.back()->unreadableFiles();
     }
-    if (!unreadable.isEmpty())
-        return end(
-            Status::Failed,
-            QStringLiteral("読めないファイルがあります: %1").arg(unreadable.join(QStringLiteral(", "))));
+    // A file that kept changing while it was read is said first: the year
+    // is then no one state of the books, and nothing is written.
+    for (const QString& file : unreadable)
+        if (ledger::KeptChanging(file))
+            return end(Status::Failed, ledger::UnreadableFileMessage(file));
+    if (!unreadable.isEmpty()) {
+        QStringList messages;
+        for (const QString& file : unreadable)
+            messages << ledger::UnreadableFileMessage(file);
+        return end(Status::Failed, messages.join(QStringLiteral("、")));
+    }
     result.findings = std::move(check.findings);
     if (!result.findings.empty() && !o.forceCheck)
         return end(Status::CheckFailed,
@@ -592,8 +612,13 @@ Result Write(const Options& o, const Progress& progress) {
     {
         const auto [first, last] = journalMonths(year);
         ledger::SearchOptions options;
-        options.load = [&cache](const QString& basic, const QString& monthText) {
-            return cache.Month(basic, monthText);
+        // The months as checked and read above, never read again: the
+        // archive is one state of the books even while they are written.
+        options.load = [&months](const QString&, const QString& monthText) {
+            for (const auto& month : months)
+                if (month->monthText() == monthText)
+                    return month;
+            return ledger::ParsedMonth::FromBytes(monthText, {}, {});
         };
         ledger::CsvEncoder journalCsv(o.encoding);
         QString piece;

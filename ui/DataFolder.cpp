@@ -1,5 +1,8 @@
 #include "DataFolder.h"
 
+#include "BooksMonth.h"
+#include "UserSettings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +13,6 @@ namespace DataFolder {
 namespace {
 const char* kSettingsKey = "dataFolder";
 
-QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("mototyou"),
-                     QStringLiteral("mototyou"));
-}
 } // namespace
 
 QString Normalised(const QString& folder) {
@@ -50,11 +49,14 @@ QString ChartProblem(const QString& basicPath) {
     const QFileInfo info(chart);
     if (!info.exists() && !info.isSymLink())
         return QStringLiteral("勘定科目のファイルがありません");
-    QFile file(chart);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("勘定科目のファイルを読めませんでした: %1")
-            .arg(QDir::toNativeSeparators(chart));
-    return QString();
+    QByteArray bytes;
+    int why = 0;
+    if (ledger::ReadBooksFile(chart, bytes, nullptr, &why) == ledger::FileState::Read)
+        return QString();
+    if (why == ledger::kKeptChanging)
+        return ledger::UnreadableFileMessage(QDir::toNativeSeparators(chart), why);
+    return QStringLiteral("勘定科目のファイルを読めませんでした: %1 (%2)")
+        .arg(QDir::toNativeSeparators(chart), ledger::ReadReasonText(why));
 }
 
 Choice ForOpening(const QString& dataArgument, const QString& saved, const QString& programFolder) {
@@ -71,13 +73,16 @@ Choice ForOpening(const QString& dataArgument, const QString& saved, const QStri
 }
 
 QString Saved() {
-    return settings().value(QLatin1String(kSettingsKey)).toString();
+    const auto s = UserSettings::Open();
+    return s ? s->value(QLatin1String(kSettingsKey)).toString() : QString();
 }
 
 void Save(const QString& basicPath) {
-    QSettings s = settings();
-    s.setValue(QLatin1String(kSettingsKey), basicPath);
-    s.sync();
+    const auto s = UserSettings::Open();
+    if (!s)
+        return;
+    s->setValue(QLatin1String(kSettingsKey), basicPath);
+    s->sync();
 }
 
 } // namespace DataFolder

@@ -2,6 +2,7 @@
 
 #include "OutputDialogs.h"
 
+#include "BooksMonth.h"
 #include "Chart.h"
 #include "Ledger.h"
 #include "Month.h"
@@ -190,8 +191,10 @@ void ExportDialog::WriteButton_Pressed() {
         return;
     }
     if (!result.unreadableFiles.isEmpty()) {
-        say(QStringLiteral("帳簿のファイルを読めませんでした:\n%1\nファイルは作っていません。")
-                .arg(result.unreadableFiles.join(QLatin1Char('\n'))));
+        QStringList messages;
+        for (const QString& file : result.unreadableFiles)
+            messages << ledger::UnreadableFileMessage(file);
+        say(messages.join(QLatin1Char('\n')) + QStringLiteral("\nファイルは作っていません。"));
         return;
     }
     if (!result.nothing.isEmpty()) {

@@ -75,10 +75,10 @@ bool JournalWindow::ShowPeriod(const ledger::Month& first, const ledger::Month& 
     ToMonth->setDate(QDate(last.year, last.month, 1));
     ShowReport(ledger::JournalReport(m_lines, first, last));
     QApplication::restoreOverrideCursor();
-    Note->setText(m_lines.unreadableFiles.isEmpty()
-                      ? QString()
-                      : QStringLiteral("読めない伝票ファイルがあります: %1")
-                            .arg(m_lines.unreadableFiles.join(QStringLiteral("、"))));
+    QStringList problems;
+    for (const QString& file : m_lines.unreadableFiles)
+        problems << ledger::UnreadableFileMessage(file);
+    Note->setText(problems.join(QStringLiteral("　")));
     FollowBooks(m_basicPath,
                 ledger::SearchMonthTexts(QDate(first.year, first.month, 1), QDate(last.year, last.month, 1)));
     return true;

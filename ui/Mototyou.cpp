@@ -28,6 +28,7 @@
 #include "StatementsWindow.h"
 #include "TrendWindow.h"
 #include "UsageWindow.h"
+#include "UserSettings.h"
 #include "ViewWindow.h"
 #include "aList.h"
 
@@ -289,7 +290,10 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
 void Mototyou::Event_Opening() {
     // 1. Centre on the screen, shrunk to fit inside its free area when needed.
     m_screenFit->FitToScreen();
-    // 2. The data folder.
+    // 2. The data folder. A settings file that cannot be one is said first:
+    // the folder last chosen and the company are then the defaults.
+    if (const QString problem = UserSettings::Problem(); !problem.isEmpty() && showProblem)
+        showProblem(problem);
     SettleDataFolderAtOpening();
     // 3. The settings folder, in a folder of books only: a mistyped folder
     // is never made, and a folder that holds no books is left as it is.

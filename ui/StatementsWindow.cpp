@@ -67,10 +67,10 @@ StatementsWindow::StatementsWindow(const QString& basicPath, const ledger::Month
     AddLabel(QStringLiteral("Through"), QStringLiteral("〜"), {234, 16, 24, 30}, 16);
     MonthBox = monthBox(this, QStringLiteral("MonthBox"), {258, 14, 80, 32});
     MonthBox->setCurrentIndex(monthIndex(month));
-    CompareBox = new QCheckBox(QStringLiteral("前期比較"), this);
+    CompareBox = new QCheckBox(QStringLiteral("前期比較(&H)"), this);
     CompareBox->setObjectName(QStringLiteral("CompareBox"));
     CompareBox->setGeometry(356, 16, 110, 30);
-    TriangleBox = new QCheckBox(QStringLiteral("損失を△で表示"), this);
+    TriangleBox = new QCheckBox(QStringLiteral("損失を△で表示(&D)"), this);
     TriangleBox->setObjectName(QStringLiteral("TriangleBox"));
     TriangleBox->setGeometry(470, 16, 170, 30);
     for (QCheckBox* b : {CompareBox, TriangleBox})
@@ -84,10 +84,10 @@ StatementsWindow::StatementsWindow(const QString& basicPath, const ledger::Month
     Tabs->setFont(ResolveFont(QStringLiteral("System"), 16, false));
 
     const int right = kGridLeft + kGridWidth + 16;
-    ClassesButton = AddButton(QStringLiteral("ClassesButton"), QStringLiteral("科目区分..."),
+    ClassesButton = AddButton(QStringLiteral("ClassesButton"), QStringLiteral("科目区分(&K)..."),
                               {right - 4 * 120 - 24, 62, 120, 36});
     AddCsvButton({right - 3 * 120 - 16, 62, 120, 36});
-    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷..."),
+    PrintButton = AddButton(QStringLiteral("PrintButton"), QStringLiteral("印刷(&P)..."),
                             {right - 2 * 120 - 8, 62, 120, 36});
     connect(PrintButton, &QPushButton::clicked, this, &StatementsWindow::PrintStatement);
     AddCloseButton({right - 120, 62, 120, 36});

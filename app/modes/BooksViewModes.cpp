@@ -74,6 +74,7 @@ int RunTrialBalanceMode(CommandLineContext& cx) {
     const ledger::Month m = cx.month();
     UseHugePagesForBigMonths(cx.dataFolder(), QDate(m.year, m.month, 1), QDate(m.year, m.month, 1));
     const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
+    StopIfChanged(*month);
     const ledger::TrialBalance balance = ledger::BuildTrialBalance(*month, cx.chartIfAny());
     if (pdf.isEmpty()) {
         TextOutput out(cx);
@@ -103,6 +104,7 @@ int RunBooksCheckMode(CommandLineContext& cx) {
     ledger::MonthCache cache(4);
     const ledger::BooksCheckResult result =
         ledger::CheckBooks(cx.dataFolder(), cx.chartIfAny(), months, cache);
+    StopIfChanged(result.unreadableFiles);
     TextOutput out(cx);
     const QString shownMonth = months.size() == 1 ? months.front() : QString();
     ledger::WriteCsv(ledger::FindingsReport(result.findings, shownMonth),
@@ -156,6 +158,7 @@ int RunPeriodLedgerMode(CommandLineContext& cx) {
     QStringList unreadable;
     for (const QString& monthText : period->monthTexts()) {
         const auto month = ledger::ParsedMonth::Load(cx.dataFolder(), monthText);
+        StopIfChanged(*month);
         unreadable << month->unreadableFiles();
         build.addMonth(*month);
         ledger::PeriodLedgerCsvLines(ledger, false, write);
@@ -202,8 +205,8 @@ int RunSearchMode(CommandLineContext& cx) {
 
     UseHugePagesForBigMonths(cx.dataFolder(), query.from, query.to);
     TextOutput out(cx);
-    const ledger::SearchResult result =
-        ledger::WriteSearchCsv(cx.dataFolder(), query, [&out](const QString& line) { out.write(line); });
+    const ledger::SearchResult result = ledger::WriteSearchCsv(
+        cx.dataFolder(), query, [&out](const QString& line) { out.write(line); }, StoppingIfChanged());
     out.finish();
     // The months whose slips could not be read were not searched.
     return ReportUnreadable(result.unreadableFiles);

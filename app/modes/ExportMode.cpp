@@ -55,6 +55,7 @@ int RunExportMode(CommandLineContext& cx) {
     }
     if (!result.refusal.isEmpty())
         refuse(result.refusal + QStringLiteral(" (何も書き出していません)"), false);
+    StopIfChanged(result.unreadableFiles);
     if (!result.unreadableFiles.isEmpty()) {
         ReportUnreadable(result.unreadableFiles);
         throw CommandLineError{kExitFailed, QStringLiteral("読めない帳簿があるため、何も書き出していません")};

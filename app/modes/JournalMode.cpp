@@ -27,11 +27,13 @@ int RunJournalMode(CommandLineContext& cx) {
     if (pdf.isEmpty()) {
         // Written a month at a time: a year of big months is never held whole.
         TextOutput out(cx);
-        lines = ledger::WriteJournalCsv(cx.dataFolder(), first, last,
-                                        [&out](const QString& line) { out.write(line); });
+        lines = ledger::WriteJournalCsv(
+            cx.dataFolder(), first, last, [&out](const QString& line) { out.write(line); },
+            StoppingIfChanged());
         out.finish();
     } else {
-        PrintJournalPdf(cx, pdf, ledger::ReadJournalReport(cx.dataFolder(), first, last, {}, &lines));
+        PrintJournalPdf(cx, pdf,
+                        ledger::ReadJournalReport(cx.dataFolder(), first, last, StoppingIfChanged(), &lines));
     }
     // The months whose slips could not be read are missing from it.
     return ReportUnreadable(lines.unreadableFiles);

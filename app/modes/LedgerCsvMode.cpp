@@ -14,6 +14,7 @@ int RunLedgerCsvMode(CommandLineContext& cx) {
     const ledger::Month m = cx.month();
     UseHugePagesForBigMonths(cx.dataFolder(), QDate(m.year, m.month, 1), QDate(m.year, m.month, 1));
     const auto books = ledger::ParsedMonth::Load(cx.dataFolder(), month);
+    StopIfChanged(*books);
     const ledger::AccountLedger ledger = ledger::BuildAccountLedger(*books, account, color);
 
     TextOutput out(cx);

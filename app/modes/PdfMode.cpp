@@ -42,6 +42,7 @@ int RunPdfMode(CommandLineContext& cx) {
     ledger::LedgerTotals totals;
     // The month is read once, for the displayed account and the walk alike.
     const auto books = ledger::ParsedMonth::Load(basic, month);
+    StopIfChanged(*books);
     if (mode == PrintMode::Displayed)
         ledger::BuildLedger(*books, account, cx.accountColor(account), cell, records, totals);
 

@@ -8,6 +8,7 @@
 #include "StatementsPrint.h"
 #include "TrendPrint.h"
 #include "TrialBalancePrint.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ QString CommandLineContext::pageSetup() {
 void SetPrintedPageStyle(CommandLineContext& cx) {
     // The company kept for this data folder, unless the command line names one.
     PageStyle::Style style;
+    if (const QString problem = UserSettings::Problem(); !problem.isEmpty())
+        Complain(problem);
     style.company = PageStyle::SavedCompany(cx.dataFolder());
     if (cx.args.has(QStringLiteral("company"))) {
         const QString name = PageStyle::Cleaned(cx.args.value(QStringLiteral("company")));

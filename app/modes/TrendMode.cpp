@@ -36,6 +36,7 @@ int RunTrendMode(CommandLineContext& cx) {
         cx.checkOutputTarget(pdf);
 
     const ledger::Trend trend = ledger::LoadTrend(cx.dataFolder(), *year, cx.chart());
+    StopIfChanged(trend.unreadableFiles);
     if (pdf.isEmpty()) {
         TextOutput out(cx);
         ledger::WriteCsv(ledger::TrendReport(trend, form), [&out](const QString& line) { out.write(line); });

@@ -474,7 +474,8 @@ TEST_F(CommandLineProcess, UnreadableBooksFilesAreNamedAndFailTheRun) {
     for (const QStringList& mode : modes) {
         const Result r = RunMototyou(QStringList{"--data", books()} + mode);
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + slips))
+        EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + slips +
+                                   QStringLiteral(" (フォルダです)")))
             << mode.join(' ').toStdString() << ": " << r.err.toStdString();
     }
 
@@ -486,7 +487,8 @@ TEST_F(CommandLineProcess, UnreadableBooksFilesAreNamedAndFailTheRun) {
          {QStringList{"--accounts"}, QStringList{"--month", "2014-05", "--trial-balance"}}) {
         const Result r = RunMototyou(QStringList{"--data", books()} + mode);
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + chart))
+        EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + chart +
+                                   QStringLiteral(" (フォルダです)")))
             << r.err.toStdString();
     }
 }
@@ -782,7 +784,7 @@ TEST_F(CommandLineProcess, AnArchiveOnAFullDiskFailsAndKeepsTheEarlierOne) {
 mount -t tmpfs -o size=4m tmpfs "$1" || exit 90
 mkdir "$1/ro" && mount -t tmpfs -o ro,size=64k tmpfs "$1/ro" || exit 90
 "$2" --data "$3" --archive "$1/arch" --year 2014 2>/dev/null || exit 91
-"$2" --data "$3" --archive "$1/ro/x/arch" --year 2014 2>"$5"
+"$2" --data "$3" --archive "$1/ro/arch" --year 2014 2>"$5"
 echo "read-only=$? $(ls -A "$1/ro" | wc -l)"
 avail=$(df --output=avail -B1 "$1" | tail -n 1)
 head -c $((avail - 4096)) /dev/zero >"$1/filler"
@@ -1174,8 +1176,9 @@ TEST_F(CommandLineProcess, TheBooksCheckStopsAtAnUnreadableMonth) {
     const Result r = RunMototyou(check);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.toStdString(), "種類,年月,伝票,行,科目,借方,貸方,内容\n");
-    EXPECT_EQ(r.err.toStdString(),
-              QStringLiteral("帳簿のファイルを読めませんでした: %1\n").arg(slips).toStdString());
+    EXPECT_EQ(
+        r.err.toStdString(),
+        QStringLiteral("帳簿のファイルを読めませんでした: %1 (フォルダです)\n").arg(slips).toStdString());
 }
 
 // The archive checks the books first: findings on standard error and status

@@ -620,13 +620,25 @@ TEST_F(ArchiveBesideBooks, AStopAskedFromOutsideLeavesNothing) {
 // A folder that cannot be made says why, and leaves no folder it made on the way.
 TEST_F(ArchiveBesideBooks, AWorkFolderThatCannotBeMadeSaysWhyAndLeavesNoFolder) {
     YearArchive::Options o = options();
-    o.folder = out.path() + QStringLiteral("/x/") + QString(250, QLatin1Char('a'));
+    // A name the file system takes, but too long for its working folder beside it.
+    o.folder = out.path() + QStringLiteral("/") + QString(250, QLatin1Char('a'));
     const YearArchive::Result tooLong = YearArchive::Write(o);
     EXPECT_EQ(tooLong.status, YearArchive::Status::Failed);
-    EXPECT_TRUE(tooLong.message.contains(QStringLiteral("作業フォルダを作れません")))
-        << tooLong.message.toStdString();
+    EXPECT_TRUE(tooLong.message.contains(QStringLiteral("作業フォルダを作れません: ") + o.folder + " ("))
+        << "names the archive folder, not its parent: " << tooLong.message.toStdString();
     EXPECT_TRUE(tooLong.message.contains(QStringLiteral("名前が長すぎます")))
         << tooLong.message.toStdString();
+    EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
+}
+
+// A parent that is not there is said as every output says it, and never made.
+TEST_F(ArchiveBesideBooks, AMissingParentIsSaidAndNotMade) {
+    YearArchive::Options o = options();
+    o.folder = out.path() + QStringLiteral("/mistyped/arch");
+    const YearArchive::Result r = YearArchive::Write(o);
+    EXPECT_EQ(r.status, YearArchive::Status::Failed);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("書き出し先のフォルダがありません")))
+        << r.message.toStdString();
     EXPECT_TRUE(beside().isEmpty()) << beside().join(' ').toStdString();
 }
 

@@ -137,8 +137,9 @@ TEST_F(DataFolderTest, UnreadableChartIsNamedWhereTheButtonsWouldBe) {
     ASSERT_TRUE(QDir().mkpath(chart)); // a folder in its place: unreadable as a file, root included
     Answers a;
     auto w = openAnswering(otherBasic(), a);
-    EXPECT_EQ(w->DataFolderNotice->text(),
-              QStringLiteral("勘定科目のファイルを読めませんでした: ") + QDir::toNativeSeparators(chart));
+    EXPECT_EQ(w->DataFolderNotice->text(), QStringLiteral("勘定科目のファイルを読めませんでした: ") +
+                                               QDir::toNativeSeparators(chart) +
+                                               QStringLiteral(" (フォルダです)"));
     EXPECT_TRUE(w->DataFolderNotice->isVisible());
     EXPECT_FALSE(w->MainButton->isVisible());
 }
