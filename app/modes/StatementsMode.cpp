@@ -40,6 +40,9 @@ int reportAlarms(const ledger::Statement& statement) {
 }
 
 int writeStatement(CommandLineContext& cx, const ledger::Statement& statement) {
+    // A month rewritten while it was read gives neither the old nor the new
+    // figures: nothing is written.
+    StopIfChanged(statement.unreadableFiles);
     if (statement.compared && !statement.previousBooks)
         Complain(QStringLiteral("前期の帳簿がないため、前期の欄は空です"));
     const QString pdf = cx.args.value(QStringLiteral("pdf"));
