@@ -21,6 +21,7 @@
 #include "ViewList.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -45,7 +47,7 @@ void Press(const QString& token) {
         const QKeyCombination key = QKeySequence(token.mid(1, token.size() - 2))[0];
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << token.toStdString();
-        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        QTest::sendKeyEvent(QTest::Click, focus, key.key(), QString(), key.keyboardModifiers());
     } else {
         for (const QChar ch : token) {
             QWidget* focus = QApplication::focusWidget();
@@ -203,14 +205,17 @@ TEST_F(WindowTrapsTest, EscOnAnOpenDropDownClosesTheDropDownOnly) {
         box->setFocus();
         box->showPopup();
         QApplication::processEvents();
-        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QWidget* dropped = QApplication::activePopupWidget();
+        ASSERT_NE(dropped, nullptr);
+        // The window system hands the key to the drop-down, which holds the keyboard.
+        QTest::keyClick(dropped->windowHandle(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the drop-down is closed";
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible()) << "the window stays";
-        if (auto* search = qobject_cast<SearchWindow*>(window.data()))
+        if (auto* search = qobject_cast<SearchWindow*>(window.data())) {
             EXPECT_EQ(search->ResultList->Cell.usedRows(), 3);
+        }
         // A second Esc, with nothing dropped down, puts the window away.
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         QApplication::processEvents();
