@@ -208,11 +208,11 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& title, cons
 }
 
 void ReportWindow::keyPressEvent(QKeyEvent* event) {
-    // A key no control took. Where the keyboard is on the window itself or on
-    // the grid's scroll bar, the list's keys are the list's; a field's Return
+    // A key no control took. Where the keyboard is on the window itself, the
+    // list or its scroll bar, the list's keys are the list's; a field's Return
     // or a button's is never the list's.
     const QWidget* focus = focusWidget();
-    const bool onList = !focus || focus == this || focus == GridScrollBar;
+    const bool onList = !focus || focus == this || focus == Grid || focus == GridScrollBar;
     if (Grid && Grid->isVisible() && onList && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
         (Grid->PageKey(event->key()) || Grid->RowKey(event->key())))
         return event->accept();
