@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -91,6 +92,18 @@ void JournalWindow::ReloadBooks() {
     FromMonth->setDate(from);
     ToMonth->setDate(to);
     RestorePlace(place);
+}
+
+void JournalWindow::keyPressEvent(QKeyEvent* event) {
+    // Return in a month field shows the months, as 表示 does.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inMonths = focus && (FromMonth->isAncestorOf(focus) || ToMonth->isAncestorOf(focus) ||
+                                    focus == FromMonth || focus == ToMonth);
+    if (inMonths && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        ShowButton->click();
+        return event->accept();
+    }
+    ReportWindow::keyPressEvent(event);
 }
 
 QWidget* JournalWindow::OpenSlip(qint64 row) {

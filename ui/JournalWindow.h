@@ -39,6 +39,7 @@ class JournalWindow : public ReportWindow {
   protected:
     // "仕訳帳_2014-04_2015-03.csv"
     QString SuggestedCsvName() const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QString m_basicPath;

@@ -229,9 +229,11 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
             &Mototyou::_FilePageSetup_Action);
     connect(menu->Entry(QStringLiteral("CompanyInfo")), &QAction::triggered, this,
             [this] { OpenCompanyDialog(this, Grobal::gBasicPath); });
-    // The period ledger and the year's archive start from the window's month.
-    connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this,
-            [this] { OpenPeriodLedgerWindow(this, m_session->dataFolder(), m_session->monthText()); });
+    // The period ledger (on the account shown) and the year's archive start from the window's month.
+    connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this, [this] {
+        OpenPeriodLedgerWindow(this, m_session->dataFolder(), m_session->monthText(),
+                               m_session->shownAccount());
+    });
     connect(menu->Entry(QStringLiteral("Journal")), &QAction::triggered, this,
             [this] { OpenJournalWindow(this, m_session->dataFolder(), m_session->monthText()); });
     connect(menu->Entry(QStringLiteral("YearArchive")), &QAction::triggered, this,

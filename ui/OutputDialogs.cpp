@@ -62,6 +62,21 @@ void ShowProblem(QWidget* parent, const QString& message) {
     box.exec();
 }
 
+void ShowDone(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Information, parent ? parent->windowTitle() : QString(), message,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString PdfWrittenMessage(const QPrinter& printer) {
+    // A print with no page makes no file: nothing to say of it here.
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
+        !QFileInfo::exists(printer.outputFileName()))
+        return {};
+    return QStringLiteral("PDF を書き出しました: %1")
+        .arg(QFileInfo(printer.outputFileName()).absoluteFilePath());
+}
+
 QHBoxLayout* WriteButtonsRow(QDialog* dialog, QPushButton*& write, QPushButton*& cancel) {
     write = new QPushButton(QStringLiteral("書き出す(&W)"), dialog);
     write->setObjectName(QStringLiteral("WriteButton"));

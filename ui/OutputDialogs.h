@@ -38,6 +38,11 @@ bool AskPrinter(QWidget* parent, QPrinter& printer);
 
 // A problem told in a warning box titled as the parent window.
 void ShowProblem(QWidget* parent, const QString& message);
+// What was done (a file written) told in a box titled as the parent window.
+void ShowDone(QWidget* parent, const QString& message);
+// The word said after a print that went to a PDF file ("PDF を書き出しました:
+// /path/a.pdf"); empty when the printer is a printer.
+QString PdfWrittenMessage(const QPrinter& printer);
 
 // The row under a writing dialog's form: キャンセル (rejecting the dialog) and
 // 書き出す (the default button), right-aligned.

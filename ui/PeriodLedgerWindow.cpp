@@ -43,7 +43,8 @@ std::set<int> fiscalYearsWithBooks(const QString& basicPath) {
 
 } // namespace
 
-PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& monthText, QWidget* parent)
+PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& monthText, QWidget* parent,
+                                       const QString& account)
     : ReportWindow(QStringLiteral("PeriodLedgerWindow"), ledger::PeriodLedgerTitle(), QSize(1236, 700),
                    parent),
       m_basicPath(basicPath) {
@@ -84,7 +85,8 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
     for (const ledger::ChartAccount& a : m_accounts)
         AccountList->addItem(a.name);
     FillMonths(monthText);
-    if (!m_accounts.empty()) // the first account of the chart to begin with
+    // The account the ledger window shows, else the first of the chart, to begin with.
+    if (!m_accounts.empty() && (account.isEmpty() || !SelectAccount(account)))
         AccountList->setCurrentRow(0);
 
     // A line leads to its slip, as a ledger line in the ledger window does.
@@ -92,6 +94,11 @@ PeriodLedgerWindow::PeriodLedgerWindow(const QString& basicPath, const QString& 
         if (source.leadsToSlip())
             ShowSlipWindow(this, m_cache.Month(m_basicPath, source.monthText), source.slip, source.line);
     });
+    // A month of another fiscal year takes the other end of the period there too.
+    connect(FirstMonth, &QComboBox::currentIndexChanged, this,
+            [this] { KeepInOneYear(FirstMonth, LastMonth); });
+    connect(LastMonth, &QComboBox::currentIndexChanged, this,
+            [this] { KeepInOneYear(LastMonth, FirstMonth); });
     connect(AccountList, &QListWidget::currentRowChanged, this, &PeriodLedgerWindow::Rebuild);
     connect(FirstMonth, &QComboBox::currentIndexChanged, this, &PeriodLedgerWindow::Rebuild);
     connect(LastMonth, &QComboBox::currentIndexChanged, this, &PeriodLedgerWindow::Rebuild);
@@ -120,6 +127,28 @@ void PeriodLedgerWindow::FillMonths(const QString& monthText) {
             monthKey(ledger::FiscalYearOf(year, month), 4), monthKey(ledger::Month::kFirstYear, 1))));
         LastMonth->setCurrentIndex(LastMonth->findData(monthKey(year, month)));
     }
+}
+
+void PeriodLedgerWindow::KeepInOneYear(QComboBox* chosen, QComboBox* other) {
+    const int key = chosen->currentData().toInt(), otherKey = other->currentData().toInt();
+    if (key <= 0 || otherKey <= 0)
+        return;
+    const int year = ledger::FiscalYearOf(key / 100, key % 100);
+    if (year == ledger::FiscalYearOf(otherKey / 100, otherKey % 100))
+        return;
+    // The same month of the chosen year; where that would turn the period
+    // round, the year's end (3月) or start (4月).
+    const int month = otherKey % 100;
+    int moved = monthKey(month >= 4 ? year : year + 1, month);
+    if (chosen == FirstMonth && moved < key)
+        moved = monthKey(year + 1, 3);
+    else if (chosen == LastMonth && moved > key)
+        moved = monthKey(year, 4);
+    int index = other->findData(moved);
+    if (index < 0) // a month outside the range of any ledger: the chosen one itself
+        index = other->findData(key);
+    const QSignalBlocker block(other);
+    other->setCurrentIndex(index);
 }
 
 bool PeriodLedgerWindow::SelectAccount(const QString& name) {
@@ -187,8 +216,8 @@ QString PeriodLedgerWindow::SuggestedCsvName() const {
 }
 
 PeriodLedgerWindow* OpenPeriodLedgerWindow(QWidget* parent, const QString& basicPath,
-                                           const QString& monthText) {
-    auto* window = new PeriodLedgerWindow(basicPath, monthText, parent);
+                                           const QString& monthText, const QString& account) {
+    auto* window = new PeriodLedgerWindow(basicPath, monthText, parent, account);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->PlaceOver(parent);
     window->show();

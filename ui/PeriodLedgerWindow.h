@@ -2,7 +2,8 @@
 // 期間元帳: one account's ledger over a period of months in a report window:
 // the grid in the main list's look, the 月計 and 累計 rows of each month set
 // apart among the lines. The account list holds the chart's accounts in chart
-// order; the first and last month choose the period (within one fiscal year).
+// order; the first and last month choose the period (within one fiscal year:
+// a month chosen in another fiscal year takes the other end there too).
 // 印刷... asks the page options as the ledger's print dialog does and prints
 // it as the month ledgers are printed; CSV保存... writes its CSV.
 
@@ -23,8 +24,10 @@ class PeriodLedgerWindow : public ReportWindow {
 
   public:
     // basicPath: the data folder; monthText: the ledger window's month, whose
-    // fiscal year the period starts in (April to that month).
-    PeriodLedgerWindow(const QString& basicPath, const QString& monthText, QWidget* parent = nullptr);
+    // fiscal year the period starts in (April to that month); account: the
+    // account shown first (the chart's first when empty or not in the chart).
+    PeriodLedgerWindow(const QString& basicPath, const QString& monthText, QWidget* parent = nullptr,
+                       const QString& account = QString());
 
     QLabel* KamokuName; // the account shown
     QComboBox* FirstMonth;
@@ -56,6 +59,8 @@ class PeriodLedgerWindow : public ReportWindow {
 
   private:
     void FillMonths(const QString& monthText);
+    // Moves `other` into the fiscal year of the month chosen in `chosen`.
+    void KeepInOneYear(QComboBox* chosen, QComboBox* other);
     QString m_basicPath;
     ledger::MonthCache m_cache{12};
     std::vector<ledger::ChartAccount> m_accounts;
@@ -65,4 +70,4 @@ class PeriodLedgerWindow : public ReportWindow {
 
 // Opens the window (deleted when closed) over the ledger window `parent`.
 PeriodLedgerWindow* OpenPeriodLedgerWindow(QWidget* parent, const QString& basicPath,
-                                           const QString& monthText);
+                                           const QString& monthText, const QString& account = QString());

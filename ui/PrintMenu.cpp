@@ -1,6 +1,7 @@
 #include "PrintMenu.h"
 
 #include "Grobal.h"
+#include "OutputDialogs.h"
 #include "PageStyle.h"
 #include "PrintSettings.h"
 
@@ -71,6 +72,8 @@ PrintMenu::PrintMenu(const PrintSource& source, QWidget* parent)
         QPrintDialog dialog(&printer, nullptr);
         return dialog.exec() == QDialog::Accepted;
     };
+    // Said over the window the print was asked from, once this dialog is away.
+    reportDone = [parent](const QString& message) { ShowDone(parent, message); };
 }
 
 PrintMode PrintMenu::mode() const {
@@ -83,7 +86,6 @@ PrintMode PrintMenu::mode() const {
 
 void PrintMenu::PushButton1_Pressed() {
     m_accountsPrinted = 0;
-    PageStyle::KeepOptions({PageNumbers->isChecked(), PageCarry->isChecked(), FillPage->isChecked()});
     QPrinter printer(QPrinter::HighResolution);
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
     // The PDF's title and the file name the print dialog offers.
@@ -93,6 +95,8 @@ void PrintMenu::PushButton1_Pressed() {
         accept();
         return;
     }
+    // The page options hold from this print on; a print given up keeps the old ones.
+    PageStyle::KeepOptions({PageNumbers->isChecked(), PageCarry->isChecked(), FillPage->isChecked()});
 
     const PrintMode printMode = mode();
     PrintProgress progress;
@@ -111,13 +115,20 @@ void PrintMenu::PushButton1_Pressed() {
         };
     }
 
-    if (!PrintLedgerToPrinter(printer, m_source, printMode, progress, &m_accountsPrinted)) {
+    const bool printed = PrintLedgerToPrinter(printer, m_source, printMode, progress, &m_accountsPrinted);
+    progressDialog.reset();
+    if (!printed) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), QStringLiteral("プリンタが開けませんでした"),
                         QMessageBox::Ok, this);
         box.exec();
     }
-    progressDialog.reset();
     accept();
+    // A PDF file is said when written, and when there was nothing to put in it.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (printed && toFile && reportDone)
+        reportDone(m_accountsPrinted > 0
+                       ? QStringLiteral("%1\n%2 科目").arg(PdfWrittenMessage(printer)).arg(m_accountsPrinted)
+                       : QStringLiteral("印刷する科目がないため、PDF は作っていません"));
 }
 
 void PrintMenu::PushButton2_Pressed() {

@@ -36,6 +36,8 @@ class PrintMenu : public QDialog {
     // Shows the platform's print dialog for the printer; true when the user
     // chose to print. Replaceable, so that tests and scripts can print to a file.
     std::function<bool(QPrinter&)> choosePrinter;
+    // Told what was written when the print went to a PDF file. Replaceable for tests.
+    std::function<void(const QString& message)> reportDone;
 
     // Accounts printed by the last PushButton1_Pressed.
     int accountsPrinted() const { return m_accountsPrinted; }

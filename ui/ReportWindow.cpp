@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -209,14 +210,6 @@ QString GridReading(const ledger::Report& report) {
 ReportWindow::ReportWindow(const QString& objectName, const QString& title, const QSize& size,
                            QWidget* parent)
     : ViewWindow(objectName, title, size, parent) {
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* choose = new QShortcut(QKeySequence(key), this);
-        connect(choose, &QShortcut::activated, this, [this] {
-            if (Grid)
-                ChooseRow(Grid->ClickPosY);
-        });
-    }
-
     // 再表示: the view built again from the books as they are now.
     auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(reload, &QShortcut::activated, this, [this] { ReloadBooks(); });
@@ -224,6 +217,19 @@ ReportWindow::ReportWindow(const QString& objectName, const QString& title, cons
     choosePrinter = [this](QPrinter& printer) { return AskPrinter(this, printer); };
     chooseCsvFile = [this](const QString& suggested) { return AskCsvTarget(this, suggested); };
     reportError = [this](const QString& message) { ShowProblem(this, message); };
+    reportDone = [this](const QString& message) { ShowDone(this, message); };
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent* event) {
+    // A key no control took. Where the keyboard is on the window itself, the
+    // list or its scroll bar, the list's keys are the list's; a field's Return
+    // or a button's is never the list's.
+    const QWidget* focus = focusWidget();
+    const bool onList = !focus || focus == this || focus == Grid || focus == GridScrollBar;
+    if (Grid && Grid->isVisible() && onList && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (Grid->PageKey(event->key()) || Grid->RowKey(event->key())))
+        return event->accept();
+    ViewWindow::keyPressEvent(event);
 }
 
 void ReportWindow::AddGrid(const QString& name, const QRect& geometry, ReportTotals totals) {
@@ -356,11 +362,12 @@ void ReportWindow::PrintButton_Pressed() {
             reportError(m_booksProblem);
         return;
     }
+    // The page options chosen hold from this print on; a print given up keeps the old ones.
+    std::optional<PageStyle::Options> options;
     if (choosePageOptions) {
-        PageStyle::Options options = PageStyle::Current().options;
-        if (!choosePageOptions(options))
+        options = PageStyle::Current().options;
+        if (!choosePageOptions(*options))
             return;
-        PageStyle::KeepOptions(options);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(ReportDocumentName(m_report));
@@ -368,8 +375,15 @@ void ReportWindow::PrintButton_Pressed() {
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer))
         return;
-    if (!PrintReportToPrinter(printer, m_report) && reportError)
-        reportError(QStringLiteral("プリンタが開けませんでした"));
+    if (options)
+        PageStyle::KeepOptions(*options);
+    if (!PrintReportToPrinter(printer, m_report)) {
+        if (reportError)
+            reportError(QStringLiteral("プリンタが開けませんでした"));
+        return;
+    }
+    if (const QString done = PdfWrittenMessage(printer); !done.isEmpty() && reportDone)
+        reportDone(done);
 }
 
 QString ReportWindow::SuggestedCsvName() const {

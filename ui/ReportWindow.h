@@ -68,6 +68,8 @@ class ReportWindow : public ViewWindow {
     using CsvTarget = ::CsvTarget;
     std::function<std::optional<CsvTarget>(const QString& suggestedName)> chooseCsvFile;
     std::function<void(const QString& message)> reportError;
+    // Told what was written (a PDF file) when a print to a file is done.
+    std::function<void(const QString& message)> reportDone;
 
     // Asked by 印刷... before the print dialog where the view offers them: the
     // page options (頁番号, 頁繰越, 用紙いっぱい) as the ledger's print dialog
@@ -107,6 +109,7 @@ class ReportWindow : public ViewWindow {
     void SourceChosen(const ledger::ReportSource& source, qint64 row);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     // The grid with its scroll bar right of it.
     void AddGrid(const QString& name, const QRect& geometry, ReportTotals totals);
     QPushButton* AddPrintButton(const QRect& geometry);

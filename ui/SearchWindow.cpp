@@ -9,15 +9,16 @@
 #include "TypedDateEdit.h"
 #include "ViewList.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 
@@ -126,26 +127,10 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
     CsvButton->setText(QStringLiteral("CSV保存(&O)...")); // S is 検索's here
     AddCloseButton({1144, kFootTop, 100, 34});
 
-    // Return in a field of the query searches; elsewhere it leads the marked hit to its slip.
-    for (QShortcut* shortcut : findChildren<QShortcut*>()) {
-        if (shortcut->key() != QKeySequence(Qt::Key_Return) && shortcut->key() != QKeySequence(Qt::Key_Enter))
-            continue;
-        shortcut->disconnect(this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            const QWidget* focus = QApplication::focusWidget();
-            const bool inQuery = focus && focus != SearchButton && focus != LedgerButton &&
-                                 focus != CsvButton && focus != CloseButton && focus != Grid &&
-                                 isAncestorOf(focus);
-            if (inQuery)
-                StartSearch();
-            else
-                ChooseRow(Grid->ClickPosY);
-        });
-    }
     // A typed date that is no date is said at once; the field keeps it, in red.
     for (TypedDateEdit* field : {FromDate, ToDate})
         connect(field, &TypedDateEdit::Refused, this, [this](const QString& text) {
-            Message->setText(QStringLiteral("期間の日付が正しくありません: %1").arg(text.trimmed()));
+            SayProblem(QStringLiteral("期間の日付が正しくありません: %1").arg(text.trimmed()));
         });
     connect(SearchButton, &QPushButton::clicked, this, &SearchWindow::StartSearch);
     connect(CancelButton, &QPushButton::clicked, this, &SearchWindow::CancelSearch);
@@ -153,7 +138,7 @@ SearchWindow::SearchWindow(const QString& basicPath, const QString& monthText, Q
             [this](const ledger::ReportSource&, qint64 row) { OpenSlip(HitAtRow(row)); });
     connect(LedgerButton, &QPushButton::clicked, this, [this] {
         if (MarkedHit() < 0)
-            Message->setText(QStringLiteral("元帳へ: 行を選んでください"));
+            SayProblem(QStringLiteral("元帳へ: 行を選んでください"));
         else
             ShowHitInLedger(MarkedHit());
     });
@@ -171,14 +156,25 @@ SearchWindow::~SearchWindow() {
     }
 }
 
+void SearchWindow::keyPressEvent(QKeyEvent* event) {
+    // Return in a field of the query (left there by the field) searches.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inQuery = focus && focus != Grid && focus != GridScrollBar && isAncestorOf(focus) &&
+                         !qobject_cast<const QAbstractButton*>(focus);
+    if (inQuery && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        StartSearch();
+        return event->accept();
+    }
+    ReportWindow::keyPressEvent(event);
+}
+
 bool SearchWindow::StartSearch() {
     if (m_worker)
         return false;
     // A date still being typed is taken first; one refused stops the search.
     for (TypedDateEdit* field : {FromDate, ToDate})
         if (!field->CommitTyped()) {
-            Message->setText(
-                QStringLiteral("期間の日付が正しくありません: %1").arg(field->TypedText().trimmed()));
+            RefuseQuery(QStringLiteral("期間の日付が正しくありません: %1").arg(field->TypedText().trimmed()));
             return false;
         }
     ledger::SearchRequest request;
@@ -219,12 +215,28 @@ bool SearchWindow::StartSearch() {
         break;
     }
     if (!problem.isEmpty()) {
-        Message->setText(problem);
+        RefuseQuery(problem);
         return false;
     }
 
     RunSearch(q);
     return true;
+}
+
+void SearchWindow::RefuseQuery(const QString& problem) {
+    // The hits of the last query are not this query's: none are left to be taken for its answer.
+    m_searched = false;
+    m_result = std::make_shared<const ledger::SearchResult>();
+    ShowReport(ledger::SearchReport(*m_result));
+    DebitSum->clear();
+    CreditSum->clear();
+    FollowBooks(m_basicPath, {});
+    SayProblem(problem);
+}
+
+void SearchWindow::SayProblem(const QString& problem) {
+    Message->setText(problem);
+    SetLabelColor(Message, AlarmColor());
 }
 
 void SearchWindow::RunSearch(const ledger::SearchQuery& q) {
@@ -235,6 +247,7 @@ void SearchWindow::RunSearch(const ledger::SearchQuery& q) {
     LedgerButton->setEnabled(false);
     CsvButton->setEnabled(false);
     Message->setText(QStringLiteral("検索しています..."));
+    SetLabelColor(Message, Qt::black);
     Progress->setRange(0, static_cast<int>(ledger::SearchMonthTexts(q.from, q.to).size()));
     Progress->setValue(0);
     m_worker = QThread::create([this, q, basic = m_basicPath, load = loadMonth] {
@@ -317,6 +330,7 @@ void SearchWindow::showSums() {
     if (!r.unreadableFiles.isEmpty())
         message += QStringLiteral("（読めない伝票ファイルが %1 個あります）").arg(r.unreadableFiles.size());
     Message->setText(message);
+    SetLabelColor(Message, Qt::black);
     DebitSum->setText(QStringLiteral("借方合計　%1").arg(ledger::FormatYen(r.debitSum)));
     CreditSum->setText(QStringLiteral("貸方合計　%1").arg(ledger::FormatYen(r.creditSum)));
 }
@@ -361,7 +375,7 @@ bool SearchWindow::ShowHitInLedger(int hit) {
         if (!account.isEmpty() &&
             showInLedger(row.source.monthText, account, ledger::SlipRef{row.source.slip, row.source.line}))
             return true;
-    Message->setText(QStringLiteral("この行の科目は勘定科目にないため元帳を開けません"));
+    SayProblem(QStringLiteral("この行の科目は勘定科目にないため元帳を開けません"));
     return false;
 }
 

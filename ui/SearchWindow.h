@@ -93,9 +93,13 @@ class SearchWindow : public ReportWindow {
 
   protected:
     QString SuggestedCsvName() const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void RunSearch(const ledger::SearchQuery& query);
+    // A query that cannot be searched: the old hits go and the reason shows in red.
+    void RefuseQuery(const QString& problem);
+    void SayProblem(const QString& problem);
     void finishSearch();
     void showSums();
 

@@ -50,6 +50,8 @@ bool SlipWindow::ShowSlip(std::shared_ptr<const ledger::ParsedMonth> month, int 
         return false;
     m_month = std::move(month);
     m_sheet = std::move(*sheet);
+    m_slipNumber = slipNumber;
+    m_markedLine = markedLine;
 
     NumberField->setText(QStringLiteral("伝票 No.%1").arg(m_sheet.number));
     DateField->setText(QStringLiteral("日付　%1").arg(m_sheet.date));
@@ -80,21 +82,26 @@ void SlipWindow::ReloadBooks() {
     if (!m_month || m_month->basicPath().isEmpty())
         return;
     const GridPlace place = Place();
+    const bool shown = m_sheet.number == m_slipNumber;
+    const int marked = shown ? static_cast<int>(place.marked) : m_markedLine;
     std::shared_ptr<const ledger::ParsedMonth> month = ledger::ParsedMonth::Load(
         m_month->basicPath(), m_month->monthText(), m_month->divisionIndex(), m_month->divisionName());
-    if (ShowSlip(month, m_sheet.number, static_cast<int>(place.marked))) {
-        RestorePlace(place);
+    if (ShowSlip(month, m_slipNumber, marked)) {
+        if (shown)
+            RestorePlace(place);
         return;
     }
-    // The slip is gone from the rewritten books: nothing of it is shown as if it were still there.
+    // The slip is gone from the rewritten books: nothing of it is shown as if
+    // it were still there, and the window waits for it under its number.
     m_month = std::move(month);
-    const int number = m_sheet.number;
     m_sheet = {};
+    m_markedLine = marked;
     ShowReport(ledger::SlipReport({}, {}));
+    DateField->clear();
     DebitSum->clear();
     CreditSum->clear();
     EndNote->setText(
-        QStringLiteral("伝票 No.%1 はこの月の振替伝票にありません（書き換えられました）").arg(number));
+        QStringLiteral("伝票 No.%1 はこの月の振替伝票にありません（書き換えられました）").arg(m_slipNumber));
     SetLabelColor(EndNote, AlarmColor());
 }
 

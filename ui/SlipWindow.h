@@ -39,6 +39,10 @@ class SlipWindow : public ReportWindow {
   private:
     std::shared_ptr<const ledger::ParsedMonth> m_month;
     ledger::SlipSheet m_sheet;
+    // The slip the window is for, and its marked line: kept while the slip is
+    // gone from rewritten books, so that it shows again when it is back.
+    int m_slipNumber = 0;
+    int m_markedLine = 0;
 };
 
 // Opens (or brings forward) the parent's slip window on slip `slipNumber` of

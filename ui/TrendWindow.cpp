@@ -249,8 +249,12 @@ void TrendWindow::PrintTrend() {
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer))
         return;
-    if (!PrintTrendToPrinter(printer, m_trend, m_form, lines) && reportError)
-        reportError(QStringLiteral("プリンタが開けませんでした"));
+    if (!PrintTrendToPrinter(printer, m_trend, m_form, lines)) {
+        if (reportError)
+            reportError(QStringLiteral("プリンタが開けませんでした"));
+    } else if (const QString done = PdfWrittenMessage(printer); !done.isEmpty() && reportDone) {
+        reportDone(done);
+    }
 }
 
 void InstallTrendWindow(Mototyou& window) {

@@ -4,6 +4,7 @@
 #include "ViewWindow.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -41,7 +42,14 @@ std::optional<QDate> TypedDateEdit::ReadTyped(const QString& text) const {
 
 void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
     if (m_typed && m_typed->isVisible()) {
-        QApplication::sendEvent(m_typed, event);
+        // A key the typing field leaves (Return, the arrows) comes up to this
+        // field as its parent: it goes on to the window, never back down.
+        if (m_typed->hasFocus())
+            return event->ignore();
+        // The text being typed holds the keys: they go to it directly, so that
+        // one it does not take is not handed up to this field again.
+        m_typed->setFocus();
+        static_cast<QObject*>(m_typed)->event(event);
         return;
     }
     const bool printable = !event->text().isEmpty() && event->text().at(0).isPrint() &&
@@ -50,6 +58,22 @@ void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
     if (printable && !lineEdit()->text().isEmpty() && lineEdit()->selectedText() == lineEdit()->text())
         return BeginTyping(event);
     QDateEdit::keyPressEvent(event);
+}
+
+bool TypedDateEdit::focusNextPrevChild(bool next) {
+    if (m_typed && m_typed->hasFocus()) {
+        CommitTyped();
+        // The next field is the one after this field, not after the typing field.
+        if (m_typed->hasFocus())
+            setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TypedDateEdit::focusInEvent(QFocusEvent* event) {
+    QDateEdit::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
 }
 
 // The typing field loses the focus as the window closes: that is no date
@@ -64,6 +88,7 @@ void TypedDateEdit::BeginTyping(QKeyEvent* first) {
         m_typed = new QLineEdit(this);
         m_typed->setObjectName(QStringLiteral("TypedDate"));
         m_typed->setFrame(false);
+        m_typed->setFocusPolicy(Qt::ClickFocus); // Tab stops at the date field, never at its typing
         connect(m_typed, &QLineEdit::returnPressed, this, &TypedDateEdit::CommitTyped);
         connect(m_typed, &QLineEdit::editingFinished, this, [this] {
             if (m_typed->isVisible() && !m_committing)
@@ -78,7 +103,7 @@ void TypedDateEdit::BeginTyping(QKeyEvent* first) {
     SetRefused(false);
     m_typed->show();
     m_typed->setFocus();
-    QApplication::sendEvent(m_typed, first);
+    static_cast<QObject*>(m_typed)->event(first);
 }
 
 bool TypedDateEdit::CommitTyped() {

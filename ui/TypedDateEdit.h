@@ -40,6 +40,11 @@ class TypedDateEdit : public QDateEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab leaves the field, typed text or not: the year, month and day are
+    // no stops of their own. What was typed is taken (or refused) first.
+    bool focusNextPrevChild(bool next) override;
+    // Reached by Tab, the whole date is selected, ready to be typed over.
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     void BeginTyping(QKeyEvent* first);

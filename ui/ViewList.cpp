@@ -3,6 +3,7 @@
 #include "Canvas.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -101,6 +102,53 @@ QRect ViewList::ShownRowRect(qint64 row) const {
     if (HasFooter && row == Cell.usedRows() + 1)
         return QRect(0, static_cast<int>(FooterTop() + 3), LayoutWidth(), static_cast<int>(LinePitch()));
     return aList::ShownRowRect(row);
+}
+
+bool ViewList::PageKey(int key) {
+    const qint64 last = Cell.usedRows();
+    if (EditMode != 1 || last < 1)
+        return false;
+    const qint64 page = std::max<qint64>(VisibleRows() - 1, 1); // a line of the old page stays in view
+    const qint64 from =
+        ClickPosY >= 1 && ClickPosY <= last ? ClickPosY : std::clamp<qint64>(TopIndex, 1, last);
+    qint64 row = 0, top = TopIndex;
+    switch (key) {
+    case Qt::Key_PageUp:
+        row = from - page;
+        top -= page;
+        break;
+    case Qt::Key_PageDown:
+        row = from + page;
+        top += page;
+        break;
+    case Qt::Key_Home:
+        row = 1;
+        top = 1;
+        break;
+    case Qt::Key_End:
+        row = last;
+        top = last;
+        break;
+    default:
+        return false;
+    }
+    row = std::clamp<qint64>(row, 1, last);
+    // The mark keeps its line on the screen where the page allows; it is always in view.
+    top = std::clamp<qint64>(top, row - VisibleRows() + 1, row);
+    if (ScrollBar) {
+        ScrollBar->setValue(static_cast<int>(std::max<qint64>(top, 1)));
+        top = ScrollBar->value(); // within the bar's range
+    }
+    TopIndex = std::max<qint64>(top, 1);
+    ClickPosY = row;
+    MoveCell(ClickPosY, ClickPosX); // as a click on the row
+    return true;
+}
+
+void ViewList::keyPressEvent(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && PageKey(event->key()))
+        return event->accept();
+    aList::keyPressEvent(event);
 }
 
 void ViewList::paintEvent(QPaintEvent*) {

@@ -35,6 +35,11 @@ class ViewList : public aList {
     void FitScrollBar();
     // Marks the row and scrolls it into view.
     void MarkRow(qint64 row);
+    // PageUp and PageDown move the mark a page (from the first line in view
+    // when nothing is marked) and scroll the page with it; Home and End mark
+    // the first and last row. True when the key was one of them and the list
+    // has rows.
+    bool PageKey(int key);
 
     // A reader sees the pinned 合計 row as the last row.
     qint64 ShownRows() const override { return Cell.usedRows() + (HasFooter ? 1 : 0); }
@@ -46,6 +51,7 @@ class ViewList : public aList {
     void RowDoubleClicked(qint64 row);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "RectangleShape.h"
 #include "ScreenFit.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -24,11 +25,32 @@ ViewWindow::ViewWindow(const QString& objectName, const QString& title, const QS
     AddClosingKeys(this);
 }
 
-void AddClosingKeys(QWidget* window) {
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
-        auto* close = new QShortcut(keys, window);
-        QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
+namespace {
+
+// Esc that no part of the window took closes it. An open drop-down (a
+// combo's list, a date's calendar) takes its own Esc and closes alone: a
+// shortcut of the window would come first and close the window.
+class EscapeCloses : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == parent()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                static_cast<QWidget*>(parent())->close();
+                return true;
+            }
+        }
+        return false;
     }
+};
+
+} // namespace
+
+void AddClosingKeys(QWidget* window) {
+    window->installEventFilter(new EscapeCloses(window));
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
 }
 
 void ViewWindow::PlaceOver(const QWidget* anchor) {
@@ -79,5 +101,6 @@ QPushButton* ViewWindow::AddButton(const QString& name, const QString& text, con
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->setFont(ResolveFont(QStringLiteral("System"), 18, false));
+    button->setAutoDefault(true); // Return presses the button that has the keyboard, as Space does
     return button;
 }

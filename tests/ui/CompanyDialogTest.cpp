@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,8 @@ TEST_F(CompanyDialogTest, TheNamesAreKeptForTheFolderAndPrintedFromNowOn) {
     EXPECT_EQ(PageStyle::SavedCompany(basic()), PageStyle::Style::DefaultCompany());
 }
 
+// The options of a print hold for the next; a print given up in the print
+// dialog leaves the options as they were.
 TEST_F(CompanyDialogTest, ThePrintDialogRemembersThePageOptions) {
     TextTable names(ledger::kChartColumns, ledger::kChartRows),
         cells(ledger::kGridRows, ledger::kGridColumns);
@@ -72,15 +76,25 @@ TEST_F(CompanyDialogTest, ThePrintDialogRemembersThePageOptions) {
     source.monthText = QStringLiteral("2014年04月現在");
     source.ButtonName = &names;
     source.displayedCell = &cells;
-    {
+    for (const bool printed : {false, true}) {
         PrintMenu menu(source);
         EXPECT_FALSE(menu.PageNumbers->isChecked());
         EXPECT_FALSE(menu.PageCarry->isChecked());
         EXPECT_FALSE(menu.FillPage->isChecked());
         menu.PageNumbers->setChecked(true);
         menu.FillPage->setChecked(true);
-        menu.choosePrinter = [](QPrinter&) { return false; };
+        menu.RadioButton3->click(); // the account shown: none, an empty page
+        menu.reportDone = [](const QString&) {};
+        menu.choosePrinter = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(dir.path() + QStringLiteral("/ledger.pdf"));
+            return printed;
+        };
         menu.PushButton1->click();
+        if (!printed) {
+            EXPECT_EQ(PageStyle::SavedOptions(), PageStyle::Options{});
+            EXPECT_EQ(PageStyle::Current().options, PageStyle::Options{});
+        }
     }
     const PageStyle::Options expected{true, false, true};
     EXPECT_EQ(PageStyle::SavedOptions(), expected);

@@ -216,6 +216,8 @@ TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
         return true;
     };
     const PageStyle::Style before = PageStyle::Current();
+    QStringList done;
+    tb->reportDone = [&done](const QString& message) { done << message; };
     bool answer = false;
     tb->choosePageOptions = [&](PageStyle::Options& options) {
         asked << QStringLiteral("options");
@@ -231,6 +233,8 @@ TEST_F(MonthViewsTest, TrialBalanceWindowShowsTheMonthAndLeadsToTheLedger) {
     EXPECT_EQ(asked,
               (QStringList{QStringLiteral("options"), QStringLiteral("options"), QStringLiteral("printer")}));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(done,
+              QStringList{QStringLiteral("PDF を書き出しました: ") + QFileInfo(pdf).absoluteFilePath()});
     EXPECT_TRUE(PageStyle::Current().options.pageNumbers);
     PageStyle::SaveOptions(before.options);
     PageStyle::SetCurrent(before);

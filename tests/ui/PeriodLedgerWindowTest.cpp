@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ class PeriodLedgerWindowTest : public BooksFixture {
     std::unique_ptr<PeriodLedgerWindow> open(const QString& month = QStringLiteral("2014年05月現在")) {
         auto w = std::make_unique<PeriodLedgerWindow>(basic(), month);
         w->reportError = [this](const QString& m) { errors << m; };
+        w->reportDone = [this](const QString& m) { done << m; };
         w->show();
         QApplication::processEvents();
         return w;
@@ -68,6 +70,7 @@ class PeriodLedgerWindowTest : public BooksFixture {
         return image.pixelColor(x, y);
     }
     QStringList errors;
+    QStringList done; // what the window said it wrote
 };
 
 TEST_F(PeriodLedgerWindowTest, OpensOnTheChartAndTheYearToTheWindowsMonth) {
@@ -221,6 +224,8 @@ TEST_F(PeriodLedgerWindowTest, PrintGoesThroughTheLedgerPrintWithThePeriod) {
     for (const char* expected : {"2014年04月〜2014年05月", "現金", "行60", "材料 ¥ 込", "2,760"})
         EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(done,
+              QStringList{QStringLiteral("PDF を書き出しました: ") + QFileInfo(pdf).absoluteFilePath()});
 }
 
 // 印刷... asks the page options before the print dialog and keeps them for

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPrinter>
@@ -134,7 +135,9 @@ TEST_F(PrintMenuTest, PrintsTheChosenModeOnThePrinterTheUserChose) {
         return true;
     };
     const QString message = ModalTextDuring([&] { menu.PushButton1->click(); });
-    EXPECT_EQ(message, "");
+    // A PDF file written is said, with the accounts it holds.
+    EXPECT_EQ(message,
+              QStringLiteral("PDF を書き出しました: %1\n2 科目").arg(QFileInfo(pdf).absoluteFilePath()));
     EXPECT_EQ(menu.accountsPrinted(), 2);
     EXPECT_EQ(menu.result(), QDialog::Accepted);
     EXPECT_GT(QFile(pdf).size(), 0);

@@ -19,15 +19,18 @@ class SearchDatesTest : public BooksFixture {
         window->show();
         QApplication::setActiveWindow(window.get());
     }
-    // Selects the whole field and types over it, as a user does.
+    // Selects the whole field and types over it, as a user does: each key to
+    // the widget that has the keyboard (the typing once it has begun).
     static void typeOver(TypedDateEdit* field, const QString& text) {
         field->setFocus();
         field->selectAll();
-        for (const QChar ch : text)
+        for (const QChar ch : text) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : field;
             if (ch.unicode() < 128)
-                QTest::keyClick(field, ch.toLatin1());
+                QTest::keyClick(focus, ch.toLatin1());
             else // a character the input method hands over
-                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
     }
     std::unique_ptr<SearchWindow> window;
 };

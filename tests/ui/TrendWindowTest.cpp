@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
@@ -112,6 +113,8 @@ TEST_F(TrendWindowTest, PrintingPutsTheTableAndTheChosenChartsOnA4Landscape) {
     ASSERT_GT(moving.size(), 20u);
     const QString pdf = basic() + QStringLiteral("trend.pdf");
     QPageLayout offered;
+    QStringList done;
+    w.reportDone = [&done](const QString& message) { done << message; };
     w.choosePrinter = [&](QPrinter& printer) {
         offered = printer.pageLayout();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -138,10 +141,13 @@ TEST_F(TrendWindowTest, PrintingPutsTheTableAndTheChosenChartsOnA4Landscape) {
         EXPECT_EQ(offered.pageSize().id(), QPageSize::A4);
         EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
         EXPECT_EQ(pages(), c.pages);
+        EXPECT_EQ(done.takeFirst(),
+                  QStringLiteral("PDF を書き出しました: ") + QFileInfo(pdf).absoluteFilePath());
     }
     // Cancelled: nothing printed.
     QFile::remove(pdf);
     w.chooseCharts = [] { return std::optional<TrendCharts>(); };
     w.PrintButton->click();
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(done.isEmpty());
 }
