@@ -5,6 +5,7 @@
 #include "Grobal.h"
 #include "LayoutEngine.h"
 #include "PageStyle.h"
+#include "PdfPainter.h"
 #include "PrintSettings.h"
 #include "Report.h"
 
@@ -576,7 +577,7 @@ struct OpenedDevice {
 int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
                   const std::function<int(const CanvasProvider&)>& job, bool& opened) {
     opened = true;
-    QPainter painter;
+    PdfPainter painter;
     std::optional<QPainterCanvas> canvas;
     auto open = [&]() -> Canvas* {
         keepHeapBetweenPages();

@@ -4,6 +4,7 @@
 #include "FunctionM.h"
 #include "LayoutEngine.h"
 #include "PageStyle.h"
+#include "PdfPainter.h"
 #include "PrintJob.h"
 
 #include <QPainter>
@@ -390,7 +391,7 @@ namespace {
 
 bool paintReport(QPagedPaintDevice& device, int resolution, const QRectF& area,
                  const ledger::Report& report) {
-    QPainter painter;
+    PdfPainter painter;
     if (!painter.begin(&device))
         return false;
     PaintReportPages(painter, device, resolution, area, report);

@@ -1,5 +1,6 @@
 #include "StatementsPrint.h"
 
+#include "PdfPainter.h"
 #include "PrintJob.h"
 #include "PrintSettings.h"
 #include "ReportPrint.h"
@@ -44,7 +45,7 @@ bool PrintStatementsToPdf(const QString& file, const std::vector<const ledger::S
     return WritePdf(
         file, title, StatementPageSetup(statements.front()->kind, savedSetup),
         [&](QPagedPaintDevice& device, int resolution, const QRectF&) {
-            QPainter painter;
+            PdfPainter painter;
             if (!painter.begin(&device))
                 return false;
             for (size_t i = 0; i < statements.size(); ++i) {

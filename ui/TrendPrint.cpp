@@ -1,6 +1,7 @@
 #include "TrendPrint.h"
 
 #include "PageStyle.h"
+#include "PdfPainter.h"
 #include "PrintJob.h"
 #include "PrintSettings.h"
 #include "ReportPrint.h"
@@ -34,7 +35,7 @@ void paintChart(QPainter& painter, const QRectF& body, const ledger::Trend& tren
 
 bool paintTrend(QPagedPaintDevice& device, int resolution, const QRectF& area, const ledger::Trend& trend,
                 ledger::TrendForm form, const std::vector<size_t>& chartLines) {
-    QPainter painter;
+    PdfPainter painter;
     if (!painter.begin(&device))
         return false;
     const ledger::Report report = ledger::TrendReport(trend, form);

@@ -245,6 +245,7 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
     EXPECT_TRUE(streamed.out.contains("\n合計,")) << "complete";
     const QStringList modes[] = {
         {"--archive", archive, "--year", "2014"},
+        {"--journal", "--from", "2014-04", "--to", "2014-04", "--pdf", pdf},
     };
     for (const QStringList& mode : modes) {
         SCOPED_TRACE(mode.join(' ').toStdString());
