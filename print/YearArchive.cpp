@@ -9,6 +9,7 @@
 #include "OutputFile.h"
 #include "PageStyle.h"
 #include "PdfOutline.h"
+#include "PdfPainter.h"
 #include "PeriodLedger.h"
 #include "PeriodPrint.h"
 #include "PrintSettings.h"
@@ -288,7 +289,7 @@ QString writeJournalPdf(const ledger::Report& journal, int fiscalYear, const QSt
     const bool written = WritePdf(
         printed, JournalDocumentTitle(fiscalYear), printSettings,
         [&](QPagedPaintDevice& device, int resolution, const QRectF& area) {
-            QPainter painter;
+            PdfPainter painter;
             if (!painter.begin(&device))
                 return false;
             PaintReportPages(painter, device, resolution, area, journal, &rowPages, pageDone);
@@ -385,7 +386,8 @@ QStringList MonthsWithBooks(const QString& basicPath, int fiscalYear) {
 QString ForeignEntry(const QString& folder, bool* isArchive) {
     static const QRegularExpression ours(QRegularExpression::anchoredPattern(QStringLiteral(
         "総勘定元帳_\\d{4}\\.(pdf|csv)|試算表_\\d{4}-\\d{2}\\.csv|月次(推移表|発生額)_\\d{4}\\.csv|"
-        "仕訳帳_\\d{4}\\.(pdf|csv)|帳簿チェック_\\d{4}\\.csv|索引\\.csv|SHA256SUMS")));
+        "仕訳帳_\\d{4}\\.(pdf|csv)|帳簿チェック_\\d{4}\\.csv|決算書_\\d{4}\\.pdf|"
+        "(貸借対照表|損益計算書|科目区分)_\\d{4}\\.csv|索引\\.csv|SHA256SUMS")));
     bool sums = false;
     const QDir dir(folder);
     for (const QFileInfo& entry : dir.entryInfoList(

@@ -47,14 +47,14 @@ ClassesWindow::ClassesWindow(const QString& basicPath, QWidget* parent)
     Table->setFont(ResolveFont(QStringLiteral("System"), 15, false));
 
     const int y = kHeight - 54;
-    ConfirmAllButton =
-        AddButton(QStringLiteral("ConfirmAllButton"), QStringLiteral("提案をすべて確定(&A)"), {20, y, 170, 36});
+    ConfirmAllButton = AddButton(QStringLiteral("ConfirmAllButton"), QStringLiteral("提案をすべて確定(&A)"),
+                                 {20, y, 170, 36});
     ImportButton = AddButton(QStringLiteral("ImportButton"), QStringLiteral("読み込み(&I)..."),
                              {kWidth - 3 * 128 - 36, y, 128, 36});
     ExportButton = AddButton(QStringLiteral("ExportButton"), QStringLiteral("書き出し(&E)..."),
                              {kWidth - 2 * 128 - 28, y, 128, 36});
-    CloseButton =
-        AddButton(QStringLiteral("CloseButton"), QStringLiteral("閉じる(&C)"), {kWidth - 128 - 20, y, 128, 36});
+    CloseButton = AddButton(QStringLiteral("CloseButton"), QStringLiteral("閉じる(&C)"),
+                            {kWidth - 128 - 20, y, 128, 36});
     connect(ConfirmAllButton, &QPushButton::clicked, this, &ClassesWindow::ConfirmAll);
     connect(ImportButton, &QPushButton::clicked, this, &ClassesWindow::ImportButton_Pressed);
     connect(ExportButton, &QPushButton::clicked, this, &ClassesWindow::ExportButton_Pressed);

@@ -935,7 +935,10 @@ TEST_F(HostileBooks, EveryCsvReadsBackWithItsTextsAndNoFormula) {
         SCOPED_TRACE(file.toStdString());
         const QJsonObject cells = read.value(file).toObject();
         EXPECT_EQ(Strings(cells.value("bad")), QStringList()) << "cells that open as formulas";
-        EXPECT_FALSE(Strings(cells.value("guarded")).isEmpty());
+        // The 貸借対照表 names only classified accounts: the hostile ones are 未分類.
+        if (!file.contains(QStringLiteral("貸借対照表"))) {
+            EXPECT_FALSE(Strings(cells.value("guarded")).isEmpty());
+        }
     }
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.file);

@@ -372,6 +372,8 @@ class SmallArchive : public BooksFixture {
                                     {QStringLiteral("雑費"), "108", "0"}});
     }
     QTemporaryDir outside; // archives never go into the data folder
+    // The archive's parent is there, as for every output.
+    const bool parentMade = QDir(outside.path()).mkdir(QStringLiteral("out"));
     QString target() const { return outside.path() + QStringLiteral("/out/arch"); }
 };
 
@@ -410,7 +412,8 @@ TEST_F(SmallArchive, Cp932RefusalNamesTheRowAndWritesNothing) {
     EXPECT_TRUE(refused.message.contains(QStringLiteral("「¥」"))) << refused.message.toStdString();
     EXPECT_TRUE(refused.message.contains(QStringLiteral("値引 ¥8 込"))) << refused.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(target()));
-    EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(outside.path() + QStringLiteral("/out"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     o.encoding = ledger::CsvEncoding::Utf8;
     const YearArchive::Result written = YearArchive::Write(o);

@@ -34,7 +34,8 @@ class CompanyDialogTest : public BooksFixture {
 } // namespace
 
 TEST_F(CompanyDialogTest, TheNamesAreKeptForTheFolderAndPrintedFromNowOn) {
-    EXPECT_EQ(Menu::Instance()->Entry(QStringLiteral("CompanyInfo"))->text(), QStringLiteral("会社情報(&I)..."));
+    EXPECT_EQ(Menu::Instance()->Entry(QStringLiteral("CompanyInfo"))->text(),
+              QStringLiteral("会社情報(&I)..."));
     CompanyDialog dialog(basic());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("会社情報"));
     EXPECT_EQ(dialog.NameField->text(), QStringLiteral("株式会社 楠野彩陶舎"));

@@ -1,6 +1,7 @@
 // ファイル → 書き出し...: the dialog writes what the command line writes,
 // never into the books, and the ledger window opens it on its fiscal year.
 #include "ExportDialog.h"
+#include "AccountClasses.h"
 #include "BooksFixture.h"
 #include "DemoBooks.h"
 #include "Menu.h"
@@ -36,12 +37,14 @@ TEST_F(ExportDialogTest, WritesEachFormatAndNeverIntoTheBooks) {
     dialog.report = [&](const QString& m) { reports << m; };
     QTemporaryDir outside;
     const ledger::Chart chart(basic());
+    // The accounts are declared with the types of the 科目区分 in force.
+    const ledger::Classification classes = ledger::Classify(chart.Accounts(), ledger::SavedClasses(basic()));
 
     dialog.FileField->setText(outside.filePath(QStringLiteral("books.journal")));
     dialog.WriteButton->click();
     ASSERT_TRUE(dialog.written()) << reports.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(read(dialog.FileField->text()),
-              ledger::ExportHledger(basic(), chart, {2014, 4}, {2015, 3}).bytes());
+              ledger::ExportHledger(basic(), chart, {2014, 4}, {2015, 3}, {}, &classes).bytes());
     EXPECT_TRUE(reports.last().startsWith(QStringLiteral("書き出しました")));
 
     dialog.FormatBox->setCurrentIndex(ExportDialog::YayoiOpening);

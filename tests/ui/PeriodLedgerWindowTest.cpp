@@ -333,6 +333,7 @@ TEST_F(PeriodLedgerWindowTest, ArchiveDialogWritesAndCanBeStopped) {
     dialog.confirmFindings = [](const QString&, const QString&) { return true; };
     QTemporaryDir outside; // an archive never goes into the data folder
     const QString target = outside.path() + QStringLiteral("/archives/総勘定元帳_2014");
+    ASSERT_TRUE(QDir(outside.path()).mkdir(QStringLiteral("archives"))); // the archive's parent is there
     dialog.FolderField->setText(target);
     dialog.YearBox->setValue(2015);
     EXPECT_EQ(dialog.FolderField->text(), outside.path() + QStringLiteral("/archives/総勘定元帳_2015"));
@@ -347,8 +348,9 @@ TEST_F(PeriodLedgerWindowTest, ArchiveDialogWritesAndCanBeStopped) {
     dialog.WriteButton->click();
     EXPECT_EQ(dialog.LastResult().status, YearArchive::Status::Stopped);
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        << "neither the archive, nor its work, nor the folder made for it";
+    EXPECT_TRUE(QDir(outside.path() + QStringLiteral("/archives"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << "neither the archive nor its work";
 
     dialog.WriteButton->click();
     ASSERT_EQ(dialog.LastResult().status, YearArchive::Status::Written)
