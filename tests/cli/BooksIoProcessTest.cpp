@@ -2,6 +2,7 @@
 // file rewritten while it is read, the limits of a shell (ulimit -f, -v), a
 // pipe or a huge file as the settings, and the books reached by another path.
 #include "BooksFixture.h"
+#include "CashSales.h"
 #include "DemoBooks.h"
 #include "Ledger.h"
 
@@ -67,15 +68,6 @@ QStringList Entries(const QString& folder) {
                                   QDir::Name);
 }
 
-QVector<books::SlipLine> Slips(int count, const QString& amount) {
-    QVector<books::SlipLine> lines;
-    for (int i = 1; i <= count; ++i)
-        lines.push_back({QStringLiteral("2014/05/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), amount,
-                         QStringLiteral("現金"), QStringLiteral("摘要%1").arg(i), QString(),
-                         QStringLiteral("売上"), amount});
-    return lines;
-}
-
 // Rewrites a file in place with two contents in turn, as the slip-entry
 // program does (emptied, then written in pieces), resting between rewrites.
 class Rewriter {
@@ -129,8 +121,8 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
     ASSERT_TRUE(books::WriteChart(basic(), {{"現金", "0"}, {"売上", "4"}}));
     ASSERT_TRUE(
         books::WriteCarriedForward(basic(), "2014", "05", {{"現金", "1000", "0"}, {"売上", "0", "1000"}}));
-    const QByteArray oldBooks = books::SlipBytes(Slips(3000, QStringLiteral("100")));
-    const QByteArray newBooks = books::SlipBytes(Slips(6000, QStringLiteral("700")));
+    const QByteArray oldBooks = books::SlipBytes(CashSales(3000, QStringLiteral("100")));
+    const QByteArray newBooks = books::SlipBytes(CashSales(6000, QStringLiteral("700")));
     const QString exported = outPath("2014-05.journal");
     const QStringList modes[] = {
         {"--month", "2014-05", "--trial-balance"},
@@ -281,7 +273,7 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
 // goes on with the defaults and says so; the file is left as it is.
 TEST_F(BooksIoProcess, SettingsThatAreNoFileOfSaneSizeAreSaidAndNotRead) {
     ASSERT_TRUE(books::WriteChart(basic(), {{"現金", "0"}, {"売上", "4"}}));
-    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", Slips(20, QStringLiteral("100"))));
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", CashSales(20, QStringLiteral("100"))));
     QTemporaryDir config;
     const QString folder = config.path() + QStringLiteral("/mototyou");
     const QString settings = folder + QStringLiteral("/mototyou.conf");
@@ -319,8 +311,8 @@ TEST_F(BooksIoProcess, TheBooksReachedThroughABindMountAreNeverWritten) {
     if (QProcess::execute(QStringLiteral("unshare"), {"-m", "true"}) != 0)
         GTEST_SKIP() << "no mount namespace here (unshare -m is not allowed)";
     ASSERT_TRUE(books::WriteChart(basic(), {{"現金", "0"}, {"売上", "4"}}));
-    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "04", Slips(20, QStringLiteral("100"))));
-    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", Slips(20, QStringLiteral("100"))));
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "04", CashSales(20, QStringLiteral("100"))));
+    ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05", CashSales(20, QStringLiteral("100"))));
     const QStringList before = FolderSnapshot(dir.path());
     const QString slips = outPath("slips"), settings = outPath("settings"), whole = outPath("whole");
     for (const QString& f : {slips, settings, whole})

@@ -3,6 +3,7 @@
 // kept changing — never half of each. And a file that cannot be read says why.
 #include "BooksFixture.h"
 #include "BooksMonth.h"
+#include "CashSales.h"
 #include "Ledger.h"
 
 #include <QDir>
@@ -17,15 +18,6 @@
 namespace {
 
 using ledger::FileState;
-
-QVector<books::SlipLine> Slips(int count, const QString& amount) {
-    QVector<books::SlipLine> lines;
-    for (int i = 1; i <= count; ++i)
-        lines.push_back({QStringLiteral("2014/05/%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), amount,
-                         QStringLiteral("現金"), QStringLiteral("摘要%1").arg(i), QString(),
-                         QStringLiteral("売上"), amount});
-    return lines;
-}
 
 // Writes bytes over the file in place, as the slip-entry program does: the
 // file emptied (or not), then written in pieces with a moment between them.
@@ -81,9 +73,9 @@ class SnapshotRead : public BooksFixture {
 // same size (written over in place), with the writer resting long enough for
 // reads to get through, and not at all.
 TEST_F(SnapshotRead, AReadDuringARewriteKeepsTheOldOrTheNewBooksWhole) {
-    const QByteArray small = books::SlipBytes(Slips(300, QStringLiteral("100")));
-    const QByteArray large = books::SlipBytes(Slips(600, QStringLiteral("700")));
-    const QByteArray sameSize = books::SlipBytes(Slips(300, QStringLiteral("900")));
+    const QByteArray small = books::SlipBytes(CashSales(300, QStringLiteral("100")));
+    const QByteArray large = books::SlipBytes(CashSales(600, QStringLiteral("700")));
+    const QByteArray sameSize = books::SlipBytes(CashSales(300, QStringLiteral("900")));
     ASSERT_EQ(small.size(), sameSize.size());
     struct Case {
         const char* name;
@@ -134,8 +126,8 @@ TEST_F(SnapshotRead, AReadDuringARewriteKeepsTheOldOrTheNewBooksWhole) {
 
 // A month whose file kept changing is never taken for current: the next use reads it again.
 TEST_F(SnapshotRead, AMonthThatKeptChangingIsReadAgain) {
-    const QByteArray a = books::SlipBytes(Slips(200, QStringLiteral("100")));
-    const QByteArray b = books::SlipBytes(Slips(400, QStringLiteral("100")));
+    const QByteArray a = books::SlipBytes(CashSales(200, QStringLiteral("100")));
+    const QByteArray b = books::SlipBytes(CashSales(400, QStringLiteral("100")));
     ASSERT_TRUE(books::WriteFile(slipPath(), a));
     ledger::MonthCache cache;
     std::shared_ptr<const ledger::ParsedMonth> during;
