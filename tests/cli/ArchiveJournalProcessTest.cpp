@@ -6,32 +6,18 @@
 #include "DemoBooks.h"
 #include "Ledger.h"
 #include "PdfOutline.h"
+#include "ProgramRun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-Outcome runProgram(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    EXPECT_TRUE(p.waitForFinished(300000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -40,11 +26,9 @@ QByteArray readAll(const QString& path) {
 
 // One page's text as pdftotext reads it.
 QString pageText(const QString& pdf, int page) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return RunProgram(QStringLiteral("pdftotext"),
+                      {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"})
+        .text();
 }
 
 // The 伝票 of each month's first line in a --journal CSV, by month ("2014-04").
@@ -80,13 +64,13 @@ const QStringList kFiscal2014{"2014-04", "2014-05", "2014-06", "2014-07", "2014-
 } // namespace
 
 TEST_F(ArchiveJournal, CsvIsTheJournalModesAndThePdfHasAnEntryPerMonth) {
-    const Outcome archived = runProgram(archiveArguments());
+    const RunResult archived = RunMototyou(archiveArguments());
     ASSERT_EQ(archived.status, 0) << archived.err.toStdString();
     const QDir dir(target());
 
     // The CSV: --journal over the fiscal year, with the archive's byte-order mark.
-    const Outcome journal =
-        runProgram({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03"});
+    const RunResult journal =
+        RunMototyou({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03"});
     ASSERT_EQ(journal.status, 0) << journal.err.toStdString();
     ASSERT_TRUE(journal.out.startsWith("年月日,伝票,"));
     EXPECT_EQ(readAll(dir.filePath("仕訳帳_2014.csv")), QByteArray("\xEF\xBB\xBF") + journal.out);
@@ -110,8 +94,8 @@ TEST_F(ArchiveJournal, CsvIsTheJournalModesAndThePdfHasAnEntryPerMonth) {
     EXPECT_EQ(contents.title, QStringLiteral("仕訳帳 2014年度"));
     EXPECT_EQ(contents.author, QStringLiteral("株式会社 試験陶房"));
     const QString alone = out.path() + QStringLiteral("/alone.pdf");
-    ASSERT_EQ(runProgram({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03", "--pdf",
-                          alone, "--company", "株式会社 試験陶房"})
+    ASSERT_EQ(RunMototyou({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03", "--pdf",
+                           alone, "--company", "株式会社 試験陶房"})
                   .status,
               0);
     EXPECT_EQ(contents.pageCount, PdfOutline::Read(alone).pageCount);
@@ -142,7 +126,7 @@ TEST_F(ArchiveJournal, CsvIsTheJournalModesAndThePdfHasAnEntryPerMonth) {
     }
 
     // An archive holding the journal is replaced by --force like any other.
-    const Outcome again = runProgram(archiveArguments() << "--force");
+    const RunResult again = RunMototyou(archiveArguments() << "--force");
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
 }
 
@@ -150,7 +134,7 @@ TEST_F(ArchiveJournal, CsvIsTheJournalModesAndThePdfHasAnEntryPerMonth) {
 TEST_F(ArchiveJournal, AMonthWithoutSlipsOpensAtItsMonthTotal) {
     ASSERT_TRUE(QFile::remove(ledger::SlipFilePath(basic(), QStringLiteral("2014年08月現在"))));
     // The months after August no longer agree with their 繰越: archived with the findings.
-    const Outcome archived = runProgram(archiveArguments() << "--force-check");
+    const RunResult archived = RunMototyou(archiveArguments() << "--force-check");
     ASSERT_EQ(archived.status, 0) << archived.err.toStdString();
     const QString pdf = QDir(target()).filePath("仕訳帳_2014.pdf");
     const PdfOutline::Contents contents = PdfOutline::Read(pdf);

@@ -5,6 +5,7 @@
 #include "CashSales.h"
 #include "DemoBooks.h"
 #include "Ledger.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,39 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    int status = -1; // -1: ended by a signal or hung
-    QByteArray out;
-    QString err;
-};
-
-// Runs `mototyou arguments` (through `wrapper` when given: wrapper..., mototyou, arguments...).
-Result Launch(const QStringList& arguments, const QStringList& wrapper = {},
-              const QMap<QString, QString>& environment = {}, int timeoutMs = 300000) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    for (auto it = environment.begin(); it != environment.end(); ++it)
-        env.insert(it.key(), it.value());
-    p.setProcessEnvironment(env);
-    if (wrapper.isEmpty())
-        p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    else
-        p.start(wrapper.first(), wrapper.mid(1) + QStringList{QStringLiteral(MOTOTYOU_PROGRAM)} + arguments);
-    Result r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("<hung>");
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err += QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 // The program under a shell's limit: `ulimit LIMIT; exec mototyou ...`.
 QStringList UnderLimit(const QString& limit) {
@@ -129,7 +97,7 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
         {"--journal", "--from", "2014-05", "--to", "2014-05"},
         {"--export", "hledger", "--from", "2014-05", "--to", "2014-05", "--out", exported},
     };
-    auto output = [&](const QStringList& mode, const Result& r) {
+    auto output = [&](const QStringList& mode, const RunResult& r) {
         return mode.contains("--out") ? FileBytes(exported) : r.out;
     };
     for (const QStringList& mode : modes) {
@@ -138,7 +106,7 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
         QByteArray expected[2];
         for (int i = 0; i < 2; ++i) {
             ASSERT_TRUE(books::WriteFile(slipPath(), i ? newBooks : oldBooks));
-            const Result r = Launch(arguments);
+            const RunResult r = RunMototyou(arguments);
             ASSERT_EQ(r.status, 0) << r.err.toStdString();
             expected[i] = output(mode, r);
             QFile::remove(exported);
@@ -152,7 +120,7 @@ TEST_F(BooksIoProcess, ASlipFileRewrittenWhileItIsReadIsNeverHalfRead) {
             int whole = 0;
             Rewriter writer(slipPath(), oldBooks, newBooks, std::chrono::milliseconds(restMs));
             for (int run = 0; run < (restMs ? 12 : 3); ++run) {
-                const Result r = Launch(arguments, {}, {{"MOTOTYOU_BOOKS_REST_MS", "50"}});
+                const RunResult r = RunMototyou(arguments, RunOptions().with("MOTOTYOU_BOOKS_REST_MS", "50"));
                 if (r.status == 0) {
                     ++whole;
                     const QByteArray got = output(mode, r);
@@ -195,8 +163,8 @@ TEST_F(BooksIoProcess, AFileSizeLimitIsSaidAndKeepsTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(books::WriteFile(target, "the old file\n"));
-        const Result r =
-            Launch(QStringList{"--data", basic()} + c.arguments, UnderLimit(QStringLiteral("-f 50")));
+        const RunResult r = RunMototyou(QStringList{"--data", basic()} + c.arguments,
+                                        RunOptions().under(UnderLimit(QStringLiteral("-f 50"))));
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("ファイルの大きさの上限を超えました")))
             << r.err.toStdString();
@@ -204,10 +172,11 @@ TEST_F(BooksIoProcess, AFileSizeLimitIsSaidAndKeepsTheOldFile) {
         EXPECT_EQ(Entries(out.path()), QStringList{"old"}) << "no temporary file, no working folder";
     }
     // Standard output into a file under the limit.
-    const Result csv =
-        Launch({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03"},
-               {QStringLiteral("bash"), QStringLiteral("-c"),
-                QStringLiteral("ulimit -f 50 && exec \"$@\" >\"%1\"").arg(target), QStringLiteral("bash")});
+    const RunResult csv =
+        RunMototyou({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2015-03"},
+                    RunOptions().under({QStringLiteral("bash"), QStringLiteral("-c"),
+                                        QStringLiteral("ulimit -f 50 && exec \"$@\" >\"%1\"").arg(target),
+                                        QStringLiteral("bash")}));
     EXPECT_EQ(csv.status, 1) << csv.err.toStdString();
     EXPECT_TRUE(csv.err.contains(
         QStringLiteral("標準出力に書き出せませんでした (ファイルの大きさの上限を超えました)")))
@@ -231,8 +200,9 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
     const QString pdf = outPath("journal.pdf"), archive = outPath("arch");
     // The journal written as CSV goes row by row: the big month goes through
     // where the archive of the same books runs out.
-    const Result streamed = Launch({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2014-04"},
-                                   UnderLimit(QStringLiteral("-v %1").arg(kSmallMemoryMb * 1024)));
+    const RunResult streamed =
+        RunMototyou({"--data", basic(), "--journal", "--from", "2014-04", "--to", "2014-04"},
+                    RunOptions().under(UnderLimit(QStringLiteral("-v %1").arg(kSmallMemoryMb * 1024))));
     EXPECT_EQ(streamed.status, 0) << streamed.err.toStdString();
     EXPECT_TRUE(streamed.out.contains("\n合計,")) << "complete";
     const QStringList modes[] = {
@@ -244,8 +214,9 @@ TEST_F(BooksIoProcess, MemoryThatRunsOutIsSaidAndLeavesNothingHalf) {
         int said = 0;
         for (const int megabytes : {kSmallMemoryMb, kMiddleMemoryMb}) {
             SCOPED_TRACE(megabytes);
-            const Result r = Launch(QStringList{"--data", basic()} + mode,
-                                    UnderLimit(QStringLiteral("-v %1").arg(megabytes * 1024)));
+            const RunResult r =
+                RunMototyou(QStringList{"--data", basic()} + mode,
+                            RunOptions().under(UnderLimit(QStringLiteral("-v %1").arg(megabytes * 1024))));
             if (r.status == 0) {
                 EXPECT_TRUE(mode.contains("--archive") || mode.contains("--pdf") || r.out.contains("合計"));
             } else {
@@ -294,8 +265,9 @@ TEST_F(BooksIoProcess, SettingsThatAreNoFileOfSaneSizeAreSaidAndNotRead) {
         SCOPED_TRACE(c.name);
         QFile::remove(settings);
         ASSERT_TRUE(c.make());
-        const Result r = Launch({"--data", basic(), "--month", "2014-05", "--pdf", pdf, "--mode", "all"}, {},
-                                {{"XDG_CONFIG_HOME", config.path()}}, 60000);
+        const RunResult r =
+            RunMototyou({"--data", basic(), "--month", "2014-05", "--pdf", pdf, "--mode", "all"},
+                        RunOptions().with("XDG_CONFIG_HOME", config.path()));
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
         EXPECT_TRUE(QFile::exists(pdf));
@@ -328,20 +300,13 @@ mount --bind "$books" "$whole" || exit 90
 "$prog" --data "$books" --archive "$slips/arch" --year 2014; echo "inside=$?"
 "$prog" --data "$books" --archive "$whole" --year 2014 --force; echo "same=$?"
 )sh");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"), {"-m", "bash", "-c", script, "bash", dir.path(),
-                                        QStringLiteral(MOTOTYOU_PROGRAM), slips, settings, whole});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    if (p.exitCode() == 90)
-        GTEST_SKIP() << "a bind mount cannot be made here: " << p.readAllStandardError().toStdString();
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
-              QStringLiteral("pdf=2\nout=2\nnew=2\ninside=2\nsame=2\n"))
-        << err.toStdString();
+    const RunResult r = RunProgram(QStringLiteral("unshare"), {"-m", "bash", "-c", script, "bash", dir.path(),
+                                                               MototyouProgram(), slips, settings, whole});
+    ASSERT_TRUE(r.finished);
+    if (r.status == 90)
+        GTEST_SKIP() << "a bind mount cannot be made here: " << r.err.toStdString();
+    const QString err = r.err;
+    EXPECT_EQ(r.text(), QStringLiteral("pdf=2\nout=2\nnew=2\ninside=2\nsame=2\n")) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("帳簿のフォルダ (振替伝票データ) の中には書き出しません")))
         << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("帳簿のフォルダ (設定) の中には書き出しません")))

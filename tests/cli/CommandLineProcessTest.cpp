@@ -3,6 +3,7 @@
 #include "BooksFixture.h"
 #include "CsvEncoding.h"
 #include "Ledger.h"
+#include "ProgramRun.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,71 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    bool finished = false;
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-struct RunOptions {
-    QString standardOutput;        // a file to write standard output into
-    bool noDisplay = false;        // neither DISPLAY nor WAYLAND_DISPLAY nor a Qt platform
-    QStringList unset;             // further variables to remove
-    qint64 fileSizeLimitBytes = 0; // a "full disk" for the files the program writes
-    int standardOutputFd = -1;     // a descriptor to be the program's standard output
-    QStringList wrapper;           // a program that runs mototyou: wrapper..., mototyou, arguments...
-};
-
-Result RunMototyou(const QStringList& arguments, const RunOptions& options = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    QStringList unset = options.unset;
-    if (options.noDisplay)
-        unset << "DISPLAY"
-              << "WAYLAND_DISPLAY"
-              << "QT_QPA_PLATFORM";
-    for (const QString& name : unset)
-        env.remove(name);
-    p.setProcessEnvironment(env);
-    if (!options.standardOutput.isEmpty())
-        p.setStandardOutputFile(options.standardOutput);
-    const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimitBytes);
-    const int standardOutputFd = options.standardOutputFd;
-    p.setChildProcessModifier([limit, standardOutputFd] {
-        // A broken pipe as a program started from a shell meets it: by default a signal.
-        std::signal(SIGPIPE, SIG_DFL);
-        if (limit > 0) {
-            // Writes beyond the limit fail with EFBIG, as on a full disk, instead of a signal.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit l{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &l);
-        }
-        if (standardOutputFd >= 0)
-            ::dup2(standardOutputFd, STDOUT_FILENO);
-    });
-    if (options.wrapper.isEmpty())
-        p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    else
-        p.start(options.wrapper.first(),
-                options.wrapper.mid(1) + QStringList{QStringLiteral(MOTOTYOU_PROGRAM)} + arguments);
-    Result r;
-    // Only a guard against a hang (a pipe read as a file), wide enough for a
-    // year archived under the sanitizers on a busy machine: nothing here
-    // measures time.
-    r.finished = p.waitForFinished(300000);
-    if (!r.finished) {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 bool IsCharacterDevice(const char* path) {
     struct stat st {};
@@ -234,7 +170,7 @@ TEST_F(CommandLineProcess, RefusedInvocationsSayWhyAndChangeNothing) {
             arguments << a.replace("{books}", books()).replace("{out}", out.path());
         RunOptions options;
         options.noDisplay = c.noDisplay;
-        const Result r = RunMototyou(arguments, options);
+        const RunResult r = RunMototyou(arguments, options);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.status, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
@@ -257,7 +193,7 @@ TEST_F(CommandLineProcess, ModesThatReadTheChartNeedIt) {
         {"--check", "--from", "2014-04", "--to", "2014-05"},
     };
     for (const QStringList& mode : modes) {
-        const Result r = RunMototyou(QStringList{"--data", empty.path()} + mode);
+        const RunResult r = RunMototyou(QStringList{"--data", empty.path()} + mode);
         EXPECT_EQ(r.status, 2) << mode.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("勘定科目のファイルがありません"))) << r.err.toStdString();
         EXPECT_TRUE(QDir(empty.path()).isEmpty()) << "nothing made in a folder without books";
@@ -281,7 +217,7 @@ TEST_F(CommandLineProcess, FullStandardOutputFails) {
     for (const QStringList& arguments : invocations) {
         RunOptions options;
         options.standardOutput = QStringLiteral("/dev/full");
-        const Result r = RunMototyou(arguments, options);
+        const RunResult r = RunMototyou(arguments, options);
         EXPECT_EQ(r.status, 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("標準出力に書き出せませんでした"))) << r.err.toStdString();
     }
@@ -292,7 +228,7 @@ const QStringList kPdfModes[] = {{"--mode", "all"}, {"--trial-balance"}};
 
 TEST_F(CommandLineProcess, APdfOnAFullDeviceFailsAndTheDeviceStays) {
     for (const QStringList& mode : kPdfModes) {
-        const Result r =
+        const RunResult r =
             RunMototyou(QStringList{"--data", books(), "--month", "2014-05", "--pdf", "/dev/full"} + mode);
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("PDF を書き出せませんでした: /dev/full")))
@@ -311,14 +247,14 @@ TEST_F(CommandLineProcess, APdfThatDoesNotFitLeavesTheOldFileAndNothingPartial) 
             QStringList{"--data", books(), "--month", "2014-05", "--pdf", pdf} + mode;
         RunOptions options;
         options.fileSizeLimitBytes = 1024; // far less than one page with its fonts
-        const Result r = RunMototyou(arguments, options);
+        const RunResult r = RunMototyou(arguments, options);
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.err.contains(QStringLiteral("PDF を書き出せませんでした"))) << r.err.toStdString();
         EXPECT_EQ(FileBytes(pdf), "the old ledger");
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
 
         // Without the limit the same run replaces it.
-        const Result done = RunMototyou(arguments);
+        const RunResult done = RunMototyou(arguments);
         EXPECT_EQ(done.status, 0) << done.err.toStdString();
         EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"元帳.pdf"});
@@ -340,14 +276,13 @@ TEST_F(CommandLineProcess, APdfOnAFullDiskFailsAndKeepsTheOldFile) {
     QString refusal;
     for (const QStringList& candidate : {QStringList{"unshare", "-m", "--propagation", "private"},
                                          QStringList{"unshare", "-r", "-m", "--propagation", "private"}}) {
-        QProcess probe;
-        probe.start(candidate.first(), candidate.mid(1) + QStringList{"sh", "-c", mount, "sh", disk});
-        if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit &&
-            probe.exitCode() == 0) {
+        const RunResult probe =
+            RunProgram(candidate.first(), candidate.mid(1) + QStringList{"sh", "-c", mount, "sh", disk});
+        if (probe.status == 0) {
             unshare = candidate;
             break;
         }
-        refusal = QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+        refusal = probe.err.trimmed();
     }
     if (unshare.isEmpty())
         GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m and mount are not "
@@ -393,7 +328,7 @@ exit $status
         QFile::remove(seen + "/pdf");
         RunOptions options;
         options.wrapper = unshare + QStringList{"sh", "-c", script, "sh", disk, seen};
-        const Result r = RunMototyou(QStringList{"--data", books(), "--month", "2014-05"} + mode, options);
+        const RunResult r = RunMototyou(QStringList{"--data", books(), "--month", "2014-05"} + mode, options);
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("PDF を書き出せませんでした: ") + disk))
             << r.err.toStdString();
@@ -406,7 +341,7 @@ exit $status
     // The same runs on a disk with room write the PDF: the disk, not the run, was too small.
     const QString pdf = outPath("元帳.pdf");
     for (const QStringList& mode : modes) {
-        const Result r =
+        const RunResult r =
             RunMototyou(QStringList{"--data", books(), "--month", "2014-05", "--pdf", pdf} + mode);
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_GT(QFileInfo(pdf).size(), 32768) << mode.join(' ').toStdString();
@@ -437,7 +372,7 @@ TEST_F(CommandLineProcess, AClosedPipeIsNamedAsTheCause) {
         ::close(fds[0]); // the reader is gone before the program starts
         RunOptions options;
         options.standardOutputFd = fds[1];
-        const Result r = RunMototyou(QStringList{"--data", books()} + c.arguments, options);
+        const RunResult r = RunMototyou(QStringList{"--data", books()} + c.arguments, options);
         ::close(fds[1]);
         ASSERT_TRUE(r.finished) << "waited for a reader that never comes";
         EXPECT_EQ(r.status, 1) << "-1: ended by a signal";
@@ -446,7 +381,7 @@ TEST_F(CommandLineProcess, AClosedPipeIsNamedAsTheCause) {
     }
 
     for (const QStringList& mode : {QStringList{"--mode", "all"}, QStringList{"--trial-balance"}}) {
-        const Result r =
+        const RunResult r =
             RunMototyou(QStringList{"--data", books(), "--month", "2014-05", "--pdf", "/dev/stdout"} + mode);
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith("%PDF")) << mode.join(' ').toStdString();
@@ -472,7 +407,7 @@ TEST_F(CommandLineProcess, UnreadableBooksFilesAreNamedAndFailTheRun) {
         {"--search", "--from", "2014-05", "--to", "2014-05"},
     };
     for (const QStringList& mode : modes) {
-        const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+        const RunResult r = RunMototyou(QStringList{"--data", books()} + mode);
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + slips +
                                    QStringLiteral(" (フォルダです)")))
@@ -485,7 +420,7 @@ TEST_F(CommandLineProcess, UnreadableBooksFilesAreNamedAndFailTheRun) {
     ASSERT_TRUE(QDir().mkpath(chart));
     for (const QStringList& mode :
          {QStringList{"--accounts"}, QStringList{"--month", "2014-05", "--trial-balance"}}) {
-        const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+        const RunResult r = RunMototyou(QStringList{"--data", books()} + mode);
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした: ") + chart +
                                    QStringLiteral(" (フォルダです)")))
@@ -503,7 +438,7 @@ TEST_F(CommandLineProcess, SumsBeyondTheRangeAreSaidWithStatusOne) {
         {"--trend", "--year", "2014", "--of", "movement"},
     };
     for (const QStringList& mode : modes) {
-        const Result fits = RunMototyou(QStringList{"--data", books()} + mode);
+        const RunResult fits = RunMototyou(QStringList{"--data", books()} + mode);
         EXPECT_EQ(fits.status, 0) << mode.join(' ').toStdString() << ": " << fits.err.toStdString();
         EXPECT_TRUE(fits.err.isEmpty()) << fits.err.toStdString();
     }
@@ -511,7 +446,7 @@ TEST_F(CommandLineProcess, SumsBeyondTheRangeAreSaidWithStatusOne) {
     ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05",
                                   {Slip("03", "現金", "売上", half), Slip("04", "現金", "売上", half)}));
     for (const QStringList& mode : modes) {
-        const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+        const RunResult r = RunMototyou(QStringList{"--data", books()} + mode);
         EXPECT_EQ(r.status, 1) << mode.join(' ').toStdString();
         EXPECT_EQ(r.err, QStringLiteral("桁の多すぎる金額があり、合計は正しくありません\n"))
             << mode.join(' ').toStdString();
@@ -523,7 +458,7 @@ TEST_F(CommandLineProcess, APipeAsThePageSetupDoesNotHoldThePdf) {
     const QString setup = basic() + QStringLiteral("設定/元帳プリンター設定");
     ASSERT_EQ(::mkfifo(QFile::encodeName(setup).constData(), 0600), 0);
     const QString pdf = outPath("a.pdf");
-    const Result r = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf});
+    const RunResult r = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf});
     ASSERT_TRUE(r.finished) << "blocked on the pipe";
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("用紙設定のファイルが通常のファイルではないため使いません")))
@@ -534,7 +469,7 @@ TEST_F(CommandLineProcess, APipeAsThePageSetupDoesNotHoldThePdf) {
 TEST_F(CommandLineProcess, ARefusedPageSetupIsNamedAndThePdfUsesA4) {
     WritePageSetup("version=1\r\npaper=B4\r\nmargins=-5;0;0;0\r\n");
     const QString pdf = outPath("a.pdf");
-    const Result r = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf});
+    const RunResult r = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("用紙設定が正しくないため既定の用紙を使います")))
         << r.err.toStdString();
@@ -548,17 +483,17 @@ TEST_F(CommandLineProcess, StandardErrorCarriesOnlyTheProgramsOwnWords) {
     RunOptions options;
     options.unset << "XDG_RUNTIME_DIR"
                   << "QT_QPA_PLATFORM";
-    const Result printed = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf}, options);
+    const RunResult printed = RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", pdf}, options);
     EXPECT_EQ(printed.status, 0);
     EXPECT_EQ(printed.err.toStdString(), QStringLiteral("3 科目を印刷しました: %1\n").arg(pdf).toStdString());
 
-    const Result failed =
+    const RunResult failed =
         RunMototyou({"--data", books(), "--month", "2014-05", "--pdf", "/dev/full"}, options);
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.err.count(QLatin1Char('\n')), 1) << failed.err.toStdString();
 
-    const Result escaped = RunMototyou({"--data", books(), "--month", "2014-05", "--account",
-                                        QStringLiteral("\x1b[2J\x1b[31m赤\r"), "--csv"});
+    const RunResult escaped = RunMototyou({"--data", books(), "--month", "2014-05", "--account",
+                                           QStringLiteral("\x1b[2J\x1b[31m赤\r"), "--csv"});
     EXPECT_EQ(escaped.status, 2);
     EXPECT_TRUE(escaped.err.contains(QStringLiteral("「\\x1b[2J\\x1b[31m赤\\r」")))
         << escaped.err.toStdString();
@@ -567,10 +502,10 @@ TEST_F(CommandLineProcess, StandardErrorCarriesOnlyTheProgramsOwnWords) {
 }
 
 TEST_F(CommandLineProcess, HelpAndVersion) {
-    const Result version = RunMototyou({"--version"});
+    const RunResult version = RunMototyou({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "総勘定元帳 3.0.0\n");
-    const Result help = RunMototyou({"--help"});
+    const RunResult help = RunMototyou({"--help"});
     EXPECT_EQ(help.status, 0);
     const QString text = QString::fromUtf8(help.out);
     for (const char* part : {"使い方:", "--accounts", "--csv", "--pdf", "--month YYYY-MM [--account 科目名]",
@@ -581,17 +516,18 @@ TEST_F(CommandLineProcess, HelpAndVersion) {
 
 TEST_F(CommandLineProcess, TheMonthsAtTheEndsOfTheRangeAreLedgers) {
     for (const char* month : {"1920-01", "2100-12"}) {
-        const Result r = RunMototyou({"--data", books(), "--month", month, "--account", "現金", "--csv"});
+        const RunResult r = RunMototyou({"--data", books(), "--month", month, "--account", "現金", "--csv"});
         EXPECT_EQ(r.status, 0) << month << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith("日付,科目,部門,摘要,摘要2,借方,貸方,残高\n")) << month;
     }
 }
 
 TEST_F(CommandLineProcess, TodaysModesStillPrintWhatTheyPrinted) {
-    const Result accounts = RunMototyou({"--data", books(), "--accounts"});
+    const RunResult accounts = RunMototyou({"--data", books(), "--accounts"});
     EXPECT_EQ(accounts.status, 0);
     EXPECT_EQ(accounts.out.toStdString(), "1,1,現金,1\n1,2,売上,5\n1,3,***,1\n1,4,仕入,6\n");
-    const Result csv = RunMototyou({"--data", books(), "--month", "2014-05", "--account", "現金", "--csv"});
+    const RunResult csv =
+        RunMototyou({"--data", books(), "--month", "2014-05", "--account", "現金", "--csv"});
     EXPECT_EQ(csv.status, 0);
     EXPECT_EQ(csv.out.toStdString(), "日付,科目,部門,摘要,摘要2,借方,貸方,残高\n"
                                      ",,,前　月　繰　越,,1000,0,1000\n"
@@ -605,31 +541,6 @@ TEST_F(CommandLineProcess, TodaysModesStillPrintWhatTheyPrinted) {
 // an earlier archive, nothing left behind by a signal or a kill, and a full
 // disk named as the cause.
 namespace {
-
-std::unique_ptr<QProcess> StartMototyou(const QStringList& arguments, const QString& workingFolder = {}) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    p->setProcessEnvironment(env);
-    if (!workingFolder.isEmpty())
-        p->setWorkingDirectory(workingFolder);
-    p->start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    return p;
-}
-
-Result Finish(QProcess& p) {
-    Result r;
-    r.finished = p.waitForFinished(120000); // a guard against a hang only
-    if (!r.finished) {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QStringList Beside(const QString& folder) {
     QStringList names =
@@ -717,9 +628,10 @@ TEST_F(CommandLineProcess, ArchiveRefusalsLeaveEveryFileInPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QStringList booksBefore = FolderSnapshot(books()), outBefore = FolderSnapshot(out.path());
-        const auto p = StartMototyou(
-            QStringList{"--data", books(), "--year", "2014", "--force"} + c.arguments, c.workingFolder);
-        const Result r = Finish(*p);
+        RunOptions options;
+        options.workingFolder = c.workingFolder;
+        const RunResult r =
+            RunMototyou(QStringList{"--data", books(), "--year", "2014", "--force"} + c.arguments, options);
         EXPECT_EQ(r.status, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -732,7 +644,7 @@ TEST_F(CommandLineProcess, ArchiveRefusalsLeaveEveryFileInPlace) {
     const QStringList archive = {"--data", books(), "--archive", outPath("arch"), "--year", "2014"};
     ASSERT_EQ(RunMototyou(archive).status, 0);
     ASSERT_TRUE(books::WriteFile(outPath("arch/索引.csv"), "older"));
-    const Result replaced = RunMototyou(archive + QStringList{"--force"});
+    const RunResult replaced = RunMototyou(archive + QStringList{"--force"});
     EXPECT_EQ(replaced.status, 0) << replaced.err.toStdString();
     EXPECT_TRUE(FileBytes(outPath("arch/索引.csv")).contains("現金"));
     EXPECT_EQ(Beside(out.path()), QStringList{"arch"});
@@ -748,7 +660,7 @@ TEST_F(CommandLineProcess, ASignalStopsTheArchiveAndRemovesItsWork) {
         const auto p = StartMototyou({"--data", big.path(), "--archive", outPath("arch"), "--year", "2014"});
         ASSERT_TRUE(WaitForWorkFolder(*p, out.path())) << "the archive ended before its work could be seen";
         ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), signal), 0);
-        const Result r = Finish(*p);
+        const RunResult r = FinishRun(*p);
         ASSERT_TRUE(r.finished);
         EXPECT_EQ(r.status, 128 + signal) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("年度アーカイブを中止しました"))) << r.err.toStdString();
@@ -767,7 +679,7 @@ TEST_F(CommandLineProcess, AKilledArchiveLeavesNothingAfterTheNextRun) {
     p->waitForFinished();
     ASSERT_EQ(Beside(out.path()).size(), 1);
 
-    const Result next = RunMototyou(archive);
+    const RunResult next = RunMototyou(archive);
     EXPECT_EQ(next.status, 0) << next.err.toStdString();
     EXPECT_EQ(Beside(out.path()), QStringList{"arch"});
 }
@@ -793,20 +705,14 @@ echo "full=$?"
 ls -A "$1"
 cd "$1/arch" && sha256sum --check --strict --quiet SHA256SUMS && echo "sums=ok"
 )sh");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("unshare"),
-            {"-m", "bash", "-c", script, "bash", disk, QStringLiteral(MOTOTYOU_PROGRAM), books(),
-             outPath("full.txt"), outPath("read-only.txt")});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    if (p.exitCode() == 90)
-        GTEST_SKIP() << "a file system cannot be mounted here: " << p.readAllStandardError().toStdString();
-    ASSERT_NE(p.exitCode(), 91) << "the first archive failed";
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
-              QStringLiteral("read-only=1 0\nfull=1\narch\nfiller\nro\nsums=ok\n"));
+    const RunResult r =
+        RunProgram(QStringLiteral("unshare"), {"-m", "bash", "-c", script, "bash", disk, MototyouProgram(),
+                                               books(), outPath("full.txt"), outPath("read-only.txt")});
+    ASSERT_TRUE(r.finished);
+    if (r.status == 90)
+        GTEST_SKIP() << "a file system cannot be mounted here: " << r.err.toStdString();
+    ASSERT_NE(r.status, 91) << "the first archive failed";
+    EXPECT_EQ(r.text(), QStringLiteral("read-only=1 0\nfull=1\narch\nfiller\nro\nsums=ok\n"));
     const QString full = QString::fromUtf8(FileBytes(outPath("full.txt")));
     EXPECT_TRUE(full.contains(QStringLiteral("ディスクの空きがありません"))) << full.toStdString();
     EXPECT_FALSE(full.contains(QStringLiteral("trailer"))) << full.toStdString();
@@ -857,13 +763,12 @@ for path in sys.argv[1:]:
     result[path] = cells
 print(json.dumps(result, ensure_ascii=False))
 )";
-        QProcess python;
-        python.start(QStringLiteral("python3"), QStringList{"-c", script} + files);
-        if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-            ADD_FAILURE() << "python3: " << python.readAllStandardError().toStdString();
+        const RunResult python = RunProgram(QStringLiteral("python3"), QStringList{"-c", script} + files);
+        if (python.status != 0) {
+            ADD_FAILURE() << "python3: " << python.err.toStdString();
             return {};
         }
-        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+        return QJsonDocument::fromJson(python.out).object();
     }
 };
 
@@ -914,14 +819,14 @@ TEST_F(HostileBooks, EveryCsvReadsBackWithItsTextsAndNoFormula) {
     for (const Mode& m : modes) {
         RunOptions options;
         options.standardOutput = outPath(m.file);
-        const Result r = RunMototyou(QStringList{"--data", books()} + m.arguments, options);
+        const RunResult r = RunMototyou(QStringList{"--data", books()} + m.arguments, options);
         EXPECT_EQ(r.status, m.status) << m.file << ": " << r.err.toStdString();
         files << outPath(m.file);
     }
     const QString archive = outPath("archive");
     // These books fail the books check (an unknown account, a bad date): the
     // archive keeps them with its findings, which read back as every CSV does.
-    const Result archived =
+    const RunResult archived =
         RunMototyou({"--data", books(), "--archive", archive, "--year", "2014", "--force-check"});
     ASSERT_EQ(archived.status, 0) << archived.err.toStdString();
     const QStringList archiveCsvs = QDir(archive).entryList({"*.csv"}, QDir::Files, QDir::Name);
@@ -990,22 +895,17 @@ sys.exit(child.wait())
     for (const QStringList& mode : modes) {
         SCOPED_TRACE(mode.join(' ').toStdString());
         const QStringList arguments = QStringList{"--data", books()} + mode;
-        QProcess terminal;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LANG", "C.UTF-8");
-        env.insert("LC_ALL", "C.UTF-8");
-        terminal.setProcessEnvironment(env);
-        terminal.start(QStringLiteral("python3"),
-                       QStringList{"-c", onTerminal, QStringLiteral(MOTOTYOU_PROGRAM)} + arguments);
-        ASSERT_TRUE(terminal.waitForFinished(60000));
-        const QByteArray onScreen = terminal.readAllStandardOutput();
-        EXPECT_EQ(terminal.exitCode(), 0) << terminal.readAllStandardError().toStdString();
+        const RunResult terminal = RunProgram(QStringLiteral("python3"),
+                                              QStringList{"-c", onTerminal, MototyouProgram()} + arguments);
+        ASSERT_TRUE(terminal.finished);
+        const QByteArray onScreen = terminal.out;
+        EXPECT_EQ(terminal.status, 0) << terminal.err.toStdString();
         EXPECT_TRUE(onScreen.contains(shown)) << onScreen.toStdString();
         EXPECT_FALSE(onScreen.contains('\x1b'));
         EXPECT_FALSE(onScreen.contains('\x07'));
         EXPECT_TRUE(onScreen.contains("'-返品")) << "lines and texts otherwise as in a file";
 
-        const Result piped = RunMototyou(arguments);
+        const RunResult piped = RunMototyou(arguments);
         EXPECT_EQ(piped.status, 0);
         EXPECT_TRUE(piped.out.contains(raw)) << piped.out.toStdString();
         EXPECT_EQ(QString::fromUtf8(onScreen),
@@ -1029,12 +929,12 @@ TEST_F(CommandLineProcess, EveryCsvModeTakesTheEncoding) {
     for (const QStringList& mode : modes) {
         SCOPED_TRACE(mode.join(' ').toStdString());
         const QStringList arguments = QStringList{"--data", books()} + mode;
-        const Result utf8 = RunMototyou(arguments);
+        const RunResult utf8 = RunMototyou(arguments);
         ASSERT_EQ(utf8.status, 0) << utf8.err.toStdString();
-        const Result bom = RunMototyou(arguments + QStringList{"--encoding", "utf-8-bom"});
+        const RunResult bom = RunMototyou(arguments + QStringList{"--encoding", "utf-8-bom"});
         EXPECT_EQ(bom.status, 0) << bom.err.toStdString();
         EXPECT_EQ(bom.out, "\xEF\xBB\xBF" + utf8.out);
-        const Result cp932 = RunMototyou(arguments + QStringList{"--encoding", "cp932"});
+        const RunResult cp932 = RunMototyou(arguments + QStringList{"--encoding", "cp932"});
         EXPECT_EQ(cp932.status, 0) << cp932.err.toStdString();
         const ledger::EncodedCsv expected =
             ledger::EncodeCsv(QString::fromUtf8(utf8.out), ledger::CsvEncoding::Cp932);
@@ -1062,7 +962,7 @@ TEST_F(CommandLineProcess, Cp932RefusesARowItCannotHoldInEveryMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.join(' ').toStdString());
-        const Result r = RunMototyou(QStringList{"--data", books(), "--encoding", "cp932"} + c.mode);
+        const RunResult r = RunMototyou(QStringList{"--data", books(), "--encoding", "cp932"} + c.mode);
         EXPECT_EQ(r.status, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("行目に CP932 で表せない文字「%1」があります")
                                        .arg(QString::fromUtf8(c.character))))
@@ -1089,7 +989,7 @@ TEST_F(CommandLineProcess, EncodingRefusals) {
             arguments << a.replace("{out}", out.path());
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const QStringList before = FolderSnapshot(out.path());
-        const Result r = RunMototyou(arguments);
+        const RunResult r = RunMototyou(arguments);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -1098,7 +998,7 @@ TEST_F(CommandLineProcess, EncodingRefusals) {
 }
 
 TEST_F(CommandLineProcess, AnOptionWithOneDashIsNamedWholeWithTheOneMeant) {
-    const Result r = RunMototyou({"--data", books(), "--month", "2014-05", "--account", "現金", "-csv"});
+    const RunResult r = RunMototyou({"--data", books(), "--month", "2014-05", "--account", "現金", "-csv"});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("不明な引数です: -csv (--csv のことですか?)\n")))
         << r.err.toStdString();
@@ -1125,7 +1025,7 @@ TEST_F(CommandLineProcess, ReadingAMonthWithoutBooksMakesNothingInTheBooks) {
     };
     const QStringList before = FolderSnapshot(books());
     for (const auto& mode : modes) {
-        const Result r = RunMototyou(QStringList{"--data", books()} + mode.arguments);
+        const RunResult r = RunMototyou(QStringList{"--data", books()} + mode.arguments);
         EXPECT_EQ(r.status, mode.status) << mode.arguments.join(' ').toStdString() << r.err.toStdString();
         EXPECT_EQ(FolderSnapshot(books()), before) << mode.arguments.join(' ').toStdString();
     }
@@ -1155,7 +1055,7 @@ TEST_F(CommandLineProcess, AYearFolderThatIsNoFolderFailsEveryMode) {
         ASSERT_TRUE(make()) << kind;
         for (const QStringList& mode : modes) {
             SCOPED_TRACE(std::string(kind) + ": " + mode.join(' ').toStdString());
-            const Result r = RunMototyou(QStringList{"--data", books()} + mode);
+            const RunResult r = RunMototyou(QStringList{"--data", books()} + mode);
             EXPECT_EQ(r.status, 1) << r.err.toStdString();
             EXPECT_TRUE(r.err.contains(january)) << r.err.toStdString();
         }
@@ -1170,13 +1070,13 @@ TEST_F(CommandLineProcess, TheBooksCheckStopsAtAnUnreadableMonth) {
     ASSERT_TRUE(books::WriteCarriedForward(
         basic(), "2014", "06", {{"現金", "1500", "200"}, {"売上", "0", "500"}, {"仕入", "200", "0"}}));
     const QStringList check{"--data", books(), "--check", "--from", "2014-04", "--to", "2014-06"};
-    const Result clean = RunMototyou(check);
+    const RunResult clean = RunMototyou(check);
     ASSERT_EQ(clean.status, 0) << clean.out.toStdString();
 
     const QString slips = ledger::SlipFilePath(basic(), QStringLiteral("2014年05月現在"));
     ASSERT_TRUE(QFile::remove(slips));
     ASSERT_TRUE(QDir().mkpath(slips));
-    const Result r = RunMototyou(check);
+    const RunResult r = RunMototyou(check);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.toStdString(), "種類,年月,伝票,行,科目,借方,貸方,内容\n");
     EXPECT_EQ(
@@ -1190,14 +1090,14 @@ TEST_F(CommandLineProcess, ArchiveOfBooksThatFailTheCheck) {
     ASSERT_TRUE(books::WriteSlips(basic(), "2014", "05",
                                   {Slip("03", "現金", "売上", "500"), Slip("10", "雑費", "現金", "100")}));
     const QStringList args{"--data", books(), "--archive", outPath("arch"), "--year", "2014"};
-    const Result refused = RunMototyou(args);
+    const RunResult refused = RunMototyou(args);
     EXPECT_EQ(refused.status, 1) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("未登録科目,2014-05,2,1,雑費,100,,借方")))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--force-check"))) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(outPath("arch")));
 
-    const Result written = RunMototyou(args + QStringList{"--force-check"});
+    const RunResult written = RunMototyou(args + QStringList{"--force-check"});
     EXPECT_EQ(written.status, 0) << written.err.toStdString();
     EXPECT_TRUE(written.err.contains(QStringLiteral("未登録科目"))) << written.err.toStdString();
     EXPECT_TRUE(QFile::exists(outPath("arch/帳簿チェック_2014.csv")));

@@ -3,10 +3,10 @@
 // gives a complete file and status 1.
 #include "BooksFixture.h"
 #include "CsvEncoding.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -14,28 +14,6 @@
 #include <map>
 
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-ProgramRun mototyou(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    ProgramRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 class ExportProcess : public BooksFixture {
   protected:
@@ -50,10 +28,10 @@ class ExportProcess : public BooksFixture {
     void april(const QVector<books::SlipLine>& lines) {
         ASSERT_TRUE(books::WriteSlips(basic(), QStringLiteral("2026"), QStringLiteral("04"), lines));
     }
-    ProgramRun exportApril(const QString& format) {
-        return mototyou({QStringLiteral("--data"), basic(), QStringLiteral("--export"), format,
-                         QStringLiteral("--from"), QStringLiteral("2026-04"), QStringLiteral("--to"),
-                         QStringLiteral("2026-04"), QStringLiteral("--out"), target()});
+    RunResult exportApril(const QString& format) {
+        return RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--export"), format,
+                            QStringLiteral("--from"), QStringLiteral("2026-04"), QStringLiteral("--to"),
+                            QStringLiteral("2026-04"), QStringLiteral("--out"), target()});
     }
     QByteArray written() const {
         QFile file(target());
@@ -78,7 +56,7 @@ TEST_F(ExportProcess, RefusalWritesNothing) {
             {},
             QStringLiteral("売上高"),
             QStringLiteral("-1000")}});
-    const ProgramRun r = exportApril(QStringLiteral("yayoi"));
+    const RunResult r = exportApril(QStringLiteral("yayoi"));
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.contains(QStringLiteral("2026-04 の伝票 1 の 2 行目: 貸方金額 -1000 は負の金額")))
         << r.err.toStdString();
@@ -96,7 +74,7 @@ TEST_F(ExportProcess, UnbalancedSlipGivesACompleteFileAndStatusOne) {
             {},
             QStringLiteral("売上高"),
             QStringLiteral("900")}});
-    const ProgramRun r = exportApril(QStringLiteral("hledger"));
+    const RunResult r = exportApril(QStringLiteral("hledger"));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("2026-04 の伝票 1 の借方と貸方が一致しません")))
         << r.err.toStdString();
@@ -111,33 +89,13 @@ TEST_F(ExportProcess, UnreadableBooksWriteNothing) {
     // A folder where the month's slip file should be: there, but unreadable.
     ASSERT_TRUE(QDir().mkpath(ledger::SlipFilePath(basic(), QStringLiteral("2026年04月現在"))));
     for (const QString& format : {QStringLiteral("hledger"), QStringLiteral("yayoi")}) {
-        const ProgramRun r = exportApril(format);
+        const RunResult r = exportApril(format);
         EXPECT_EQ(r.status, 1) << format.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("帳簿のファイルを読めませんでした")))
             << r.err.toStdString();
         EXPECT_EQ(written(), QByteArray("old file\n"));
     }
 }
-
-namespace {
-
-struct PeerRun {
-    int status = -1;
-    QString out, err;
-};
-PeerRun peer(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    PeerRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-} // namespace
 
 // The journal of books whose names and texts the engines would misread, as a
 // user checks it: hledger's strict check passes, and hledger's and ledger's
@@ -191,18 +149,19 @@ TEST_F(ExportProcess, HostileNamesAndTextsPassTheStrictCheckAndAgreeWithTheTrial
     }
     april(slips);
 
-    const ProgramRun exported = exportApril(QStringLiteral("hledger"));
+    const RunResult exported = exportApril(QStringLiteral("hledger"));
     ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
     EXPECT_TRUE(exported.err.contains(
         QStringLiteral("「未払:金」→「未払：金（2）」 (「未払：金」と同じ名前になるため)")))
         << exported.err.toStdString();
-    const PeerRun strict = peer(QStringLiteral("hledger"), {QStringLiteral("-f"), target(),
-                                                            QStringLiteral("check"), QStringLiteral("-s")});
+    const RunResult strict =
+        RunProgram(QStringLiteral("hledger"),
+                   {QStringLiteral("-f"), target(), QStringLiteral("check"), QStringLiteral("-s")});
     EXPECT_EQ(strict.status, 0) << strict.err.toStdString();
 
     // The trial balance as the command line writes it: 科目, ..., 借方残高, 貸方残高, ...
-    const ProgramRun tb = mototyou({QStringLiteral("--data"), basic(), QStringLiteral("--month"),
-                                    QStringLiteral("2026-04"), QStringLiteral("--trial-balance")});
+    const RunResult tb = RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--month"),
+                                      QStringLiteral("2026-04"), QStringLiteral("--trial-balance")});
     ASSERT_EQ(tb.status, 0) << tb.err.toStdString();
     std::map<QString, qint64> expected; // journal name -> balance on the debit side
     for (const QString& row : QString::fromUtf8(tb.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1)) {
@@ -218,26 +177,26 @@ TEST_F(ExportProcess, HostileNamesAndTextsPassTheStrictCheckAndAgreeWithTheTrial
     ASSERT_EQ(expected.size(), std::size(accounts));
 
     // Only April's postings: one moved to March 31 or to 2030 would be missing.
-    const PeerRun hledger =
-        peer(QStringLiteral("hledger"),
-             {QStringLiteral("-f"), target(), QStringLiteral("balance"), QStringLiteral("-N"),
-              QStringLiteral("-b"), QStringLiteral("2026-04-01"), QStringLiteral("-e"),
-              QStringLiteral("2026-05-01"), QStringLiteral("-O"), QStringLiteral("csv")});
+    const RunResult hledger =
+        RunProgram(QStringLiteral("hledger"),
+                   {QStringLiteral("-f"), target(), QStringLiteral("balance"), QStringLiteral("-N"),
+                    QStringLiteral("-b"), QStringLiteral("2026-04-01"), QStringLiteral("-e"),
+                    QStringLiteral("2026-05-01"), QStringLiteral("-O"), QStringLiteral("csv")});
     ASSERT_EQ(hledger.status, 0) << hledger.err.toStdString();
     std::map<QString, qint64> hledgerBalances;
-    for (const QString& row : hledger.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1)) {
+    for (const QString& row : hledger.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1)) {
         const QStringList cells = row.mid(1, row.size() - 2).split(QStringLiteral("\",\""));
         hledgerBalances[cells.value(0)] = cells.value(1).remove(QStringLiteral(" JPY")).toLongLong();
     }
-    const PeerRun ledger =
-        peer(QStringLiteral("ledger"),
-             {QStringLiteral("-f"), target(), QStringLiteral("balance"), QStringLiteral("--flat"),
-              QStringLiteral("--no-total"), QStringLiteral("-b"), QStringLiteral("2026/04/01"),
-              QStringLiteral("-e"), QStringLiteral("2026/05/01")});
+    const RunResult ledger =
+        RunProgram(QStringLiteral("ledger"),
+                   {QStringLiteral("-f"), target(), QStringLiteral("balance"), QStringLiteral("--flat"),
+                    QStringLiteral("--no-total"), QStringLiteral("-b"), QStringLiteral("2026/04/01"),
+                    QStringLiteral("-e"), QStringLiteral("2026/05/01")});
     ASSERT_EQ(ledger.status, 0) << ledger.err.toStdString();
     std::map<QString, qint64> ledgerBalances;
     static const QRegularExpression ledgerRow(QStringLiteral("^\\s*(-?[0-9]+) JPY  (.+)$"));
-    for (const QString& row : ledger.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& row : ledger.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = ledgerRow.match(row);
         EXPECT_TRUE(m.hasMatch()) << row.toStdString();
         ledgerBalances[m.captured(2)] = m.captured(1).toLongLong();
@@ -268,9 +227,9 @@ TEST_F(ExportProcess, NothingToWriteIsSaidAndTheOldFileStays) {
          QStringLiteral("2026 年度の期首残高 (2026-04 の繰越) がありません (何も書き出していません)")},
     };
     for (const Case& c : cases) {
-        const ProgramRun r =
-            mototyou(QStringList{QStringLiteral("--data"), basic(), QStringLiteral("--export")} +
-                     c.arguments + QStringList{QStringLiteral("--out"), out});
+        const RunResult r =
+            RunMototyou(QStringList{QStringLiteral("--data"), basic(), QStringLiteral("--export")} +
+                        c.arguments + QStringList{QStringLiteral("--out"), out});
         EXPECT_EQ(r.status, 1) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(written(), QByteArray("old file\n"));
@@ -285,16 +244,16 @@ TEST_F(ExportProcess, OpeningBalancesThatDoNotAgreeAreSaidWithStatusOne) {
         basic(), QStringLiteral("2026"), QStringLiteral("04"),
         {{QStringLiteral("現金"), QStringLiteral("1500"), QStringLiteral("0")},
          {QStringLiteral("売上高"), QStringLiteral("0"), QStringLiteral("1000")}}));
-    const ProgramRun opening = mototyou({QStringLiteral("--data"), basic(), QStringLiteral("--export"),
-                                         QStringLiteral("yayoi-opening"), QStringLiteral("--year"),
-                                         QStringLiteral("2026"), QStringLiteral("--out"), target()});
+    const RunResult opening = RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--export"),
+                                           QStringLiteral("yayoi-opening"), QStringLiteral("--year"),
+                                           QStringLiteral("2026"), QStringLiteral("--out"), target()});
     EXPECT_EQ(opening.status, 1);
     EXPECT_TRUE(opening.err.contains(QStringLiteral("2026-04 の繰越残高の借方と貸方が一致しません")))
         << opening.err.toStdString();
     EXPECT_TRUE(written().endsWith(
         ledger::EncodeCsv(QStringLiteral("2026/04/01,貸借差額,貸方,,,500\r\n"), ledger::CsvEncoding::Cp932)
             .bytes));
-    const ProgramRun journal = exportApril(QStringLiteral("hledger"));
+    const RunResult journal = exportApril(QStringLiteral("hledger"));
     EXPECT_EQ(journal.status, 1);
     EXPECT_TRUE(journal.err.contains(QStringLiteral("2026-04 の繰越残高の借方と貸方が一致しません")));
 }

@@ -5,27 +5,14 @@
 #include "BooksParser.h"
 #include "DemoBooks.h"
 #include "LedgerCsv.h"
+#include "ProgramRun.h"
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 
 #include <algorithm>
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    QString out, err;
-};
-
-Outcome runProgram(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // The journal of the months, read straight from the slip files: a slip's day
 // is the last two characters of its first line's date; a date that is no day
@@ -96,20 +83,20 @@ TEST_F(JournalProcessTest, AFiscalYearOfTheDemoBooksIsEverySlipLineInOrderWithMo
     int lines = 0;
     const QString expected = expectedJournal(basic(), QDate(2014, 4, 1), QDate(2015, 3, 1), &lines);
     ASSERT_GT(lines, 1000);
-    const Outcome run =
-        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--journal"), QStringLiteral("--from"),
-                    QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2015-03")});
+    const RunResult run =
+        RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--journal"), QStringLiteral("--from"),
+                     QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2015-03")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(run.out.count(QStringLiteral("\n月計,")), 12);
+    EXPECT_EQ(run.text(), expected);
+    EXPECT_EQ(run.text().count(QStringLiteral("\n月計,")), 12);
 
     // The search with no condition lists the same lines.
-    const Outcome search =
-        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--search"), QStringLiteral("--from"),
-                    QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2015-03")});
-    QStringList journalLines = run.out.split(QLatin1Char('\n'));
+    const RunResult search =
+        RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--search"), QStringLiteral("--from"),
+                     QStringLiteral("2014-04"), QStringLiteral("--to"), QStringLiteral("2015-03")});
+    QStringList journalLines = run.text().split(QLatin1Char('\n'));
     journalLines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("月計,")); });
-    EXPECT_EQ(search.out.split(QLatin1Char('\n')), journalLines);
+    EXPECT_EQ(search.text().split(QLatin1Char('\n')), journalLines);
 }
 
 TEST_F(JournalProcessTest, MonthsAcrossYearsOneWithoutSlipsAndARefusedPeriod) {
@@ -127,22 +114,22 @@ TEST_F(JournalProcessTest, MonthsAcrossYearsOneWithoutSlipsAndARefusedPeriod) {
         basic(), "2015", "03",
         {line("2015/03/32", "300", "現金", "売上"), line("2015/03/02", "1,000", "普通預金", "現金")});
     books::WriteSlips(basic(), "2015", "05", {line("2015/05/01", "50", "現金", "売上")});
-    const Outcome run =
-        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--journal"), QStringLiteral("--from"),
-                    QStringLiteral("2015-03"), QStringLiteral("--to"), QStringLiteral("2015-05")});
+    const RunResult run =
+        RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--journal"), QStringLiteral("--from"),
+                     QStringLiteral("2015-03"), QStringLiteral("--to"), QStringLiteral("2015-05")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n"
-                                      "2015-03-02,2015-03-2/1,普通預金,1000,現金,1000,摘要,,0\n"
-                                      "2015-03-2015/03/32,2015-03-1/1,現金,300,売上,300,摘要,,0\n"
-                                      "月計,2015-03,,1300,,1300,,,\n"
-                                      "月計,2015-04,,0,,0,,,\n"
-                                      "2015-05-01,2015-05-1/1,現金,50,売上,50,摘要,,0\n"
-                                      "月計,2015-05,,50,,50,,,\n"
-                                      "合計,,,1350,,1350,,,\n"));
+    EXPECT_EQ(run.text(), QStringLiteral("年月日,伝票,借方科目,借方金額,貸方科目,貸方金額,摘要,摘要2,部門\n"
+                                         "2015-03-02,2015-03-2/1,普通預金,1000,現金,1000,摘要,,0\n"
+                                         "2015-03-2015/03/32,2015-03-1/1,現金,300,売上,300,摘要,,0\n"
+                                         "月計,2015-03,,1300,,1300,,,\n"
+                                         "月計,2015-04,,0,,0,,,\n"
+                                         "2015-05-01,2015-05-1/1,現金,50,売上,50,摘要,,0\n"
+                                         "月計,2015-05,,50,,50,,,\n"
+                                         "合計,,,1350,,1350,,,\n"));
 
-    const Outcome refused =
-        runProgram({QStringLiteral("--data"), basic(), QStringLiteral("--journal"), QStringLiteral("--from"),
-                    QStringLiteral("2015-05"), QStringLiteral("--to"), QStringLiteral("2015-03")});
+    const RunResult refused =
+        RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--journal"), QStringLiteral("--from"),
+                     QStringLiteral("2015-05"), QStringLiteral("--to"), QStringLiteral("2015-03")});
     EXPECT_EQ(refused.status, 2);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--from の月が --to の月より後です")))

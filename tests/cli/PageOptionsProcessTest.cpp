@@ -1,17 +1,12 @@
 // The printing modes' company and page options, as a user gives them.
 #include "BooksFixture.h"
 #include "PageStyle.h"
+#include "ProgramRun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int status = -1;
-    QString err;
-};
 
 class PageOptionsProcessTest : public BooksFixture {
   protected:
@@ -31,26 +26,9 @@ class PageOptionsProcessTest : public BooksFixture {
         ASSERT_TRUE(books::WriteSlips(basic(), "2014", "04", {l}));
     }
 
-    Result Run(const QStringList& arguments) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LANG", "C.UTF-8");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MOTOTYOU_PROGRAM), QStringList{"--data", basic()} + arguments);
-        Result r;
-        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
-            r.status = p.exitCode();
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    static QString Tool(const QString& tool, const QStringList& arguments) {
-        QProcess p;
-        p.start(tool, arguments);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+    RunResult Run(const QStringList& arguments) const {
+        return RunMototyou(QStringList{"--data", basic()} + arguments,
+                           RunOptions().with("XDG_CONFIG_HOME", config.path()));
     }
 };
 
@@ -76,16 +54,17 @@ TEST_F(PageOptionsProcessTest, TheCompanyAndPageNumbersReachThePdfAndItsTitleNam
     };
     for (const Case& c : cases) {
         const QString pdf = out.path() + QStringLiteral("/out.pdf");
-        const Result r = Run(c.arguments + QStringList{"--pdf", pdf});
+        const RunResult r = Run(c.arguments + QStringList{"--pdf", pdf});
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
-        const QString text = Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString text = RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).text();
         for (const QString& expected : c.printed)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("楠野")));
         // A company named without its Latin form has none: never the kept one's.
         EXPECT_FALSE(text.contains(QStringLiteral("Kusuno")));
-        EXPECT_TRUE(
-            Tool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Title:           ") + c.title))
+        EXPECT_TRUE(RunProgram(QStringLiteral("pdfinfo"), {pdf})
+                        .text()
+                        .contains(QStringLiteral("Title:           ") + c.title))
             << c.title.toStdString();
     }
 }
@@ -94,7 +73,7 @@ TEST_F(PageOptionsProcessTest, TheCompanyKeptForTheFolderIsPrintedUnlessTheComma
     PageStyle::SaveCompany(basic(), {QStringLiteral("株式会社 丘の上"), QStringLiteral("Okanoue K.K.")});
     const QString pdf = out.path() + QStringLiteral("/kept.pdf");
     ASSERT_EQ(Run({"--month", "2014-04", "--pdf", pdf}).status, 0);
-    const QString text = Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString text = RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).text();
     EXPECT_TRUE(text.contains(QStringLiteral("丘の上")));
     EXPECT_TRUE(text.contains(QStringLiteral("Okanoue K.K.")));
     EXPECT_FALSE(text.contains(QStringLiteral(" / "))) << "no page numbers unless asked for";
@@ -108,7 +87,7 @@ TEST_F(PageOptionsProcessTest, PageOptionsWithoutAPageAreRefused) {
         {"--journal", "--from", "2014-04", "--to", "2014-04", "--page-numbers"},
     };
     for (const QStringList& arguments : refused) {
-        const Result r = Run(arguments);
+        const RunResult r = Run(arguments);
         EXPECT_EQ(r.status, 2) << arguments.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }

@@ -4,20 +4,15 @@
 #include "BooksFixture.h"
 #include "Ledger.h"
 #include "PageStyle.h"
+#include "ProgramRun.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int status = -1;
-    QString err;
-};
 
 // A word pdftotext -bbox finds, with its page.
 struct Word {
@@ -55,26 +50,9 @@ class PaperProcessTest : public ::testing::Test {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     }
 
-    Result Run(const QString& data, const QStringList& arguments) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LANG", "C.UTF-8");
-        env.insert("LC_ALL", "C.UTF-8");
-        env.insert("XDG_CONFIG_HOME", config.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MOTOTYOU_PROGRAM), QStringList{"--data", data} + arguments);
-        Result r;
-        if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit)
-            r.status = p.exitCode();
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-
-    static QString Tool(const QString& tool, const QStringList& arguments) {
-        QProcess p;
-        p.start(tool, arguments);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+    RunResult Run(const QString& data, const QStringList& arguments) const {
+        return RunMototyou(QStringList{"--data", data} + arguments,
+                           RunOptions().with("XDG_CONFIG_HOME", config.path()));
     }
 
     // The text of each page.
@@ -82,7 +60,8 @@ class PaperProcessTest : public ::testing::Test {
         QStringList arguments{pdf, QStringLiteral("-")};
         if (layout)
             arguments.prepend(QStringLiteral("-layout"));
-        QStringList pages = Tool(QStringLiteral("pdftotext"), arguments).split(QLatin1Char('\f'));
+        QStringList pages =
+            RunProgram(QStringLiteral("pdftotext"), arguments).text().split(QLatin1Char('\f'));
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
             pages.removeLast();
         return pages;
@@ -91,7 +70,8 @@ class PaperProcessTest : public ::testing::Test {
     // Every word with its box, and the size of each page.
     static QVector<Word> Words(const QString& pdf, QVector<Page>* pages = nullptr) {
         const QString html =
-            Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+            RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")})
+                .text();
         static const QRegularExpression page(
             QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
         static const QRegularExpression word(
@@ -178,8 +158,8 @@ TEST_F(PaperProcessTest, HostileTextsPrintAsSpacesInEveryColumnOfEveryPrintedRep
                     a << QStringLiteral("--page-carry") << QStringLiteral("--page-numbers");
                 return a;
             };
-            const Result h = Run(hostile.path(), arguments(hostileOut));
-            const Result s = Run(shown.path(), arguments(shownOut));
+            const RunResult h = Run(hostile.path(), arguments(hostileOut));
+            const RunResult s = Run(shown.path(), arguments(shownOut));
             ASSERT_EQ(h.status, s.status) << h.err.toStdString();
             ASSERT_LE(h.status, 1) << h.err.toStdString();
             for (const QString& pdf : mode.pdfs) {
@@ -243,8 +223,8 @@ TEST_F(PaperProcessTest, TheJournalsCarryRowsChainEveryPageOfAFullMonth) {
     }
     ASSERT_TRUE(books::WriteSlips(basic, "2014", "04", lines));
     const QString pdf = OutPath(QStringLiteral("j.pdf"));
-    const Result r = Run(data.path(), {"--journal", "--from", "2014-04", "--to", "2014-04", "--pdf", pdf,
-                                       "--page-numbers", "--page-carry"});
+    const RunResult r = Run(data.path(), {"--journal", "--from", "2014-04", "--to", "2014-04", "--pdf", pdf,
+                                          "--page-numbers", "--page-carry"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList pages = Pages(pdf, true);
     ASSERT_GE(pages.size(), 20);
@@ -300,7 +280,7 @@ TEST_F(PaperProcessTest, TheTrendTakesTheCompanyAndThePageOptionsOnEveryPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const QString pdf = OutPath(QStringLiteral("t.pdf"));
-        const Result r =
+        const RunResult r =
             Run(data.path(), QStringList{"--trend", "--year", "2014", "--pdf", pdf} + c.arguments);
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QStringList pages = Pages(pdf);
@@ -376,7 +356,7 @@ TEST_F(PaperProcessTest, EveryPageOfAnUnreadableMonthSaysItsBooksCouldNotBeRead)
             SCOPED_TRACE((mode + options).join(' ').toStdString());
             const QString pdf = OutPath(QStringLiteral("u.pdf"));
             QFile::remove(pdf);
-            const Result r = Run(data.path(), mode + options + QStringList{"--pdf", pdf});
+            const RunResult r = Run(data.path(), mode + options + QStringList{"--pdf", pdf});
             EXPECT_EQ(r.status, 1) << r.err.toStdString();
             const QStringList pages = Pages(pdf);
             ASSERT_FALSE(pages.isEmpty());

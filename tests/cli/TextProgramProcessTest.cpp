@@ -5,25 +5,20 @@
 // (LD_DEBUG=files) names every library a run loads, plugins included.
 #include "BooksFixture.h"
 #include "DemoBooks.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
 
-const QString kProgram = QStringLiteral(MOTOTYOU_PROGRAM);
-
 const QStringList kGuiLibraries{QStringLiteral("libQt6Gui.so"), QStringLiteral("libQt6Widgets.so"),
                                 QStringLiteral("libQt6PrintSupport.so"), QStringLiteral("libQt6Charts.so"),
                                 QStringLiteral("libqpdf.so")};
 
-struct Traced {
-    int status = -1;
-    QByteArray out;
-    QString err;
+struct Traced : RunResult {
     QStringList loaderRecords; // one per process: the files LD_DEBUG wrote
     QString loaded;            // every library those records name
 };
@@ -31,21 +26,13 @@ struct Traced {
 Traced RunTraced(const QString& program, const QStringList& arguments, const QString& traceFolder) {
     QDir(traceFolder).removeRecursively();
     QDir().mkpath(traceFolder);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), traceFolder + QStringLiteral("/loader"));
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
     Traced r;
-    // Only a guard against a hang: nothing here measures time.
-    EXPECT_TRUE(p.waitForFinished(120000));
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    static_cast<RunResult&>(r) =
+        RunProgram(program, arguments,
+                   RunOptions()
+                       .with(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"))
+                       .with(QStringLiteral("LD_DEBUG"), QStringLiteral("files"))
+                       .with(QStringLiteral("LD_DEBUG_OUTPUT"), traceFolder + QStringLiteral("/loader")));
     for (const QString& name : QDir(traceFolder).entryList(QDir::Files)) {
         r.loaderRecords << name;
         QFile f(traceFolder + QLatin1Char('/') + name);
@@ -94,7 +81,7 @@ TEST_F(TextProgramProcessTest, EveryTextModeRunsWithoutQtGui) {
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
         const Traced r =
-            RunTraced(kProgram, QStringList{QStringLiteral("--data"), basic()} + arguments, trace());
+            RunTraced(MototyouProgram(), QStringList{QStringLiteral("--data"), basic()} + arguments, trace());
         EXPECT_TRUE(r.status == 0 || r.status == 2) << r.status << " " << r.err.toStdString();
         EXPECT_FALSE(r.out.isEmpty() && r.err.isEmpty() && !QFile::exists(out));
         // The record is there and names Qt Core: the loader did write it.
@@ -107,7 +94,7 @@ TEST_F(TextProgramProcessTest, EveryTextModeRunsWithoutQtGui) {
 TEST_F(TextProgramProcessTest, PrintingRowsBecomeTheWindowProgramInTheSameProcess) {
     const QString pdf = dir.path() + QStringLiteral("/試算表.pdf");
     const Traced r =
-        RunTraced(kProgram,
+        RunTraced(MototyouProgram(),
                   {QStringLiteral("--data"), basic(), QStringLiteral("--month"), QStringLiteral("2014-05"),
                    QStringLiteral("--trial-balance"), QStringLiteral("--pdf"), pdf},
                   trace());
@@ -126,8 +113,8 @@ TEST_F(TextProgramProcessTest, WithoutTheWindowProgramTextModesWorkAndPrintingIs
     // The program alone in a folder of its own, as a half-copied install would leave it.
     QTemporaryDir alone;
     const QString copy = alone.path() + QStringLiteral("/mototyou");
-    ASSERT_TRUE(QFile::copy(kProgram, copy));
-    ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(kProgram)));
+    ASSERT_TRUE(QFile::copy(MototyouProgram(), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(MototyouProgram())));
 
     const Traced text =
         RunTraced(copy, {QStringLiteral("--data"), basic(), QStringLiteral("--accounts")}, trace());

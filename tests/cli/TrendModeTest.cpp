@@ -1,31 +1,9 @@
 // --trend as a user runs it: what is refused, and the PDF with its charts.
 #include "BooksFixture.h"
 #include "CsvEncoding.h"
+#include "ProgramRun.h"
 
 #include <QFile>
-#include <QProcess>
-
-namespace {
-
-struct TrendRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-TrendRun mototyou(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TrendMode : public BooksFixture {
   protected:
@@ -61,7 +39,7 @@ TEST_F(TrendMode, RefusedArgumentsSayWhyAndWriteNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const TrendRun r = mototyou(args(c.arguments));
+        const RunResult r = RunMototyou(args(c.arguments));
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
@@ -71,7 +49,7 @@ TEST_F(TrendMode, RefusedArgumentsSayWhyAndWriteNothing) {
 
 TEST_F(TrendMode, ThePdfHoldsTheTableAndAChartPerMovingAccount) {
     const QString pdf = basic() + QStringLiteral("t.pdf");
-    const TrendRun r = mototyou(args({"--year", "2014", "--of", "movement", "--pdf", pdf}));
+    const RunResult r = RunMototyou(args({"--year", "2014", "--of", "movement", "--pdf", pdf}));
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains(QStringLiteral("月次推移表（発生額）を印刷しました"))) << r.err.toStdString();
@@ -84,13 +62,13 @@ TEST_F(TrendMode, ThePdfHoldsTheTableAndAChartPerMovingAccount) {
 }
 
 TEST_F(TrendMode, TheCsvIsTheMovementByItsSideInTheEncodingAsked) {
-    const TrendRun utf8 = mototyou(args({"--year", "2014", "--of", "movement"}));
+    const RunResult utf8 = RunMototyou(args({"--year", "2014", "--of", "movement"}));
     ASSERT_EQ(utf8.status, 0) << utf8.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(utf8.out).split('\n')[1],
               QStringLiteral("現金,0,500,0,0,0,0,0,0,0,0,0,0,500"));
-    const TrendRun cp932 = mototyou(args({"--year", "2014", "--encoding", "cp932"}));
+    const RunResult cp932 = RunMototyou(args({"--year", "2014", "--encoding", "cp932"}));
     EXPECT_EQ(cp932.status, 0);
-    EXPECT_EQ(cp932.out, ledger::EncodeCsv(QString::fromUtf8(mototyou(args({"--year", "2014"})).out),
+    EXPECT_EQ(cp932.out, ledger::EncodeCsv(QString::fromUtf8(RunMototyou(args({"--year", "2014"})).out),
                                            ledger::CsvEncoding::Cp932)
                              .bytes);
 }
