@@ -6,11 +6,11 @@
 #include "LedgerCsv.h"
 #include "Mototyou.h"
 #include "PrintJob.h"
+#include "ProgramRun.h"
 #include "aList.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -55,12 +55,11 @@ TEST_F(AgreementTest, WindowCsvAndPrintAgreeForEveryAccountOfADemoMonth) {
         withLines += w.MainList->Cell.usedRows() > 1;
 
         // --csv, as the user runs it.
-        QProcess csv;
-        csv.start(QStringLiteral(MOTOTYOU_PROGRAM),
-                  {QStringLiteral("--data"), basic(), QStringLiteral("--month"), QStringLiteral("2014-05"),
-                   QStringLiteral("--account"), a.name, QStringLiteral("--csv")});
-        ASSERT_TRUE(csv.waitForFinished(30000));
-        EXPECT_EQ(QString::fromUtf8(csv.readAllStandardOutput()), ledger::LedgerCsv(w.MainList->Cell, shown));
+        const RunResult csv = RunMototyou({QStringLiteral("--data"), basic(), QStringLiteral("--month"),
+                                           QStringLiteral("2014-05"), QStringLiteral("--account"), a.name,
+                                           QStringLiteral("--csv")});
+        ASSERT_TRUE(csv.finished);
+        EXPECT_EQ(csv.text(), ledger::LedgerCsv(w.MainList->Cell, shown));
 
         // The displayed ledger printed, and the same account printed by the walk.
         const PrintSource source = w.PrintSourceOfWindow();

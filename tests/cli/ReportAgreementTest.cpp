@@ -7,6 +7,7 @@
 #include "LayoutEngine.h"
 #include "MonthReports.h"
 #include "PeriodLedgerWindow.h"
+#include "ProgramRun.h"
 #include "ReportPrint.h"
 #include "SearchWindow.h"
 #include "SlipWindow.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -74,11 +74,9 @@ Rows parseCsv(const QString& text) {
     return rows;
 }
 
+// What the command line writes on standard output.
 QString runProgram(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(MOTOTYOU_PROGRAM), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return RunMototyou(arguments).text();
 }
 
 // The grid's rows (the band's row last), only the report's grid columns.
