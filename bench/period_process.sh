@@ -9,32 +9,16 @@
 set -euo pipefail
 build=${1:-build}
 mototyou="$build/app/mototyou"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-# Runs the command; prints "wall-µs cpu-µs".
-timed() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -o "$work/time" -f '%U %S' "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 )) $(awk '{printf "%d", ($1 + $2) * 1000000}' "$work/time")"
-}
-ms() { echo "$(( $1 / 1000 )).$(( ($1 % 1000) / 100 ))"; }
+# shellcheck source=process_timing.sh
+source "$(dirname "$0")/process_timing.sh"
+timed_out=/dev/null
 
 process() { # label runs command...
-  local label=$1 runs=$2 walls=() cpus=()
+  local label=$1 runs=$2 w c
   shift 2
-  for i in $(seq "$runs"); do
-    read -r w c < <(timed "$@")
-    walls+=("$w")
-    cpus+=("$c")
-  done
-  local w c
-  w=$(printf '%s\n' "${walls[@]}" | median)
-  c=$(printf '%s\n' "${cpus[@]}" | median)
+  read -r w c < <(median_of "$runs" "$@")
   echo "$label: median $(ms "$w") ms wall, $(ms "$c") ms CPU per process"
 }
 

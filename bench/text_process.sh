@@ -10,13 +10,12 @@ set -euo pipefail
 build=${1:-build}
 earlier=${2:-}
 mototyou="$build/app/mototyou"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=process_timing.sh
+source "$(dirname "$0")/process_timing.sh"
 "$build/tools/make_demo_books" --out "$work/books" --year 2014 --lines 50000 >/dev/null
 "$mototyou" --data "$work/books" --export hledger --from 2014-04 --to 2014-04 --out "$work/month.journal"
 uptime | sed 's/^.*load/load/'
 
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 process() { # label runs command...
   local label=$1 runs=$2 cpus=() walls=() peaks=()
   shift 2

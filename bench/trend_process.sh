@@ -8,39 +8,16 @@
 set -euo pipefail
 build=${1:-build}
 mototyou="$build/app/mototyou"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=process_timing.sh
+source "$(dirname "$0")/process_timing.sh"
 
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-# Runs the command; prints "wall-µs cpu-µs".
-timed() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -o "$work/time" -f '%U %S' "$@" >"$work/out" 2>/dev/null
-  end=$(date +%s%N)
-  echo "$(( (end - start) / 1000 )) $(awk '{printf "%d", ($1 + $2) * 1000000}' "$work/time")"
-}
-ms() { echo "$(( $1 / 1000 )).$(( ($1 % 1000) / 100 ))"; }
-
-"$build/tools/make_demo_books" --out "$work/big" --year 2014 --lines 50000 --every-month >/dev/null
-du -sb "$work/big/振替伝票データ" | awk '{printf "slip files: %d bytes over 12 months\n", $1}'
+year_of_big_months "$work/big"
 
 status=0
 for of in balance movement; do
-  walls=() cpus=()
-  for i in $(seq 7); do
-    read -r w c < <(timed "$mototyou" --data "$work/big" --trend --year 2014 --of "$of")
-    walls+=("$w")
-    cpus+=("$c")
-  done
-  w=$(printf '%s\n' "${walls[@]}" | median)
-  c=$(printf '%s\n' "${cpus[@]}" | median)
+  read -r w c < <(median_of 7 "$mototyou" --data "$work/big" --trend --year 2014 --of "$of")
   rows=$(($(wc -l <"$work/out") - 1))
-  verdict=ok
-  if [ "$w" -gt 1500000 ]; then
-    verdict="SLOWER THAN 1.5 s"
-    status=1
-  fi
+  goal "$w" 1500000 "1.5 s"
   echo "--trend --of $of ($rows accounts): median $(ms "$w") ms wall, $(ms "$c") ms CPU per process ($verdict)"
 done
 exit $status
