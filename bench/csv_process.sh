@@ -3,10 +3,10 @@
 # Usage: bench/csv_process.sh [build-dir]
 set -euo pipefail
 build=${1:-build}
-books=$(mktemp -d)
-trap 'rm -rf "$books"' EXIT
-"$build/tools/make_demo_books" --out "$books" --year 2014 --lines 50000 >/dev/null
-ls -l "$books/振替伝票データ/2014/振伝2014:04" | awk '{print "slip file:", $5, "bytes"}'
+# shellcheck source=process_timing.sh
+source "$(dirname "$0")/process_timing.sh"
+books=$work/books
+month_of_big_lines "$books"
 for account in 現金 売掛金 地代家賃; do
   times=()
   for i in $(seq 20); do
@@ -15,7 +15,7 @@ for account in 現金 売掛金 地代家賃; do
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000 )))
   done
-  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 10p)
+  median=$(printf '%s\n' "${times[@]}" | median)
   lines=$("$build/app/mototyou" --data "$books" --month 2014-04 --account "$account" --csv | wc -l)
   echo "$account: $((lines - 4)) ledger lines, median $((median / 1000)).$(( (median % 1000) / 100 )) ms per --csv process"
 done

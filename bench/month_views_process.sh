@@ -5,10 +5,10 @@
 # Usage: bench/month_views_process.sh [build-dir]
 set -euo pipefail
 build=${1:-build}
-books=$(mktemp -d)
-trap 'rm -rf "$books"' EXIT
-"$build/tools/make_demo_books" --out "$books" --year 2014 --lines 50000 >/dev/null
-ls -l "$books/振替伝票データ/2014/振伝2014:04" | awk '{print "slip file:", $5, "bytes"}'
+# shellcheck source=process_timing.sh
+source "$(dirname "$0")/process_timing.sh"
+books=$work/books
+month_of_big_lines "$books"
 TIMEFORMAT='%R %U %S'
 run() {
   local name=$1
@@ -22,8 +22,8 @@ run() {
     cpu+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
   done
   local w c
-  w=$(printf '%s\n' "${wall[@]}" | sort -n | sed -n 10p)
-  c=$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n 10p)
+  w=$(printf '%s\n' "${wall[@]}" | median)
+  c=$(printf '%s\n' "${cpu[@]}" | median)
   echo "$name: median wall ${w} s, median CPU ${c} s"
 }
 run "--trial-balance (52 accounts)" --month 2014-04 --trial-balance

@@ -56,3 +56,11 @@ year_of_big_months() {
   "$build/tools/make_demo_books" --out "$1" --year 2014 --lines 50000 --every-month >/dev/null
   du -sb "$1/振替伝票データ" | awk '{printf "slip files: %d bytes over 12 months\n", $1}'
 }
+
+# month_of_big_lines folder: April 2014 with 50,000 slip lines (in the demo
+# year), and the size of its slip file.
+# shellcheck disable=SC2154 # $build is the calling script's
+month_of_big_lines() {
+  "$build/tools/make_demo_books" --out "$1" --year 2014 --lines 50000 >/dev/null
+  ls -l "$1/振替伝票データ/2014/振伝2014:04" | awk '{print "slip file:", $5, "bytes"}'
+}
