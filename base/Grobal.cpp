@@ -2,9 +2,7 @@
 
 namespace Grobal {
 
-QString gBasicPath;
 QString gVersionString;
-TextTable gFileReadRecord(kRecordRows, kRecordFields);
 QString gPrintSettings;
 
 QString VersionString() {

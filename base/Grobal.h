@@ -8,12 +8,8 @@
 
 namespace Grobal {
 
-// The data folder (FunctionM::DataFolderPath): absolute, ending with "/".
-extern QString gBasicPath;
 // "総勘定元帳 " followed by the version text; set when the ledger window opens.
 extern QString gVersionString;
-// Ledger rows of the account being built: rows 0..2000 (grows), fields 0..8.
-extern TextTable gFileReadRecord;
 // The saved page setup, in the text form of print/PrintSettings.
 extern QString gPrintSettings;
 
@@ -21,6 +17,8 @@ extern QString gPrintSettings;
 // application's version show it.
 inline constexpr const char* kVersionText = MOTOTYOU_VERSION_TEXT;
 inline constexpr const char* kVersionDate = "2014/1/9";
+// The first size of a table of an account's ledger rows: rows 0..2000 (it
+// grows), fields 0..8.
 inline constexpr int kRecordRows = 2000;
 inline constexpr int kRecordFields = 8;
 

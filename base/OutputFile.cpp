@@ -1,12 +1,17 @@
 #include "OutputFile.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -334,4 +339,195 @@ void OutputFile::cancel() {
     }
     if (m_kind == Kind::StandardOutput)
         m_fd = -1;
+}
+
+namespace {
+
+QByteArray nativePath(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Puts a file (or a folder) written by others onto the disk; 0 or the cause.
+int syncPath(const QString& path) {
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+
+QString workName(const QString& targetName, const char* kind, qint64 pid, int n) {
+    return QStringLiteral(".%1.%2-%3-%4").arg(targetName, QLatin1String(kind)).arg(pid).arg(n);
+}
+
+bool processIsGone(qint64 pid) {
+    return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+           errno == ESRCH;
+}
+
+// Puts the finished folder in the target's place. An earlier folder is
+// swapped with it in one step where the file system can (the old one then
+// stands under the working name and goes with it); elsewhere it is renamed
+// aside first and removed only once the new one stands. 0 or the cause.
+int placeFolder(const QString& work, const QString& target) {
+    const QByteArray from = nativePath(work), to = nativePath(target);
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+#endif
+    QString old;
+    for (int n = 0; old.isEmpty() && n < 1000; ++n) {
+        const QString candidate = info.absoluteDir().absoluteFilePath(
+            workName(info.fileName(), "old", QCoreApplication::applicationPid(), n));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            old = candidate;
+    }
+    if (old.isEmpty())
+        return EEXIST;
+    if (std::rename(to.constData(), nativePath(old).constData()) != 0)
+        return errno;
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int code = errno;
+        std::rename(nativePath(old).constData(), to.constData());
+        return code;
+    }
+    QDir(old).removeRecursively();
+    return 0;
+}
+
+} // namespace
+
+OutputFolder::OutputFolder(const QString& target, Writer writer)
+    : m_target(target), m_writer(writer ? std::move(writer) : Writer(&OutputFolder::WriteWhole)) {
+    const QFileInfo info(target);
+    QStringList missing; // outermost first
+    for (QString folder = info.absolutePath(); !QFileInfo::exists(folder);
+         folder = QFileInfo(folder).absolutePath()) {
+        if (QFileInfo(folder).isSymLink()) { // a link to nowhere cannot be made
+            m_error = ENOENT;
+            m_failedAt = folder;
+            m_parentFailed = true;
+            return;
+        }
+        missing.prepend(folder);
+    }
+    for (const QString& folder : missing) {
+        if (::mkdir(nativePath(folder).constData(), 0777) == 0) {
+            m_made << folder;
+        } else if (errno != EEXIST) {
+            m_error = errno;
+            m_failedAt = folder;
+            m_parentFailed = true;
+            return;
+        }
+    }
+    const QDir parent = info.absoluteDir();
+    for (int n = 0; n < 1000; ++n) {
+        const QString path =
+            parent.absoluteFilePath(workName(info.fileName(), "part", QCoreApplication::applicationPid(), n));
+        if (::mkdir(nativePath(path).constData(), 0777) == 0) {
+            m_path = path;
+            return;
+        }
+        if (errno != EEXIST) {
+            m_error = errno;
+            // A name too long for the working folder is the target's own name.
+            m_failedAt = errno == ENAMETOOLONG ? info.absoluteFilePath() : info.absolutePath();
+            return;
+        }
+    }
+    m_error = EEXIST;
+    m_failedAt = info.absolutePath();
+}
+
+OutputFolder::~OutputFolder() {
+    if (!m_path.isEmpty())
+        QDir(m_path).removeRecursively(); // after a swap it holds the earlier folder
+    if (!m_placed)
+        for (auto it = m_made.crbegin(); it != m_made.crend(); ++it)
+            ::rmdir(nativePath(*it).constData());
+}
+
+void OutputFolder::ClearStaleWork(const QString& target) {
+    const QFileInfo info(target);
+    const QDir parent = info.absoluteDir();
+    if (!parent.exists())
+        return;
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\.%1\\.(part|old)-(\\d+)-\\d+").arg(QRegularExpression::escape(info.fileName()))));
+    QStringList olds, parts;
+    // Real folders only: a link of that name is never followed into.
+    for (const QString& name :
+         parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QRegularExpressionMatch m = form.match(name);
+        if (m.hasMatch() && processIsGone(m.captured(2).toLongLong()))
+            (m.captured(1) == QLatin1String("old") ? olds : parts) << parent.absoluteFilePath(name);
+    }
+    for (const QString& old : olds) {
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink() &&
+            std::rename(nativePath(old).constData(), nativePath(target).constData()) == 0)
+            continue;
+        QDir(old).removeRecursively();
+    }
+    for (const QString& part : parts)
+        QDir(part).removeRecursively();
+}
+
+bool OutputFolder::WriteWhole(const QString& path, const QByteArray& bytes) {
+    OutputFile file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    errno = file.errorNumber() != 0 ? file.errorNumber() : EIO;
+    return false;
+}
+
+bool OutputFolder::add(const QString& name, const QByteArray& bytes, int* cause) {
+    errno = 0;
+    if (!m_writer(file(name), bytes)) {
+        *cause = errno != 0 ? errno : trialWriteProblem();
+        return false;
+    }
+    m_files.push_back({name, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()});
+    return true;
+}
+
+bool OutputFolder::adopt(const QString& name, int* cause, bool* readBack) {
+    *readBack = true;
+    *cause = syncPath(file(name));
+    if (*cause != 0)
+        return false;
+    QFile written(file(name));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!written.open(QIODevice::ReadOnly) || !hash.addData(&written)) {
+        *readBack = false;
+        return false;
+    }
+    m_files.push_back({name, hash.result().toHex()});
+    return true;
+}
+
+int OutputFolder::trialWriteProblem() const {
+    const QString probe = file(QStringLiteral(".probe"));
+    const bool written = WriteWhole(probe, QByteArray(64 * 1024, '\0'));
+    const int code = written ? 0 : errno;
+    ::unlink(nativePath(probe).constData());
+    return code;
+}
+
+int OutputFolder::sync() const {
+    return syncPath(m_path);
+}
+
+int OutputFolder::commit() {
+    if (const int code = placeFolder(m_path, m_target))
+        return code;
+    m_placed = true;
+    syncPath(QFileInfo(m_target).absolutePath()); // the new name onto the disk
+    return 0;
 }

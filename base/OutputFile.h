@@ -11,9 +11,13 @@
 // itself and keeps the first failure, a short write included, with its system
 // error number: commit() then fails and says why in Japanese.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QSaveFile;
@@ -89,4 +93,73 @@ class OutputFile {
     std::unique_ptr<Sink> m_sink;
     QString m_error;
     int m_errno = 0;
+};
+
+// A folder written as a whole, as OutputFile writes a file: its files go into
+// a working folder beside the target (the folders missing above it are made
+// too), and the folder is put in the target's place only by commit(), swapped
+// with an earlier one in one step where the file system can. Without a
+// commit the working folder and the folders made for it are removed again,
+// so a failure or a stop leaves nothing behind. Each file's SHA-256 is kept
+// as it is added, in the order added, for a checksum file.
+class OutputFolder {
+  public:
+    // Writes one finished file whole; false with the cause in errno (0 when
+    // it has none).
+    using Writer = std::function<bool(const QString& path, const QByteArray& bytes)>;
+    struct Entry {
+        QString name;
+        QByteArray sha256; // in hex
+    };
+
+    // Makes the working folder; isOpen() says whether it could be.
+    // writer: how add() writes a file (by default WriteWhole).
+    explicit OutputFolder(const QString& target, Writer writer = {});
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    // Work a run that was killed left beside target: its working folder is
+    // removed, and an earlier folder it had set aside is put back where the
+    // target is missing. Work of a process still running is left alone.
+    static void ClearStaleWork(const QString& target);
+    // Writes a new file whole and onto the disk; false with the cause in errno.
+    static bool WriteWhole(const QString& path, const QByteArray& bytes);
+
+    bool isOpen() const { return !m_path.isEmpty(); }
+    // Why the working folder could not be made: errno's cause and where.
+    int error() const { return m_error; }
+    QString failedAt() const { return m_failedAt; }
+    // A folder above that could not be made (not the working folder itself).
+    bool parentFailed() const { return m_parentFailed; }
+    // The working folder, and a file's place in it.
+    const QString& path() const { return m_path; }
+    QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
+
+    // Writes the file into the folder; false when it could not be, with
+    // *cause: the writer's errno or, where it gives none, what a trial write
+    // finds (0 when nothing is known).
+    bool add(const QString& name, const QByteArray& bytes, int* cause);
+    // Takes in a file that another writer has made at file(name): it is put
+    // onto the disk (false, *cause the errno, when it cannot be) and its
+    // checksum read back (false and *readBack false when it cannot be).
+    bool adopt(const QString& name, int* cause, bool* readBack);
+    // The files taken in, in the order they came.
+    const std::vector<Entry>& files() const { return m_files; }
+    // A writer that keeps its errors to itself (a PDF engine) leaves a file
+    // cut short; what stopped it is found by writing again where it wrote: a
+    // full disk answers ENOSPC. 0 when a trial write goes through.
+    int trialWriteProblem() const;
+    // Puts the working folder's entries onto the disk; 0 or the cause.
+    int sync() const;
+    // Puts the folder in the target's place; 0 or the cause (nothing placed).
+    int commit();
+
+  private:
+    QString m_target, m_path, m_failedAt;
+    Writer m_writer;
+    QStringList m_made; // the folders made above the working folder, outermost first
+    std::vector<Entry> m_files;
+    int m_error = 0;
+    bool m_parentFailed = false, m_placed = false;
 };

@@ -54,7 +54,6 @@ class CalendarWindow : public QDialog {
     // the window's close request do nothing. Changing a month, they close it
     // with nothing changed.
     void reject() override;
-    bool MustPick() const { return m_mustPick; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,7 +1,5 @@
 #include "LedgerSession.h"
 
-#include "Grobal.h"
-
 #include <QDir>
 
 namespace ledger {
@@ -10,8 +8,6 @@ LedgerSession::LedgerSession(QObject* parent) : QObject(parent) {}
 
 void LedgerSession::setDataFolder(const QString& basicPath) {
     m_dataFolder = basicPath;
-    // The readers and the print job of the window take the folder from here.
-    Grobal::gBasicPath = basicPath;
     m_months.clear();
     m_ledgerKey = {};
     m_ledgerShown = false;

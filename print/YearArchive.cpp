@@ -51,36 +51,6 @@ QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// Writes a new file whole and onto the disk; false with the cause in errno.
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    OutputFile file(path);
-    if (file.open() && file.write(bytes) && file.commit())
-        return true;
-    errno = file.errorNumber() != 0 ? file.errorNumber() : EIO;
-    return false;
-}
-
-// Puts a file (or a folder) written by others onto the disk; 0 or the cause.
-int syncPath(const QString& path) {
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int code = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return code;
-}
-
-// A writer that keeps its errors to itself (the PDF engine) leaves a file cut
-// short; what stopped it is found by writing again where it wrote: a full disk
-// answers ENOSPC. 0 when a trial write goes through.
-int trialWriteProblem(const QString& folder) {
-    const QString probe = folder + QStringLiteral("/.probe");
-    const bool written = writeWhole(probe, QByteArray(64 * 1024, '\0'));
-    const int code = written ? 0 : errno;
-    ::unlink(nativePath(probe).constData());
-    return code;
-}
-
 // A complete PDF ends with its trailer's %%EOF; one cut short does not.
 bool endsLikePdf(const QString& path) {
     QFile file(path);
@@ -88,159 +58,6 @@ bool endsLikePdf(const QString& path) {
         return false;
     file.seek(std::max<qint64>(0, file.size() - 1024));
     return file.readAll().contains("%%EOF");
-}
-
-QByteArray sha256OfFile(const QString& path, bool* ok) {
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    *ok = file.open(QIODevice::ReadOnly) && hash.addData(&file);
-    return hash.result().toHex();
-}
-
-QString workName(const QString& targetName, const char* kind, qint64 pid, int n) {
-    return QStringLiteral(".%1.%2-%3-%4").arg(targetName, QLatin1String(kind)).arg(pid).arg(n);
-}
-
-// The working folder beside the target, and the folders above it that had to
-// be made for it. Unless placed, all of it is removed again: a failure leaves
-// no empty folder behind either.
-class WorkFolder {
-  public:
-    explicit WorkFolder(const QString& target) {
-        const QFileInfo info(target);
-        QStringList missing; // outermost first
-        for (QString folder = info.absolutePath(); !QFileInfo::exists(folder);
-             folder = QFileInfo(folder).absolutePath()) {
-            if (QFileInfo(folder).isSymLink()) { // a link to nowhere cannot be made
-                m_error = ENOENT;
-                m_failedAt = folder;
-                m_parentFailed = true;
-                return;
-            }
-            missing.prepend(folder);
-        }
-        for (const QString& folder : missing) {
-            if (::mkdir(nativePath(folder).constData(), 0777) == 0) {
-                m_made << folder;
-            } else if (errno != EEXIST) {
-                m_error = errno;
-                m_failedAt = folder;
-                m_parentFailed = true;
-                return;
-            }
-        }
-        const QDir parent = info.absoluteDir();
-        for (int n = 0; n < 1000; ++n) {
-            const QString path = parent.absoluteFilePath(
-                workName(info.fileName(), "part", QCoreApplication::applicationPid(), n));
-            if (::mkdir(nativePath(path).constData(), 0777) == 0) {
-                m_path = path;
-                return;
-            }
-            if (errno != EEXIST) {
-                m_error = errno;
-                // A name too long for the working folder is the archive's own name.
-                m_failedAt = errno == ENAMETOOLONG ? info.absoluteFilePath() : info.absolutePath();
-                return;
-            }
-        }
-        m_error = EEXIST;
-        m_failedAt = info.absolutePath();
-    }
-    ~WorkFolder() {
-        if (!m_path.isEmpty())
-            QDir(m_path).removeRecursively(); // after a swap it holds the old archive
-        if (!m_placed)
-            for (auto it = m_made.crbegin(); it != m_made.crend(); ++it)
-                ::rmdir(nativePath(*it).constData());
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    bool valid() const { return !m_path.isEmpty(); }
-    // Why it could not be made: errno's cause and where.
-    int error() const { return m_error; }
-    QString failedAt() const { return m_failedAt; }
-    // A folder above that could not be made (not the working folder itself).
-    bool parentFailed() const { return m_parentFailed; }
-    QString file(const QString& name) const { return m_path + QLatin1Char('/') + name; }
-    const QString& path() const { return m_path; }
-    // The archive stands: the folders made above it stay.
-    void placed() { m_placed = true; }
-
-  private:
-    QString m_path, m_failedAt;
-    QStringList m_made;
-    int m_error = 0;
-    bool m_parentFailed = false, m_placed = false;
-};
-
-bool processIsGone(qint64 pid) {
-    return pid > 0 && pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
-           errno == ESRCH;
-}
-
-// Work a killed run left beside the target: its working folder (after a swap
-// it holds the replaced archive) is removed; an old archive it set aside is
-// put back where the target is missing (the run died between its two
-// renames), otherwise removed. Work of a process still running is left alone.
-void clearStaleWork(const QString& target) {
-    const QFileInfo info(target);
-    const QDir parent = info.absoluteDir();
-    if (!parent.exists())
-        return;
-    const QRegularExpression form(QRegularExpression::anchoredPattern(
-        QStringLiteral("\\.%1\\.(part|old)-(\\d+)-\\d+").arg(QRegularExpression::escape(info.fileName()))));
-    QStringList olds, parts;
-    // Real folders only: a link of that name is never followed into.
-    for (const QString& name :
-         parent.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QRegularExpressionMatch m = form.match(name);
-        if (m.hasMatch() && processIsGone(m.captured(2).toLongLong()))
-            (m.captured(1) == QLatin1String("old") ? olds : parts) << parent.absoluteFilePath(name);
-    }
-    for (const QString& old : olds) {
-        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink() &&
-            std::rename(nativePath(old).constData(), nativePath(target).constData()) == 0)
-            continue;
-        QDir(old).removeRecursively();
-    }
-    for (const QString& part : parts)
-        QDir(part).removeRecursively();
-}
-
-// Puts the finished folder in the target's place. An earlier archive is
-// swapped with it in one step where the file system can (the old one then
-// stands under the working name and goes with it); elsewhere it is renamed
-// aside first and removed only once the new one stands. 0 or the cause.
-int placeFolder(const QString& work, const QString& target) {
-    const QByteArray from = nativePath(work), to = nativePath(target);
-    const QFileInfo info(target);
-    if (!info.exists() && !info.isSymLink())
-        return std::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
-#ifdef RENAME_EXCHANGE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-#endif
-    QString old;
-    for (int n = 0; old.isEmpty() && n < 1000; ++n) {
-        const QString candidate = info.absoluteDir().absoluteFilePath(
-            workName(info.fileName(), "old", QCoreApplication::applicationPid(), n));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            old = candidate;
-    }
-    if (old.isEmpty())
-        return EEXIST;
-    if (std::rename(to.constData(), nativePath(old).constData()) != 0)
-        return errno;
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        const int code = errno;
-        std::rename(nativePath(old).constData(), to.constData());
-        return code;
-    }
-    QDir(old).removeRecursively();
-    return 0;
 }
 
 struct Account {
@@ -404,19 +221,130 @@ QString ForeignEntry(const QString& folder, bool* isArchive) {
     return QString();
 }
 
-Result Write(const Options& o, const Progress& progress) {
+namespace {
+
+// One run of the archive, a stage at a time: each stage returns false once
+// the run ends (the result then says why), and a file of the archive is one
+// stage. The tables are encoded before anything is written, so that a text
+// the encoding cannot hold refuses the whole archive; the documents are
+// printed into the working folder afterwards.
+class Archive {
+  public:
+    Archive(const Options& options, const Progress& progress)
+        : o(options), m_progress(progress), m_year(options.fiscalYear) {}
+
     Result result;
-    auto end = [&result](Status status, const QString& message) {
+
+    bool refusals();
+    bool replaceable();
+    bool check();
+    bool ledgerTable();
+    bool booksCheckTable();
+    bool trialBalanceTables();
+    bool trendTables();
+    bool statementTables();
+    bool journalTable();
+    bool openFolder();
+    bool writeTables();
+    bool ledgerPdf();
+    bool journalPdf();
+    bool statementsPdf();
+    bool index();
+    bool checksums();
+    bool swap();
+
+  private:
+    bool end(Status status, const QString& message) {
         result.status = status;
         result.message = message;
-        return result;
-    };
-    const int year = o.fiscalYear;
-    if (year < 1000 || year > 9998)
-        return end(Status::Refused, QStringLiteral("年度の指定が正しくありません (YYYY): %1").arg(year));
+        return status == Status::Written;
+    }
+    bool stopped() { return end(Status::Stopped, kStopMessage); }
+    bool stopAsked() const { return o.stopRequested && o.stopRequested(); }
+    bool tellLines(bool always);
+    // A table of the archive, encoded now and written with the others.
+    bool table(const QString& name, ledger::EncodedCsv csv);
+    bool table(const QString& name, const QString& text) {
+        return table(name, ledger::EncodeCsv(text, o.encoding));
+    }
+    // Where each file is named in messages: its place in the archive.
+    QString inTarget(const QString& name) const { return m_target + QLatin1Char('/') + name; }
+    bool writeFailed(const QString& name, int code) {
+        return end(Status::Failed,
+                   withReason(QStringLiteral("「%1」を書き出せませんでした").arg(inTarget(name)),
+                              code ? code : m_folder->trialWriteProblem()));
+    }
+    bool pdfFailed(const QString& name) {
+        return end(Status::Failed,
+                   withReason(QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(name)),
+                              m_folder->trialWriteProblem()));
+    }
+    // A finished document taken into the folder.
+    bool adopt(const QString& name);
+    bool printLedgers(const QString& printed, bool* painted);
+    void followPages(Canvas* canvas);
+    bool accountBegins(int done, int all);
+    ledger::SearchOptions readMonths() const;
+
+    static inline const QString kStopMessage =
+        QStringLiteral("年度アーカイブを中止しました。何も書き出していません");
+
+    const Options& o;
+    const Progress& m_progress;
+    const int m_year;
+    QString m_target;
+    // Progress in ledger lines: told before the books are read, then while
+    // the pages are printed (at most a few times a second), then once at the end.
+    LineProgress m_lines;
+    QElapsedTimer m_printingClock, m_sinceTold;
+
+    // The year's books, read once.
+    QStringList m_monthTexts;
+    ledger::Chart m_chart;
+    ledger::MonthCache m_cache;
+    std::vector<std::shared_ptr<const ledger::ParsedMonth>> m_months;
+    QString m_label;
+    std::vector<Account> m_accounts;
+    ledger::PeriodLedger m_period;
+    ledger::Trend m_trend;
+    ledger::Statement m_balanceSheet, m_incomeStatement;
+    qint64 m_journalLines = 0;
+
+    // The tables encoded and not yet written.
+    std::vector<std::pair<QString, QByteArray>> m_tables;
+    std::unique_ptr<OutputFolder> m_folder;
+    std::vector<PeriodPages> m_pages;
+    int m_pagesPlanned = 0, m_pageCount = 0;
+    // Where the ledgers' printing stands, for the line progress.
+    qint64 m_linesBefore = 0, m_linesInAccount = 0, m_breaksInAccount = 0;
+    bool m_stop = false;
+};
+
+bool Archive::tellLines(bool always) {
+    if (!o.lineProgress || (!always && m_sinceTold.isValid() && m_sinceTold.elapsed() < 200))
+        return true;
+    m_sinceTold.start();
+    if (m_lines.stage == LineProgress::Stage::Printing && m_printingClock.isValid())
+        m_lines.secondsLeft =
+            SecondsLeft(m_lines.linesDone, m_lines.lines, m_printingClock.elapsed() / 1000.0);
+    return o.lineProgress(m_lines);
+}
+
+bool Archive::table(const QString& name, ledger::EncodedCsv csv) {
+    if (!csv.ok())
+        return end(Status::Refused, ledger::CsvEncodingProblem(csv, name));
+    m_tables.emplace_back(name, std::move(csv.bytes));
+    return true;
+}
+
+// What is asked and where it would go: a year, a folder that is not the
+// books, and only an earlier archive (or an empty folder) replaced.
+bool Archive::refusals() {
+    if (m_year < 1000 || m_year > 9998)
+        return end(Status::Refused, QStringLiteral("年度の指定が正しくありません (YYYY): %1").arg(m_year));
     if (o.folder.isEmpty())
         return end(Status::Refused, QStringLiteral("アーカイブのフォルダが指定されていません"));
-    const QString target = QFileInfo(o.folder).absoluteFilePath();
+    m_target = QFileInfo(o.folder).absoluteFilePath();
 
     // Never onto the books: the folders compared as the file system resolves
     // them (links and ".." followed), so "." in the data folder is the data folder.
@@ -445,70 +373,61 @@ Result Write(const Options& o, const Progress& progress) {
 
     // Into a folder that is there, as every output: a mistyped parent is
     // said, never made.
-    if (const QFileInfo parent(QFileInfo(target).absolutePath()); !parent.isDir())
-        return end(Status::Failed, withReason(QStringLiteral("「%1」を書き出せませんでした").arg(target),
+    if (const QFileInfo parent(QFileInfo(m_target).absolutePath()); !parent.isDir())
+        return end(Status::Failed, withReason(QStringLiteral("「%1」を書き出せませんでした").arg(m_target),
                                               parent.exists() ? ENOTDIR : ENOENT));
-    clearStaleWork(target);
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() || targetInfo.isSymLink()) {
-        if (!o.force)
-            return end(Status::Refused,
-                       QStringLiteral("「%1」は既にあります。置き換えるには --force を指定してください")
-                           .arg(target));
-        if (!targetInfo.isDir() || targetInfo.isSymLink())
-            return end(Status::Refused,
-                       QStringLiteral("「%1」はフォルダではないため置き換えられません").arg(target));
-        // Only an earlier archive (or an empty folder) is replaced: nothing
-        // else the folder holds is ever deleted.
-        if (!targetInfo.isReadable() || !targetInfo.isExecutable())
-            return end(Status::Refused, QStringLiteral("「%1」の中を読めないため置き換えません").arg(target));
-        bool isArchive = false;
-        const QString foreign = ForeignEntry(target, &isArchive);
-        if (!foreign.isEmpty())
-            return end(
-                Status::Refused,
-                QStringLiteral("「%1」は年度アーカイブではないため置き換えません (アーカイブにないもの: %2)")
-                    .arg(target, foreign));
-        if (!isArchive &&
-            !QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            return end(Status::Refused,
-                       QStringLiteral("「%1」には %2 がないため、年度アーカイブとして置き換えません")
-                           .arg(target, ChecksumsName()));
-    }
-    auto stopAsked = [&o] { return o.stopRequested && o.stopRequested(); };
-    const QString stopMessage = QStringLiteral("年度アーカイブを中止しました。何も書き出していません");
-    // Progress in ledger lines: told before the books are read, then while
-    // the pages are printed (at most a few times a second), then once at the end.
-    LineProgress lineProgress;
-    QElapsedTimer printingClock, sinceTold;
-    auto tellLines = [&](bool always) {
-        if (!o.lineProgress || (!always && sinceTold.isValid() && sinceTold.elapsed() < 200))
-            return true;
-        sinceTold.start();
-        if (lineProgress.stage == LineProgress::Stage::Printing && printingClock.isValid())
-            lineProgress.secondsLeft =
-                SecondsLeft(lineProgress.linesDone, lineProgress.lines, printingClock.elapsed() / 1000.0);
-        return o.lineProgress(lineProgress);
-    };
-    if (!tellLines(true))
-        return end(Status::Stopped, stopMessage);
+    OutputFolder::ClearStaleWork(m_target);
+    return replaceable();
+}
 
-    // The months of the year that have books, read once.
-    const QStringList monthTexts = MonthsWithBooks(o.basicPath, year);
-    if (monthTexts.isEmpty())
+// A folder already there is replaced only with --force, and only when it
+// holds an earlier archive or nothing: nothing else it holds is ever deleted.
+bool Archive::replaceable() {
+    const QFileInfo targetInfo(m_target);
+    if (!targetInfo.exists() && !targetInfo.isSymLink())
+        return true;
+    if (!o.force)
+        return end(
+            Status::Refused,
+            QStringLiteral("「%1」は既にあります。置き換えるには --force を指定してください").arg(m_target));
+    if (!targetInfo.isDir() || targetInfo.isSymLink())
         return end(Status::Refused,
-                   QStringLiteral("%1年度 (%1年04月〜%2年03月) の帳簿がありません").arg(year).arg(year + 1));
-    const ledger::Chart chart(o.basicPath);
-    // The books checked first, on the months the archive then reads: an
-    // archive is kept as the year's record, and books that fail the check
-    // are archived only when asked, with the findings beside them.
-    ledger::MonthCache cache(static_cast<size_t>(monthTexts.size()) + 1);
-    ledger::BooksCheckResult check = ledger::CheckBooks(o.basicPath, chart, monthTexts, cache);
-    std::vector<std::shared_ptr<const ledger::ParsedMonth>> months;
+                   QStringLiteral("「%1」はフォルダではないため置き換えられません").arg(m_target));
+    if (!targetInfo.isReadable() || !targetInfo.isExecutable())
+        return end(Status::Refused, QStringLiteral("「%1」の中を読めないため置き換えません").arg(m_target));
+    bool isArchive = false;
+    const QString foreign = ForeignEntry(m_target, &isArchive);
+    if (!foreign.isEmpty())
+        return end(
+            Status::Refused,
+            QStringLiteral("「%1」は年度アーカイブではないため置き換えません (アーカイブにないもの: %2)")
+                .arg(m_target, foreign));
+    if (!isArchive &&
+        !QDir(m_target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return end(Status::Refused,
+                   QStringLiteral("「%1」には %2 がないため、年度アーカイブとして置き換えません")
+                       .arg(m_target, ChecksumsName()));
+    return true;
+}
+
+// The months of the year that have books, read once and checked: an archive
+// is kept as the year's record, and books that fail the check are archived
+// only when asked, with the findings beside them.
+bool Archive::check() {
+    if (!tellLines(true))
+        return stopped();
+    m_monthTexts = MonthsWithBooks(o.basicPath, m_year);
+    if (m_monthTexts.isEmpty())
+        return end(
+            Status::Refused,
+            QStringLiteral("%1年度 (%1年04月〜%2年03月) の帳簿がありません").arg(m_year).arg(m_year + 1));
+    m_chart = ledger::Chart(o.basicPath);
+    m_cache = ledger::MonthCache(static_cast<size_t>(m_monthTexts.size()) + 1);
+    ledger::BooksCheckResult check = ledger::CheckBooks(o.basicPath, m_chart, m_monthTexts, m_cache);
     QStringList unreadable;
-    for (const QString& monthText : monthTexts) {
-        months.push_back(cache.Month(o.basicPath, monthText));
-        unreadable << months.back()->unreadableFiles();
+    for (const QString& monthText : m_monthTexts) {
+        m_months.push_back(m_cache.Month(o.basicPath, monthText));
+        unreadable << m_months.back()->unreadableFiles();
     }
     // A file that kept changing while it was read is said first: the year
     // is then no one state of the books, and nothing is written.
@@ -527,403 +446,406 @@ Result Write(const Options& o, const Progress& progress) {
                    QStringLiteral(
                        "%1年度の帳簿に帳簿チェックで %2 件の問題があります。"
                        "問題を直すか、問題の一覧 (%3) を含めて書き出すには --force-check を指定してください")
-                       .arg(year)
+                       .arg(m_year)
                        .arg(result.findings.size())
-                       .arg(BooksCheckName(year)));
-    const QString label =
-        monthTexts.first().left(8) +
-        (monthTexts.size() > 1 ? QStringLiteral("〜") + monthTexts.last().left(8) : QString());
+                       .arg(BooksCheckName(m_year)));
+    m_label = m_monthTexts.first().left(8) +
+              (m_monthTexts.size() > 1 ? QStringLiteral("〜") + m_monthTexts.last().left(8) : QString());
+    return true;
+}
 
-    // Every CSV in the chosen encoding before anything is written: a text the
-    // encoding cannot hold refuses the whole archive. The long ones are
-    // encoded a piece at a time as they are made, never held whole as text.
-    std::vector<std::pair<QString, QByteArray>> csvFiles;
-    auto encoded = [&](const QString& name, ledger::EncodedCsv csv) {
-        if (!csv.ok()) {
-            end(Status::Refused, ledger::CsvEncodingProblem(csv, name));
-            return false;
-        }
-        csvFiles.emplace_back(name, std::move(csv.bytes));
-        return true;
-    };
-    auto encode = [&](const QString& name, const QString& text) {
-        return encoded(name, ledger::EncodeCsv(text, o.encoding));
-    };
-
-    // Every account with a line in the year or a carried-forward balance, in
-    // chart order; its rows go to the year's CSV as they are made.
-    std::vector<Account> accounts;
+// Every account with a line in the year or a carried-forward balance, in
+// chart order; its rows go to the year's CSV as they are made, a piece at a
+// time, never held whole as text.
+bool Archive::ledgerTable() {
     ledger::CsvEncoder yearCsv(o.encoding);
     yearCsv.add(ledger::PeriodLedgerCsvHeader(true));
-    ledger::PeriodLedger period;
     QString rows;
-    for (const ledger::ChartAccount& a : chart.Accounts()) {
-        ledger::BuildPeriodLedger(months, a.name, a.colorCode, label, period);
-        if (period.lineCount == 0 && period.carriedBalance == 0)
+    for (const ledger::ChartAccount& a : m_chart.Accounts()) {
+        ledger::BuildPeriodLedger(m_months, a.name, a.colorCode, m_label, m_period);
+        if (m_period.lineCount == 0 && m_period.carriedBalance == 0)
             continue;
-        accounts.push_back({a.name, a.colorCode, period.lineCount, period.debitTotal, period.creditTotal,
-                            period.closingBalance});
+        m_accounts.push_back({a.name, a.colorCode, m_period.lineCount, m_period.debitTotal,
+                              m_period.creditTotal, m_period.closingBalance});
         rows.clear();
-        ledger::PeriodLedgerCsvLines(period, true, [&rows](const QString& line) { rows += line; });
+        ledger::PeriodLedgerCsvLines(m_period, true, [&rows](const QString& line) { rows += line; });
         if (!yearCsv.add(rows))
             break; // refused below
     }
-    rows = QString();
-    if (accounts.empty())
+    if (m_accounts.empty())
         return end(Status::Refused,
-                   QStringLiteral("%1年度には記帳も繰越残高もある科目がありません").arg(year));
-    if (!encoded(LedgerCsvName(year), yearCsv.take()))
-        return result;
-    if (!result.findings.empty() &&
-        !encode(BooksCheckName(year), ledger::ReportCsv(ledger::FindingsReport(result.findings, QString()))))
-        return result;
-    for (const auto& month : months)
-        if (!encode(TrialBalanceName(month->monthText()),
-                    ledger::ReportCsv(ledger::TrialBalanceReport(ledger::BuildTrialBalance(*month, chart),
-                                                                 month->monthText()))))
-            return result;
-    // The year's months side by side, from the months read above.
-    const ledger::Trend trend = ledger::BuildTrend(year, months, chart);
+                   QStringLiteral("%1年度には記帳も繰越残高もある科目がありません").arg(m_year));
+    return table(LedgerCsvName(m_year), yearCsv.take());
+}
+
+// With --force-check, what the books check found.
+bool Archive::booksCheckTable() {
+    return result.findings.empty() ||
+           table(BooksCheckName(m_year),
+                 ledger::ReportCsv(ledger::FindingsReport(result.findings, QString())));
+}
+
+bool Archive::trialBalanceTables() {
+    for (const auto& month : m_months)
+        if (!table(TrialBalanceName(month->monthText()),
+                   ledger::ReportCsv(ledger::TrialBalanceReport(ledger::BuildTrialBalance(*month, m_chart),
+                                                                month->monthText()))))
+            return false;
+    return true;
+}
+
+// The year's months side by side, from the months read above.
+bool Archive::trendTables() {
+    m_trend = ledger::BuildTrend(m_year, m_months, m_chart);
     for (const ledger::TrendForm form : {ledger::TrendForm::Balance, ledger::TrendForm::Movement})
-        if (!encode(ledger::TrendCsvName(year, form), ledger::ReportCsv(ledger::TrendReport(trend, form))))
-            return result;
-    // The 決算書 at March from the months read above (the previous year's read
-    // for 前期比較 where it has books), and the 科目区分 they were made with.
+        if (!table(ledger::TrendCsvName(m_year, form), ledger::ReportCsv(ledger::TrendReport(m_trend, form))))
+            return false;
+    return true;
+}
+
+// The 決算書 at March from the year's trend (the previous year's read for
+// 前期比較 where it has books), and the 科目区分 they were made with.
+bool Archive::statementTables() {
     const ledger::Classification classes =
-        ledger::Classify(chart.Accounts(), ledger::SavedClasses(o.basicPath));
-    ledger::StatementBooks statementBooks{trend, std::nullopt};
-    if (year - 1 >= ledger::Month::kFirstFiscalYear) {
-        ledger::Trend before = ledger::LoadTrend(o.basicPath, year - 1, chart);
+        ledger::Classify(m_chart.Accounts(), ledger::SavedClasses(o.basicPath));
+    ledger::StatementBooks statementBooks{m_trend, std::nullopt};
+    if (m_year - 1 >= ledger::Month::kFirstFiscalYear) {
+        ledger::Trend before = ledger::LoadTrend(o.basicPath, m_year - 1, m_chart);
         if (std::find(before.hasBooks.begin(), before.hasBooks.end(), true) != before.hasBooks.end())
             statementBooks.previous = std::move(before);
     }
-    const ledger::Month april{year, 4}, march{year + 1, 3};
-    const ledger::Statement balanceSheet = ledger::BuildBalanceSheet(statementBooks, classes, march);
-    const ledger::Statement incomeStatement =
-        ledger::BuildIncomeStatement(statementBooks, classes, april, march);
-    const QString yearText = QString::number(year);
-    if (!encode(ledger::StatementCsvName(ledger::StatementKind::BalanceSheet, yearText),
-                ledger::ReportCsv(ledger::StatementReport(balanceSheet))) ||
-        !encode(ledger::StatementCsvName(ledger::StatementKind::IncomeStatement, yearText),
-                ledger::ReportCsv(ledger::StatementReport(incomeStatement))) ||
-        !encode(ClassesCsvName(year), ledger::ClassesCsv(classes)))
-        return result;
-    // The year's 仕訳帳, its CSV as --journal writes it over the fiscal year
-    // (the report itself is made for its PDF, once the ledgers are printed).
-    qint64 journalLines = 0;
-    {
-        const auto [first, last] = journalMonths(year);
-        ledger::SearchOptions options;
-        // The months as checked and read above, never read again: the
-        // archive is one state of the books even while they are written.
-        options.load = [&months](const QString&, const QString& monthText) {
-            for (const auto& month : months)
-                if (month->monthText() == monthText)
-                    return month;
-            return ledger::ParsedMonth::FromBytes(monthText, {}, {});
-        };
-        ledger::CsvEncoder journalCsv(o.encoding);
-        QString piece;
-        const auto add = [&journalCsv, &piece](const QString& line) {
-            piece += line;
-            if (piece.size() >= (1 << 20)) {
-                journalCsv.add(piece);
-                piece.clear();
-            }
-        };
-        journalLines = ledger::WriteJournalCsv(o.basicPath, first, last, add, options).linesSearched;
-        journalCsv.add(piece);
-        if (!encoded(JournalCsvName(year), journalCsv.take()))
-            return result;
-    }
+    const ledger::Month april{m_year, 4}, march{m_year + 1, 3};
+    m_balanceSheet = ledger::BuildBalanceSheet(statementBooks, classes, march);
+    m_incomeStatement = ledger::BuildIncomeStatement(statementBooks, classes, april, march);
+    const QString yearText = QString::number(m_year);
+    return table(ledger::StatementCsvName(ledger::StatementKind::BalanceSheet, yearText),
+                 ledger::ReportCsv(ledger::StatementReport(m_balanceSheet))) &&
+           table(ledger::StatementCsvName(ledger::StatementKind::IncomeStatement, yearText),
+                 ledger::ReportCsv(ledger::StatementReport(m_incomeStatement))) &&
+           table(ClassesCsvName(m_year), ledger::ClassesCsv(classes));
+}
 
-    // The working folder beside the target.
-    if (stopAsked())
-        return end(Status::Stopped, stopMessage);
-    WorkFolder work(target);
-    if (!work.valid())
-        return end(Status::Failed,
-                   withReason((work.parentFailed() ? QStringLiteral("フォルダを作れません: %1")
-                                                   : QStringLiteral("作業フォルダを作れません: %1"))
-                                  .arg(work.failedAt()),
-                              work.error()));
-    // Where each file is named in messages: its place in the archive.
-    auto inTarget = [&target](const QString& name) { return target + QLatin1Char('/') + name; };
-    auto writeFailed = [&](const QString& name, int code) {
-        return end(Status::Failed,
-                   withReason(QStringLiteral("「%1」を書き出せませんでした").arg(inTarget(name)),
-                              code ? code : trialWriteProblem(work.path())));
+// The months as checked and read above, never read again: the archive is
+// one state of the books even while they are written.
+ledger::SearchOptions Archive::readMonths() const {
+    ledger::SearchOptions options;
+    options.load = [this](const QString&, const QString& monthText) {
+        for (const auto& month : m_months)
+            if (month->monthText() == monthText)
+                return month;
+        return ledger::ParsedMonth::FromBytes(monthText, {}, {});
     };
+    return options;
+}
 
-    // The CSVs go into the working folder now, their checksums kept for the
-    // end: a year's CSVs need not be held while the PDFs are printed.
-    const auto write = o.writeFile ? o.writeFile : writeWhole;
-    QByteArray csvSums;
-    auto writeCsvFiles = [&] {
-        for (auto& [name, bytes] : csvFiles) {
-            if (stopAsked()) {
-                end(Status::Stopped, stopMessage);
-                return false;
-            }
-            errno = 0;
-            if (!write(work.file(name), bytes)) {
-                writeFailed(name, errno);
-                return false;
-            }
-            csvSums += QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + "  " +
-                       name.toUtf8() + '\n';
+// The year's 仕訳帳, its CSV as --journal writes it over the fiscal year (the
+// report itself is made for its PDF, once the ledgers are printed).
+bool Archive::journalTable() {
+    const auto [first, last] = journalMonths(m_year);
+    ledger::CsvEncoder journalCsv(o.encoding);
+    QString piece;
+    const auto add = [&journalCsv, &piece](const QString& line) {
+        piece += line;
+        if (piece.size() >= (1 << 20)) {
+            journalCsv.add(piece);
+            piece.clear();
         }
-        csvFiles.clear();
-        return true;
     };
-    if (!writeCsvFiles())
-        return result;
+    m_journalLines = ledger::WriteJournalCsv(o.basicPath, first, last, add, readMonths()).linesSearched;
+    journalCsv.add(piece);
+    return table(JournalCsvName(m_year), journalCsv.take());
+}
 
-    // The PDF through the month ledgers' print path, then its outline.
-    const QString printed = work.file(QStringLiteral(".qt-") + PdfName(year));
-    std::vector<PeriodPages> pages;
-    bool stopped = false, painted = false;
-    int ledgersPrinted = 0;
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printed);
-        printer.setDocName(DocumentTitle(year));
-        printer.setCreator(QStringLiteral("総勘定元帳"));
-        printer.setPageLayout(PrintSettings::DefaultPageLayout());
-        PrintSettings::ApplyToPrinter(printer, o.printSettings);
-        const int total = static_cast<int>(accounts.size());
-        // The journal's lines are printed after the ledgers'.
-        lineProgress.lines = journalLines;
-        for (const Account& a : accounts)
-            lineProgress.lines += a.lines;
-        qint64 linesBefore = 0, linesInAccount = 0, breaksInAccount = 0;
-        const bool opened = RunOnPrinter(
-            printer,
-            [&](const CanvasProvider& canvas) {
-                auto ledgerAt = [&](int i) {
-                    const Account& a = accounts[static_cast<size_t>(i)];
-                    ledger::BuildPeriodLedger(months, a.name, a.colorCode, label, period);
-                    return &period;
-                };
-                // Numbered across the whole file, in the outline's order: the
-                // pages are laid out once without drawing to learn where each
-                // account begins and how many there are.
-                std::vector<PeriodPages> planned;
-                PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
-                // The printer is opened once, by whichever pass asks first.
-                Canvas* real = nullptr;
-                const CanvasProvider opened = [&]() -> Canvas* {
-                    if (real)
-                        return real;
-                    real = canvas();
-                    // Each new page moves the progress on by a page's lines.
-                    if (auto* painted = dynamic_cast<QPainterCanvas*>(real)) {
-                        painted->onNextPage = [next = painted->onNextPage, &tellLines, &lineProgress,
-                                               &linesBefore, &linesInAccount, &breaksInAccount] {
-                            const bool ok = next ? next() : false;
-                            ++lineProgress.pagesDone;
-                            ++breaksInAccount;
-                            // A page holds its lines less the headings' band.
-                            const qint64 rows = std::max<qint64>(FunctionM::lMaxPage[1] - 1, 1);
-                            lineProgress.linesDone =
-                                linesBefore + std::min<qint64>(linesInAccount, breaksInAccount * rows);
-                            tellLines(false);
-                            return ok;
-                        };
-                    }
-                    return real;
-                };
-                if (PageStyle::Current().options.pageNumbers) {
-                    if (!opened())
-                        return 0;
-                    lineProgress.stage = LineProgress::Stage::Counting;
-                    if (!tellLines(true))
-                        return 0;
-                    PageStyle::DryRunCanvas dry(*real);
-                    numbering = {0, 0, true};
-                    PrintPeriodLedgers([&dry]() -> Canvas* { return &dry; }, total, ledgerAt, {}, &planned);
-                    if (planned.size() != static_cast<size_t>(total))
-                        planned.clear();
-                }
-                const int filePages =
-                    planned.empty() ? 0 : planned.back().firstPage + planned.back().pages - 1;
-                const int ledgers = PrintPeriodLedgers(
-                    opened, total,
-                    [&](int i) {
-                        if (!planned.empty())
-                            numbering = {planned[static_cast<size_t>(i)].firstPage - 1, filePages, true};
-                        return ledgerAt(i);
-                    },
-                    [&](int done, int all) {
-                        if (!printingClock.isValid())
-                            printingClock.start();
-                        lineProgress.stage = LineProgress::Stage::Printing;
-                        linesBefore = 0;
-                        for (int i = 0; i < done; ++i)
-                            linesBefore += accounts[static_cast<size_t>(i)].lines;
-                        linesInAccount = done < all ? accounts[static_cast<size_t>(done)].lines : 0;
-                        // The new page an account starts on is its own, not the one before's.
-                        breaksInAccount = done > 0 ? -1 : 0;
-                        lineProgress.linesDone = linesBefore;
-                        // After the last account the journal is next.
-                        lineProgress.account =
-                            done < all ? accounts[static_cast<size_t>(done)].name : ledger::JournalTitle();
-                        if ((progress &&
-                             !progress(done, all,
-                                       done < all ? accounts[static_cast<size_t>(done)].name : QString())) ||
-                            !tellLines(true) || stopAsked())
-                            stopped = true;
-                        return !stopped;
-                    },
-                    &pages);
-                numbering = {};
-                return ledgers;
-            },
-            &ledgersPrinted);
-        if (stopped)
-            return end(Status::Stopped, stopMessage);
-        painted = opened && ledgersPrinted == total && printer.printerState() != QPrinter::Error;
+// The working folder beside the target.
+bool Archive::openFolder() {
+    if (stopAsked())
+        return stopped();
+    m_folder = std::make_unique<OutputFolder>(m_target, o.writeFile);
+    if (!m_folder->isOpen())
+        return end(Status::Failed,
+                   withReason((m_folder->parentFailed() ? QStringLiteral("フォルダを作れません: %1")
+                                                        : QStringLiteral("作業フォルダを作れません: %1"))
+                                  .arg(m_folder->failedAt()),
+                              m_folder->error()));
+    return true;
+}
+
+// The tables encoded so far go into the working folder: a year's CSVs need
+// not be held while the PDFs are printed.
+bool Archive::writeTables() {
+    for (const auto& [name, bytes] : m_tables) {
+        if (stopAsked())
+            return stopped();
+        int code = 0;
+        if (!m_folder->add(name, bytes, &code))
+            return writeFailed(name, code);
     }
+    m_tables.clear();
+    return true;
+}
+
+bool Archive::adopt(const QString& name) {
+    int code = 0;
+    bool readBack = true;
+    if (m_folder->adopt(name, &code, &readBack))
+        return true;
+    if (!readBack)
+        return end(Status::Failed, QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(name)));
+    return writeFailed(name, code);
+}
+
+// The ledgers through the period ledgers' print path into `printed`, numbered
+// across the whole file in the outline's order; m_pages: where each begins.
+// False when asked to stop; *painted: every ledger went to the printer.
+bool Archive::printLedgers(const QString& printed, bool* painted) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setDocName(DocumentTitle(m_year));
+    printer.setCreator(QStringLiteral("総勘定元帳"));
+    printer.setPageLayout(PrintSettings::DefaultPageLayout());
+    PrintSettings::ApplyToPrinter(printer, o.printSettings);
+    const int total = static_cast<int>(m_accounts.size());
+    // The journal's lines are printed after the ledgers'.
+    m_lines.lines = m_journalLines;
+    for (const Account& a : m_accounts)
+        m_lines.lines += a.lines;
+    m_stop = false;
+    int ledgersPrinted = 0;
+    const auto ledgerAt = [this](int i) {
+        const Account& a = m_accounts[static_cast<size_t>(i)];
+        ledger::BuildPeriodLedger(m_months, a.name, a.colorCode, m_label, m_period);
+        return &m_period;
+    };
+    const bool opened = RunOnPrinter(
+        printer,
+        [&](const CanvasProvider& canvas) {
+            // Numbered across the whole file, in the outline's order: the
+            // pages are laid out once without drawing to learn where each
+            // account begins and how many there are.
+            std::vector<PeriodPages> planned;
+            PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
+            // The printer is opened once, by whichever pass asks first.
+            Canvas* real = nullptr;
+            const CanvasProvider opened = [&]() -> Canvas* {
+                if (!real && (real = canvas()))
+                    followPages(real);
+                return real;
+            };
+            if (PageStyle::Current().options.pageNumbers) {
+                if (!opened())
+                    return 0;
+                m_lines.stage = LineProgress::Stage::Counting;
+                if (!tellLines(true))
+                    return 0;
+                PageStyle::DryRunCanvas dry(*real);
+                numbering = {0, 0, true};
+                PrintPeriodLedgers([&dry]() -> Canvas* { return &dry; }, total, ledgerAt, {}, &planned);
+                if (planned.size() != static_cast<size_t>(total))
+                    planned.clear();
+            }
+            const int filePages = planned.empty() ? 0 : planned.back().firstPage + planned.back().pages - 1;
+            const int ledgers = PrintPeriodLedgers(
+                opened, total,
+                [&](int i) {
+                    if (!planned.empty())
+                        numbering = {planned[static_cast<size_t>(i)].firstPage - 1, filePages, true};
+                    return ledgerAt(i);
+                },
+                [this](int done, int all) { return accountBegins(done, all); }, &m_pages);
+            numbering = {};
+            return ledgers;
+        },
+        &ledgersPrinted);
+    *painted = opened && ledgersPrinted == total && printer.printerState() != QPrinter::Error;
+    return !m_stop;
+}
+
+// Each new page moves the progress on by a page's lines.
+void Archive::followPages(Canvas* canvas) {
+    auto* painted = dynamic_cast<QPainterCanvas*>(canvas);
+    if (!painted)
+        return;
+    painted->onNextPage = [this, next = painted->onNextPage] {
+        const bool ok = next ? next() : false;
+        ++m_lines.pagesDone;
+        ++m_breaksInAccount;
+        // A page holds its lines less the headings' band.
+        const qint64 rows = std::max<qint64>(FunctionM::lMaxPage[1] - 1, 1);
+        m_lines.linesDone = m_linesBefore + std::min<qint64>(m_linesInAccount, m_breaksInAccount * rows);
+        tellLines(false);
+        return ok;
+    };
+}
+
+// Before each account's pages (and once after the last): where the progress
+// stands, and whether to go on.
+bool Archive::accountBegins(int done, int all) {
+    if (!m_printingClock.isValid())
+        m_printingClock.start();
+    m_lines.stage = LineProgress::Stage::Printing;
+    m_linesBefore = 0;
+    for (int i = 0; i < done; ++i)
+        m_linesBefore += m_accounts[static_cast<size_t>(i)].lines;
+    m_linesInAccount = done < all ? m_accounts[static_cast<size_t>(done)].lines : 0;
+    // The new page an account starts on is its own, not the one before's.
+    m_breaksInAccount = done > 0 ? -1 : 0;
+    m_lines.linesDone = m_linesBefore;
+    const QString name = done < all ? m_accounts[static_cast<size_t>(done)].name : QString();
+    // After the last account the journal is next.
+    m_lines.account = done < all ? name : ledger::JournalTitle();
+    if ((m_progress && !m_progress(done, all, name)) || !tellLines(true) || stopAsked())
+        m_stop = true;
+    return !m_stop;
+}
+
+// The ledgers' PDF, then its outline: one entry per account.
+bool Archive::ledgerPdf() {
+    const QString printed = m_folder->file(QStringLiteral(".qt-") + PdfName(m_year));
+    bool painted = false;
+    if (!printLedgers(printed, &painted))
+        return stopped();
     // The PDF engine does not report a write that failed: a file cut short
     // (no trailer) is one, and a trial write tells why (a full disk).
     if (!painted || !endsLikePdf(printed))
-        return end(Status::Failed,
-                   withReason(QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(PdfName(year))),
-                              trialWriteProblem(work.path())));
+        return pdfFailed(PdfName(m_year));
     // The journal is next: its lines are what is left to print.
-    lineProgress.account = ledger::JournalTitle();
-    lineProgress.linesDone = lineProgress.lines - journalLines;
+    m_lines.account = ledger::JournalTitle();
+    m_lines.linesDone = m_lines.lines - m_journalLines;
     if (!tellLines(true) || stopAsked())
-        return end(Status::Stopped, stopMessage);
+        return stopped();
     std::vector<PdfOutline::Entry> outline;
-    for (size_t i = 0; i < accounts.size(); ++i)
-        outline.push_back({accounts[i].name, pages[i].firstPage});
+    for (size_t i = 0; i < m_accounts.size(); ++i)
+        outline.push_back({m_accounts[i].name, m_pages[i].firstPage});
     QString why;
-    int pageCount = 0;
     // The books' owner as the document's author.
-    if (!PdfOutline::AppendOutline(printed, outline, DocumentTitle(year), &why, &pageCount,
+    if (!PdfOutline::AppendOutline(printed, outline, DocumentTitle(m_year), &why, &m_pageCount,
                                    PageStyle::Current().company.name)) {
-        if (const int code = trialWriteProblem(work.path()))
-            return writeFailed(PdfName(year), code);
+        if (const int code = m_folder->trialWriteProblem())
+            return writeFailed(PdfName(m_year), code);
         return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
     }
-    if (std::rename(nativePath(printed).constData(), nativePath(work.file(PdfName(year))).constData()) != 0)
-        return writeFailed(PdfName(year), errno);
-    if (const int code = syncPath(work.file(PdfName(year))))
-        return writeFailed(PdfName(year), code);
-    const int pagesPlanned = pages.back().firstPage + pages.back().pages - 1;
-    if (pageCount != pagesPlanned)
-        return end(
-            Status::Failed,
-            QStringLiteral("PDF の頁数 %1 が印刷した頁数 %2 と合いません").arg(pageCount).arg(pagesPlanned));
+    if (std::rename(nativePath(printed).constData(),
+                    nativePath(m_folder->file(PdfName(m_year))).constData()) != 0)
+        return writeFailed(PdfName(m_year), errno);
+    if (!adopt(PdfName(m_year)))
+        return false;
+    m_pagesPlanned = m_pages.back().firstPage + m_pages.back().pages - 1;
+    if (m_pageCount != m_pagesPlanned)
+        return end(Status::Failed, QStringLiteral("PDF の頁数 %1 が印刷した頁数 %2 と合いません")
+                                       .arg(m_pageCount)
+                                       .arg(m_pagesPlanned));
+    return true;
+}
 
-    // The journal's PDF beside the ledgers'.
+// The journal's PDF beside the ledgers'.
+bool Archive::journalPdf() {
     if (stopAsked())
-        return end(Status::Stopped, stopMessage);
-    {
-        // The months are the journal's alone from here.
-        cache.clear();
-        period = {};
-        const ledger::Report journal = yearJournal(o.basicPath, year, months);
-        // Its lines go on from the ledgers' in the progress, a page's rows at a time.
-        const qint64 ledgerLines = lineProgress.lines - journalLines;
-        const auto journalPages = [&](int pagesDone) {
-            lineProgress.pagesDone = pagesPlanned + pagesDone;
-            lineProgress.linesDone =
-                ledgerLines + std::min<qint64>(journalLines, qint64(pagesDone) * kJournalRowsPerPage);
-            tellLines(false);
-        };
-        bool pdfProblem = false;
-        const QString why = writeJournalPdf(
-            journal, year, o.printSettings, work.file(QStringLiteral(".qt-") + JournalPdfName(year)),
-            work.file(JournalPdfName(year)), nullptr, &pdfProblem, journalPages);
-        lineProgress.stage = LineProgress::Stage::Finishing;
-        lineProgress.account.clear();
-        lineProgress.linesDone = lineProgress.lines;
-        tellLines(true);
-        if (pdfProblem)
-            return end(
-                Status::Failed,
-                withReason(
-                    QStringLiteral("PDF を書き出せませんでした: %1").arg(inTarget(JournalPdfName(year))),
-                    trialWriteProblem(work.path())));
-        if (!why.isEmpty()) {
-            if (const int code = trialWriteProblem(work.path()))
-                return writeFailed(JournalPdfName(year), code);
-            return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
-        }
-        if (const int code = syncPath(work.file(JournalPdfName(year))))
-            return writeFailed(JournalPdfName(year), code);
+        return stopped();
+    // The months are the journal's alone from here.
+    m_cache.clear();
+    m_period = {};
+    const ledger::Report journal = yearJournal(o.basicPath, m_year, m_months);
+    // Its lines go on from the ledgers' in the progress, a page's rows at a time.
+    const qint64 ledgerLines = m_lines.lines - m_journalLines;
+    const auto journalPages = [&](int pagesDone) {
+        m_lines.pagesDone = m_pagesPlanned + pagesDone;
+        m_lines.linesDone =
+            ledgerLines + std::min<qint64>(m_journalLines, qint64(pagesDone) * kJournalRowsPerPage);
+        tellLines(false);
+    };
+    bool pdfProblem = false;
+    const QString why = writeJournalPdf(
+        journal, m_year, o.printSettings, m_folder->file(QStringLiteral(".qt-") + JournalPdfName(m_year)),
+        m_folder->file(JournalPdfName(m_year)), nullptr, &pdfProblem, journalPages);
+    m_lines.stage = LineProgress::Stage::Finishing;
+    m_lines.account.clear();
+    m_lines.linesDone = m_lines.lines;
+    tellLines(true);
+    if (pdfProblem)
+        return pdfFailed(JournalPdfName(m_year));
+    if (!why.isEmpty()) {
+        if (const int code = m_folder->trialWriteProblem())
+            return writeFailed(JournalPdfName(m_year), code);
+        return end(Status::Failed, QStringLiteral("PDF に目次を付けられませんでした: %1").arg(why));
     }
+    return adopt(JournalPdfName(m_year));
+}
 
-    // Both statements in one PDF: the 貸借対照表 on A4 landscape, the 損益計算書 on A4 portrait.
-    {
-        QString why;
-        if (!PrintStatementsToPdf(work.file(StatementsPdfName(year)), {&balanceSheet, &incomeStatement},
-                                  o.printSettings, {}, &why)) {
-            if (const int code = trialWriteProblem(work.path()))
-                return writeFailed(StatementsPdfName(year), code);
-            return end(Status::Failed, QStringLiteral("PDF を書き出せませんでした: %1 (%2)")
-                                           .arg(inTarget(StatementsPdfName(year)), why));
-        }
-        if (const int code = syncPath(work.file(StatementsPdfName(year))))
-            return writeFailed(StatementsPdfName(year), code);
+// Both statements in one PDF: the 貸借対照表 on A4 landscape, the 損益計算書 on A4 portrait.
+bool Archive::statementsPdf() {
+    QString why;
+    if (!PrintStatementsToPdf(m_folder->file(StatementsPdfName(m_year)),
+                              {&m_balanceSheet, &m_incomeStatement}, o.printSettings, {}, &why)) {
+        if (const int code = m_folder->trialWriteProblem())
+            return writeFailed(StatementsPdfName(m_year), code);
+        return end(Status::Failed, QStringLiteral("PDF を書き出せませんでした: %1 (%2)")
+                                       .arg(inTarget(StatementsPdfName(m_year)), why));
     }
+    return adopt(StatementsPdfName(m_year));
+}
 
-    // The index: where each account stands in the PDF and what it adds up to.
+// The index: where each account stands in the PDF and what it adds up to.
+bool Archive::index() {
     QString index = IndexHeader();
-    for (size_t i = 0; i < accounts.size(); ++i) {
-        const Account& a = accounts[i];
+    for (size_t i = 0; i < m_accounts.size(); ++i) {
+        const Account& a = m_accounts[i];
         index += QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
                      .arg(ledger::CsvField(a.name))
-                     .arg(pages[i].firstPage)
-                     .arg(pages[i].pages)
+                     .arg(m_pages[i].firstPage)
+                     .arg(m_pages[i].pages)
                      .arg(a.lines)
                      .arg(a.debit)
                      .arg(a.credit)
                      .arg(a.closing);
     }
-    if (!encode(IndexName(), index))
-        return result;
+    return table(IndexName(), index) && writeTables();
+}
 
-    // The files, then their checksums in `sha256sum -c` form.
-    bool hashed = false;
-    QByteArray sums = sha256OfFile(work.file(PdfName(year)), &hashed) + "  " + PdfName(year).toUtf8() + '\n';
-    if (!hashed)
-        return end(Status::Failed,
-                   QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(PdfName(year))));
-    const QByteArray journalSum = sha256OfFile(work.file(JournalPdfName(year)), &hashed);
-    if (!hashed)
-        return end(Status::Failed,
-                   QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(JournalPdfName(year))));
-    sums += journalSum + "  " + JournalPdfName(year).toUtf8() + '\n';
-    const QByteArray statementsSum = sha256OfFile(work.file(StatementsPdfName(year)), &hashed);
-    if (!hashed)
-        return end(Status::Failed,
-                   QStringLiteral("PDF を読み直せませんでした: %1").arg(inTarget(StatementsPdfName(year))));
-    sums += statementsSum + "  " + StatementsPdfName(year).toUtf8() + '\n';
-    if (!writeCsvFiles())
-        return result;
-    sums += csvSums;
-    errno = 0;
-    if (!write(work.file(ChecksumsName()), sums))
-        return writeFailed(ChecksumsName(), errno);
-    if (const int code = syncPath(work.path()))
+// Every file's checksum in `sha256sum -c` form: the documents first, then the
+// tables, each in the order written.
+bool Archive::checksums() {
+    QByteArray sums;
+    for (const bool documents : {true, false})
+        for (const OutputFolder::Entry& file : m_folder->files())
+            if (file.name.endsWith(QLatin1String(".pdf")) == documents)
+                sums += file.sha256 + "  " + file.name.toUtf8() + '\n';
+    int code = 0;
+    if (!m_folder->add(ChecksumsName(), sums, &code))
+        return writeFailed(ChecksumsName(), code);
+    if (const int code = m_folder->sync())
         return end(
             Status::Failed,
-            withReason(QStringLiteral("作業フォルダをディスクに書き込めませんでした: %1").arg(work.path()),
-                       code));
+            withReason(
+                QStringLiteral("作業フォルダをディスクに書き込めませんでした: %1").arg(m_folder->path()),
+                code));
+    return true;
+}
 
+// The finished folder in the target's place.
+bool Archive::swap() {
     if (stopAsked())
-        return end(Status::Stopped, stopMessage);
-    if (const int code = placeFolder(work.path(), target))
-        return end(Status::Failed, withReason(QStringLiteral("「%1」を置けませんでした").arg(target), code));
-    work.placed();
-    syncPath(targetInfo.absolutePath()); // the new name onto the disk
-    result.accounts = static_cast<int>(accounts.size());
-    result.pages = pageCount;
+        return stopped();
+    if (const int code = m_folder->commit())
+        return end(Status::Failed,
+                   withReason(QStringLiteral("「%1」を置けませんでした").arg(m_target), code));
+    result.accounts = static_cast<int>(m_accounts.size());
+    result.pages = m_pageCount;
     return end(Status::Written, QString());
+}
+
+} // namespace
+
+Result Write(const Options& options, const Progress& progress) {
+    Archive archive(options, progress);
+    // Each stage ends the run when it fails; the archive's files are the
+    // stages between the check and the swap.
+    archive.refusals() && archive.check() && archive.ledgerTable() && archive.booksCheckTable() &&
+        archive.trialBalanceTables() && archive.trendTables() && archive.statementTables() &&
+        archive.journalTable() && archive.openFolder() && archive.writeTables() && archive.ledgerPdf() &&
+        archive.journalPdf() && archive.statementsPdf() && archive.index() && archive.checksums() &&
+        archive.swap();
+    return archive.result;
 }
 
 } // namespace YearArchive

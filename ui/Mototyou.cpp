@@ -228,7 +228,7 @@ Mototyou::Mototyou(const QString& dataFolder, QWidget* parent)
     connect(menu->Entry(QStringLiteral("FilePageSetup")), &QAction::triggered, this,
             &Mototyou::_FilePageSetup_Action);
     connect(menu->Entry(QStringLiteral("CompanyInfo")), &QAction::triggered, this,
-            [this] { OpenCompanyDialog(this, Grobal::gBasicPath); });
+            [this] { OpenCompanyDialog(this, m_session->dataFolder()); });
     // The period ledger (on the account shown) and the year's archive start from the window's month.
     connect(menu->Entry(QStringLiteral("PeriodLedger")), &QAction::triggered, this, [this] {
         OpenPeriodLedgerWindow(this, m_session->dataFolder(), m_session->monthText(),
@@ -309,7 +309,7 @@ void Mototyou::Event_Opening() {
             QMessageBox::warning(this, windowTitle(), pageSetupProblem);
     }
     // The company and the page options the pages are printed with.
-    PageStyle::SetCurrent(PageStyle::Saved(Grobal::gBasicPath));
+    PageStyle::SetCurrent(PageStyle::Saved(m_session->dataFolder()));
     // 5. The version text.
     Grobal::gVersionString = Grobal::VersionString();
     // 6. Today's month.
@@ -687,9 +687,9 @@ void Mototyou::ShowNotice(const QString& text) {
 void Mototyou::MainListClear() {
     m_shownCol = m_shownRow = 0;
     m_session->clearShownLedger();
-    ledger::ClearLedgerTables(MainList->Cell, Grobal::gFileReadRecord);
+    MainList->Cell.clear(1, MainList->Cell.rowBound(), 1, 8);
+    MainList->Cell.setUsedRows(0);
     MainList->ClickPosY = 0; // no line of the emptied list stays marked
-    m_recordSources.clear();
     m_rowSources.clear();
     MainList->aListRefresh();
     KariTotal->setText(QString());
@@ -720,8 +720,7 @@ void Mototyou::ReadTransfer(const QString& monthText, const QString& accountName
 void Mototyou::ReadAccount(const QString& accountName, int division) {
     // The rows do not depend on the account's side: a ledger of the same
     // month and account serves whatever side it was built for.
-    ledger::FillRecords(m_session->showLedger(monthOf(m_session->monthText(), division), accountName),
-                        Grobal::gFileReadRecord, &m_recordSources);
+    m_session->showLedger(monthOf(m_session->monthText(), division), accountName);
 }
 
 void Mototyou::ReadKamoku() {

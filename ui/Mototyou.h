@@ -178,9 +178,9 @@ class Mototyou : public QMainWindow, public CalendarHost {
     void WatchShownMonth();
     QString m_dataFolder;
     // The shown account's typed ledger is the session's: ReadTransfer builds
-    // it, ReadAccount and DataSort fill the rows table and the grid from it.
+    // it, ReadAccount takes the account's lines and DataSort fills the grid from it.
     ledger::LedgerSession* m_session = nullptr;
-    std::vector<ledger::SlipRef> m_recordSources, m_rowSources;
+    std::vector<ledger::SlipRef> m_rowSources;
     QPointer<SearchWindow> m_searchWindow;
     DataFolder::Choice m_openingChoice;
     ScreenFit* m_screenFit = nullptr;

@@ -48,7 +48,6 @@ class PeriodLedgerWindow : public ReportWindow {
 
     // The ledger shown (empty while no account or no valid period is chosen).
     const ledger::PeriodLedger& Ledger() const { return m_ledger; }
-    std::optional<ledger::Period> CurrentPeriod() const { return m_period; }
 
     void Rebuild();
     // The period's books read again, at the same place.

@@ -343,15 +343,6 @@ int SearchWindow::MarkedHit() const {
     return HitAtRow(ResultList->ClickPosY);
 }
 
-void SearchWindow::MarkHit(int hit) {
-    if (hit >= 0 && hit < static_cast<int>(m_result->hits.size()))
-        ResultList->MarkRow(hit + 1);
-    else {
-        ResultList->ClickPosY = 0;
-        ResultList->update();
-    }
-}
-
 QWidget* SearchWindow::OpenSlip(int hit) {
     if (hit < 0 || hit >= static_cast<int>(m_result->hits.size()))
         return nullptr;

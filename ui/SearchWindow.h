@@ -75,7 +75,6 @@ class SearchWindow : public ReportWindow {
 
     // The hit on the marked line (from 0), or -1.
     int MarkedHit() const;
-    void MarkHit(int hit);
     // The hit shown on the grid's row (from 1), or -1.
     int HitAtRow(qint64 row) const;
     // Opens the hit's slip.

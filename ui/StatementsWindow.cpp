@@ -227,7 +227,7 @@ void InstallStatementsWindow(Mototyou& window) {
         a->setEnabled(true);
         QObject::connect(a, &QAction::triggered, &window, [&window] {
             // The open statements follow the classes as they are confirmed.
-            ClassesWindow* classes = OpenClassesWindow(&window, Grobal::gBasicPath);
+            ClassesWindow* classes = OpenClassesWindow(&window, window.session().dataFolder());
             QObject::connect(classes, &ClassesWindow::ClassesChanged, &window, [&window] {
                 for (StatementsWindow* view :
                      window.findChildren<StatementsWindow*>(QString(), Qt::FindDirectChildrenOnly))
@@ -244,19 +244,19 @@ StatementsWindow* OpenStatementsWindow(Mototyou& window) {
     StatementsWindow* view = nullptr;
     {
         const BusyCursor busy;
-        view = new StatementsWindow(Grobal::gBasicPath, month, &window);
+        view = new StatementsWindow(window.session().dataFolder(), month, &window);
     }
     QObject::connect(view, &StatementsWindow::PeriodLedgerChosen, &window,
                      [&window](const QString& account, const ledger::Month& from, const ledger::Month& to) {
                          PeriodLedgerWindow* ledgerView =
-                             OpenPeriodLedgerWindow(&window, Grobal::gBasicPath, to.label());
+                             OpenPeriodLedgerWindow(&window, window.session().dataFolder(), to.label());
                          if (!ledgerView)
                              return;
                          ledgerView->SelectPeriod(from.year, from.month, to.year, to.month);
                          ledgerView->SelectAccount(account);
                      });
-    QObject::connect(view, &StatementsWindow::ClassesChosen, &window, [view] {
-        ClassesWindow* classes = OpenClassesWindow(view, Grobal::gBasicPath);
+    QObject::connect(view, &StatementsWindow::ClassesChosen, &window, [view, &window] {
+        ClassesWindow* classes = OpenClassesWindow(view, window.session().dataFolder());
         QObject::connect(classes, &ClassesWindow::ClassesChanged, view, &StatementsWindow::ReloadBooks);
     });
     for (StatementsWindow* old :

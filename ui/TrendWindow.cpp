@@ -271,7 +271,8 @@ TrendWindow* OpenTrendWindow(Mototyou& window) {
     TrendWindow* view = nullptr;
     {
         const BusyCursor busy;
-        view = new TrendWindow(Grobal::gBasicPath, year, window.KamokuName->text().trimmed(), &window);
+        view = new TrendWindow(window.session().dataFolder(), year, window.KamokuName->text().trimmed(),
+                               &window);
     }
     QObject::connect(view, &TrendWindow::LedgerChosen, &window,
                      [&window](const QString& monthText, const QString& account) {

@@ -37,7 +37,6 @@ class TrendWindow : public ReportWindow {
                 QWidget* parent = nullptr);
 
     const ledger::Trend& Shown() const { return m_trend; }
-    ledger::TrendForm Form() const { return m_form; }
     // The line of trend.lines the chart shows; nothing when no row is marked.
     std::optional<size_t> MarkedLine() const;
 

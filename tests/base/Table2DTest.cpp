@@ -41,11 +41,7 @@ TEST(Table2D, WriteOutsideTheColumnsOrAboveRowZeroThrows) {
     EXPECT_EQ(t.at(0, 8), "b");
 }
 
-TEST(Grobal, StartsEmptyWithFullSizeRecordTable) {
-    EXPECT_TRUE(Grobal::gBasicPath.isEmpty());
+TEST(Grobal, StartsEmptyAndNamesTheVersion) {
     EXPECT_TRUE(Grobal::gVersionString.isEmpty());
-    EXPECT_EQ(Grobal::gFileReadRecord.rowBound(), 2000);
-    EXPECT_EQ(Grobal::gFileReadRecord.colBound(), 8);
-    EXPECT_TRUE(Grobal::gFileReadRecord.at(2000, 8).isEmpty());
     EXPECT_EQ(Grobal::VersionString(), QString::fromUtf8("総勘定元帳 3.0.0"));
 }

@@ -86,7 +86,7 @@ TEST_F(DataFolderTest, MissingFolderIsNeverMadeTheUserIsToldAndAsked) {
     EXPECT_EQ(a.starts, QStringList{dir.path()}); // where the mistyped folder would be
     // The window behind the dialog was laid out already.
     EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
-    EXPECT_TRUE(Grobal::gBasicPath.isEmpty());
+    EXPECT_TRUE(w->session().dataFolder().isEmpty());
     EXPECT_TRUE(w->DataFolderNotice->isVisible());
     EXPECT_TRUE(w->DataFolderNotice->text().startsWith(QStringLiteral("データフォルダが選ばれていません")));
     EXPECT_FALSE(w->MainButton->isVisible());
@@ -101,7 +101,7 @@ TEST_F(DataFolderTest, FolderChosenAfterAMissingOneIsOpenedAndKept) {
     a.answer = basic();
     auto w = openAnswering(basic() + QStringLiteral("typo"), a);
     EXPECT_EQ(a.problems.size(), 1);
-    EXPECT_EQ(Grobal::gBasicPath, basic());
+    EXPECT_EQ(w->session().dataFolder(), basic());
     EXPECT_EQ(w->MainButton->ButtonName.at(1, 1), QStringLiteral("現金"));
     EXPECT_TRUE(w->MainButton->isVisible());
     EXPECT_FALSE(w->DataFolderNotice->isVisible());
@@ -112,7 +112,7 @@ TEST_F(DataFolderTest, FolderChosenAfterAMissingOneIsOpenedAndKept) {
     auto again = openAnswering(QString(), next);
     EXPECT_TRUE(next.asked.isEmpty());
     EXPECT_TRUE(next.problems.isEmpty());
-    EXPECT_EQ(Grobal::gBasicPath, basic());
+    EXPECT_EQ(again->session().dataFolder(), basic());
     clickButton(*again, 1, 1);
     EXPECT_EQ(shownCsv(*again), booksCsv(QStringLiteral("現金"), 1));
 }
@@ -161,7 +161,7 @@ TEST_F(DataFolderTest, MenuEntryOpensAnotherFolderAndReloadsTheChart) {
     a.answer = other.path();
     entry->trigger();
 
-    EXPECT_EQ(Grobal::gBasicPath, otherBasic());
+    EXPECT_EQ(w->session().dataFolder(), otherBasic());
     EXPECT_EQ(DataFolder::Saved(), otherBasic());
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("version=1\npaper=B5\n"));
     // The new chart, every button up, an empty list.
@@ -196,5 +196,5 @@ TEST_F(DataFolderTest, MenuEntryOpensAnotherFolderAndReloadsTheChart) {
     // Cancelling the dialog changes nothing.
     a.answer.clear();
     entry->trigger();
-    EXPECT_EQ(Grobal::gBasicPath, basic());
+    EXPECT_EQ(w->session().dataFolder(), basic());
 }

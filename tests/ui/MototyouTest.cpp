@@ -57,7 +57,7 @@ TEST_F(MototyouTest, OpeningSetsTheProgramStateAndFillsTheButtons) {
     auto w = OpenLedgerWindow(basic());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("総勘定元帳"));
     EXPECT_EQ(w->centralWidget()->size(), QSize(1114, 935));
-    EXPECT_EQ(Grobal::gBasicPath, basic());
+    EXPECT_EQ(w->session().dataFolder(), basic());
     EXPECT_EQ(Grobal::gVersionString, QStringLiteral("総勘定元帳 3.0.0"));
     EXPECT_EQ(Grobal::gPrintSettings, QStringLiteral("unchanged"));
     EXPECT_EQ(w->DateField->text(), QStringLiteral("2014年05月現在"));
@@ -107,7 +107,7 @@ TEST_F(MototyouTest, ClickOnAnAccountShowsItsLedgerAndTotals) {
     EXPECT_EQ(w->AllKasiTotal->text(), QStringLiteral("2,000"));
     EXPECT_EQ(w->MainListScrollBar->value(), 1);
     EXPECT_EQ(w->MainList->TopIndex, 1);
-    EXPECT_EQ(Grobal::gFileReadRecord.usedRows(), 2);
+    EXPECT_EQ(w->session().shownLedger().lineCount(), 2);
 
     // "***" is refused: nothing changes.
     ClickAccountButton(*w, 1, 3);

@@ -629,7 +629,9 @@ TEST_F(WindowTrapsTest, ThePeriodLedgerOpensOnTheShownAccountAndYearAndGoesToAno
         EXPECT_EQ(period->FirstMonth->currentText(), QString::fromUtf8(c.from));
         EXPECT_EQ(period->LastMonth->currentText(), QString::fromUtf8(c.to));
         EXPECT_TRUE(period->Message->text().isEmpty()) << period->Message->text().toStdString();
-        ASSERT_TRUE(period->CurrentPeriod().has_value());
+        // The chosen period is the one shown.
+        EXPECT_EQ(period->Ledger().label,
+                  QString::fromUtf8(c.from) + QStringLiteral("〜") + QString::fromUtf8(c.to));
         EXPECT_EQ(period->KamokuName->text(), QStringLiteral("仕入"));
     }
     // The next year's line is there when its year is shown.
