@@ -24,20 +24,6 @@
 
 namespace ledger {
 
-// ---- the journal's order ------------------------------------------------------
-
-// One slip of a month in the journal's order: by day, then by the slip's
-// number in the month's file. A slip whose date gives no day of its month
-// (4/31, an empty date) comes after the month's last day, on that day.
-struct JournalSlip {
-    int index = 0;     // into slips().slips
-    int day = 1;       // the day it is booked on, 1 .. the month's last day
-    bool late = false; // its date is not a day of its month
-};
-std::vector<JournalSlip> JournalSlipOrder(const ParsedMonth& month);
-
-// ---- the exports --------------------------------------------------------------
-
 // The account every difference is posted to.
 QString DifferenceAccount(); // 貸借差額
 

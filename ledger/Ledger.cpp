@@ -374,48 +374,6 @@ void FillLedgerRows(const AccountLedger& ledger, TextTable& Cell, LedgerTotals& 
     Cell.setUsedRows(n + 1);
 }
 
-namespace {
-// DataSort from a rows table as ReadAccount left it (or as a caller wrote
-// it): the texts are all there is, so each amount counts as its text reads,
-// and the carried-forward row as grid row 1 reads.
-void placeRows(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
-               const std::vector<SlipRef>* recordSources, std::vector<SlipRef>* cellSources) {
-    const int n = records.usedRows();
-    AccountLedger ledger;
-    ledger.lines.resize(static_cast<size_t>(n));
-    for (int j = 1; j <= n; ++j) {
-        LedgerLine& l = ledger.lines[static_cast<size_t>(j) - 1];
-        l.fileOrder = j;
-        l.date = records.at(j, 1);
-        l.day = dayOfDate(l.date);
-        l.contra = records.at(j, 2);
-        l.division = records.at(j, 3);
-        l.description = records.at(j, 4);
-        l.text2 = records.at(j, 5);
-        l.debitText = records.at(j, 6);
-        l.creditText = records.at(j, 7);
-        l.debit = CellAmountValue(l.debitText);
-        l.credit = CellAmountValue(l.creditText);
-        if (recordSources && static_cast<size_t>(j) < recordSources->size())
-            l.source = (*recordSources)[static_cast<size_t>(j)];
-    }
-    ledger.lines = inLedgerOrder(std::move(ledger.lines));
-    const CarriedAmounts carried{CellAmountValue(Cell.at(1, 6)), CellAmountValue(Cell.at(1, 7)),
-                                 CellAmountValue(Cell.at(1, 8))};
-    settle(ledger, colorCode, carried, true);
-    FillLedgerRows(ledger, Cell, totals, cellSources);
-}
-} // namespace
-
-void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals) {
-    placeRows(colorCode, records, Cell, totals, nullptr, nullptr);
-}
-
-void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
-              const std::vector<SlipRef>& recordSources, std::vector<SlipRef>& cellSources) {
-    placeRows(colorCode, records, Cell, totals, &recordSources, &cellSources);
-}
-
 void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,
                  TextTable& records, LedgerTotals& totals, std::vector<SlipRef>* cellSources) {
     ClearLedgerTables(Cell, records);

@@ -76,12 +76,6 @@ void ReadTransfer(const ParsedMonth& month, const QString& accountName, qint64 c
 // sources (when given) receives the slip and line of each row, index = row.
 int ReadAccount(const ParsedMonth& month, const QString& accountName, TextTable& records,
                 std::vector<SlipRef>* sources = nullptr);
-// Orders the rows by day into grid rows 2.., computes the balances and the
-// totals. Cell.usedRows() becomes the number of present grid rows (1 + lines).
-void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals);
-// DataSort that also carries each row's slip and line to its grid row.
-void DataSort(qint64 colorCode, const TextTable& records, TextTable& Cell, LedgerTotals& totals,
-              const std::vector<SlipRef>& recordSources, std::vector<SlipRef>& cellSources);
 // One account's whole ledger from the parsed month, exactly as a click builds
 // it. cellSources (when given) receives the slip and line of each grid row.
 void BuildLedger(const ParsedMonth& month, const QString& accountName, qint64 colorCode, TextTable& Cell,

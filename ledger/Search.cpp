@@ -2,6 +2,7 @@
 
 #include "Chart.h"
 #include "FunctionM.h"
+#include "JournalOrder.h"
 #include "LedgerCsv.h"
 #include "MacJapanese.h"
 #include "Month.h"
@@ -19,8 +20,6 @@
 namespace ledger {
 
 namespace {
-
-constexpr int kLateDay = 32; // sort place of a slip whose day is not a day of its month
 
 int dayKey(int year, int month, int day) {
     return year * 10000 + month * 100 + day;
@@ -141,25 +140,20 @@ bool cancelled(const SearchOptions& options) {
     return options.cancel && options.cancel->load(std::memory_order_relaxed);
 }
 
-// The month's matching lines appended to result.hits, in date order, then file order.
+// The month's matching lines appended to result.hits, in the journal's order.
 void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& conditions,
                  const SearchQuery& query, const SearchOptions& options, SearchResult& result) {
     const int year = MonthYear(month.monthText()).toInt();
     const int mon = MonthMonth(month.monthText()).toInt();
-    const int lastDay = QDate(year, mon, 1).daysInMonth();
+    const int lastDay = LastDayOf(month);
     const int fromKey = dayKey(query.from), toKey = dayKey(query.to);
     const bool wholeMonth = fromKey <= dayKey(year, mon, 1) && dayKey(year, mon, lastDay) <= toKey;
 
     const SlipFile& file = month.slips();
-    const std::vector<int>* candidates = conditions.candidates(month);
-    const size_t slipCount = candidates ? candidates->size() : file.slips.size();
-    const size_t firstHit = result.hits.size();
     SearchTexts& texts = result.texts;
     size_t linesSinceCheck = 0;
-    for (size_t i = 0; i < slipCount; ++i) {
-        const SlipRecord& slip = file.slips[candidates ? static_cast<size_t>((*candidates)[i]) : i];
-        if (slip.lineCount == 0)
-            continue;
+    for (const JournalSlip& js : JournalSlipOrder(month, conditions.candidates(month))) {
+        const SlipRecord& slip = file.slips[static_cast<size_t>(js.index)];
         if ((linesSinceCheck += static_cast<size_t>(slip.lineCount)) > 4096) {
             linesSinceCheck = 0;
             if (cancelled(options)) {
@@ -167,18 +161,16 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
                 break;
             }
         }
-        const BookText date = file.lines[static_cast<size_t>(slip.firstLine)].date;
-        const int day = SlipDay(date); // 0: no day 1-31
-        const bool dayOfMonth = day >= 1 && day <= lastDay;
         if (!wholeMonth) {
-            const int key = dayKey(year, mon, dayOfMonth ? day : lastDay);
+            const int key = dayKey(year, mon, js.day);
             if (key < fromKey || key > toKey)
                 continue;
         }
+        const BookText date = file.lines[static_cast<size_t>(slip.firstLine)].date;
         for (const SlipLineRecord& l : file.linesOf(slip)) {
             if (!conditions.matches(l))
                 continue;
-            SearchHit hit{monthIndex, slip.number, dayOfMonth ? day : kLateDay, texts.keep(date), l};
+            SearchHit hit{monthIndex, slip.number, js.sortDay(), texts.keep(date), l};
             for (BookText* t :
                  {&hit.line.date, &hit.line.debitAmount, &hit.line.debitAccount, &hit.line.description,
                   &hit.line.text2, &hit.line.creditAccount, &hit.line.creditAmount, &hit.line.division})
@@ -194,8 +186,6 @@ void searchMonth(const ParsedMonth& month, int monthIndex, LineConditions& condi
         }
     }
     conditions.forgetTexts();
-    std::stable_sort(result.hits.begin() + static_cast<std::ptrdiff_t>(firstHit), result.hits.end(),
-                     [](const SearchHit& a, const SearchHit& b) { return a.sortDay < b.sortDay; });
     result.linesSearched += static_cast<qint64>(file.lines.size());
 }
 

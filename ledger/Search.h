@@ -122,7 +122,7 @@ class SearchTexts {
 struct SearchHit {
     int month = 0;     // index into SearchResult::monthTexts
     int slip = 0;      // slip number in the month's file
-    int sortDay = 0;   // the slip's day; 32 when it is not a day of its month
+    int sortDay = 0;   // the slip's day; kLateDay (32) when it is not a day of its month
     BookText slipDate; // the date text of the slip's first line
     SlipLineRecord line;
 };

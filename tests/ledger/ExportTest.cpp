@@ -4,6 +4,7 @@
 #include "Export.h"
 #include "BooksFixture.h"
 #include "CsvEncoding.h"
+#include "JournalOrder.h"
 
 namespace {
 
