@@ -15,6 +15,7 @@ XP=$!
 AP=""
 trap '[ -n "$AP" ] && kill $AP 2>/dev/null; kill $XP 2>/dev/null' EXIT
 sleep 1
+kill -0 $XP 2>/dev/null || { echo "Xvfb could not start on $DISP (is the display taken?)"; exit 1; }
 export DISPLAY=$DISP
 
 # Where the window opens (always the same place on a screen without a window manager).
