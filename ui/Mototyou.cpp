@@ -51,6 +51,8 @@ namespace {
 
 const QColor kBlack(0, 0, 0);
 const QColor kGreyText(89, 89, 89);
+// Lines of a ledger the grid was designed for; a longer one is painted before it is all written.
+const int kDesignRows = 2000;
 
 template <typename Label = QLabel>
 Label* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
@@ -432,11 +434,11 @@ void Mototyou::MainListScrollBar_ValueChanged() {
 }
 
 void Mototyou::MainButton_MouseClick(qint64 col, qint64 row) {
-    ShowAccount(col, row);
     MainListScrollBar->setValue(0); // pinned to the minimum: the list shows its first row
+    ShowAccount(col, row, true);
 }
 
-void Mototyou::ShowAccount(qint64 col, qint64 row) {
+void Mototyou::ShowAccount(qint64 col, qint64 row, bool linesInViewFirst) {
     const QString name = MainButton->ButtonName.at(static_cast<int>(col), static_cast<int>(row));
     const qint64 color = MainButton->ButtonColor.at(static_cast<int>(col), static_cast<int>(row));
     m_session->setShownAccount(name);
@@ -446,12 +448,43 @@ void Mototyou::ShowAccount(qint64 col, qint64 row) {
     if (m_session->dataFolder().isEmpty())
         return; // no books open: nothing to read (and never the current folder's)
     ReadTransfer(m_session->monthText(), name, color, PopupMenu1->currentIndex());
+    if (linesInViewFirst)
+        PaintLinesInView(color);
     ReadAccount(name, PopupMenu1->currentIndex());
     DataSort(color);
     MainList->aListRefresh();
     WidenScrollRange();
     m_shownCol = col;
     m_shownRow = row;
+}
+
+// A ledger longer than the grid's design size is shown before its rows are
+// all written: the lines in view, the totals and the scroll range are
+// painted at once, and DataSort then writes every row (those in view again,
+// the same texts). The list shows its first row.
+void Mototyou::PaintLinesInView(qint64 colorCode) {
+    const ledger::AccountLedger& ledger = m_session->showLedgerOnSide(colorCode);
+    if (ledger.lineCount() <= kDesignRows || MainList->TopIndex != 1)
+        return;
+    // Before the first paint the line pitch is not known yet, and LinesInView counts high.
+    const auto inView =
+        static_cast<std::ptrdiff_t>(std::max<qint64>(MainList->RowCount, MainList->LinesInView()) + 1);
+    ledger::AccountLedger head;
+    head.lines.assign(ledger.lines.begin(),
+                      ledger.lines.begin() + std::min<std::ptrdiff_t>(inView, ledger.lineCount()));
+    head.debitTotal = ledger.debitTotal;
+    head.creditTotal = ledger.creditTotal;
+    head.cumulativeDebit = ledger.cumulativeDebit;
+    head.cumulativeCredit = ledger.cumulativeCredit;
+    ledger::LedgerTotals totals;
+    ledger::FillLedgerRows(head, MainList->Cell, totals);
+    MainList->Cell.setUsedRows(ledger.lineCount() + 1);
+    KariTotal->setText(totals.KariTotal);
+    KasiTotal->setText(totals.KasiTotal);
+    AllKariTotal->setText(totals.AllKariTotal);
+    AllKasiTotal->setText(totals.AllKasiTotal);
+    WidenScrollRange();
+    MainList->repaint(); // and whatever else of the window waits to be painted
 }
 
 void Mototyou::RefreshShownLedger() {

@@ -162,8 +162,10 @@ class Mototyou : public QMainWindow, public CalendarHost {
     // opens on the month shown and may be put away.
     void ShowMonthPicker(bool change);
     void WidenScrollRange();
-    // Steps 1 to 6 of a click on an account button.
-    void ShowAccount(qint64 col, qint64 row);
+    // Steps 1 to 6 of a click on an account button; a click shows a long
+    // ledger's lines in view before it writes the rest of the rows.
+    void ShowAccount(qint64 col, qint64 row, bool linesInViewFirst = false);
+    void PaintLinesInView(qint64 colorCode);
     // Step 2 of the opening: the data folder.
     void SettleDataFolderAtOpening();
     // At the end of the opening: a folder that is missing, or none at all,

@@ -21,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 using books::SlipLine;
 
 namespace {
@@ -137,6 +140,62 @@ TEST_F(MototyouTest, LongLedgerWidensTheScrollRangeAndShortOneLeavesNothingBehin
     // Two rows fit: the list does not scroll at all, not into empty rows.
     EXPECT_EQ(w->MainListScrollBar->maximum(), 1);
     EXPECT_EQ(w->MainList->TopIndex, 1);
+}
+
+// A ledger longer than the grid's design size may be painted before the
+// click has written all of its rows: what that first paint shows (the lines in
+// view from the first row, the totals, the scroll range) is what the list
+// shows when the click is done, and the grid then holds every row.
+TEST_F(MototyouTest, LongLedgerIsFirstPaintedAsItEndsUp) {
+    QVector<SlipLine> slips;
+    for (int i = 0; i < 2500; ++i)
+        slips.push_back(slip(28 - i % 28, QStringLiteral("現金"), QStringLiteral("売上"), 1000 + i,
+                             QStringLiteral("行%1").arg(i)));
+    slips.push_back(slip(2, QStringLiteral("仕入"), QStringLiteral("現金"), 7, QStringLiteral("仕入一件")));
+    books::WriteSlips(basic(), "2014", "05", slips);
+    auto w = OpenLedgerWindow(basic());
+    ClickAccountButton(*w, 1, 1); // 現金, scrolled to its end and clicked again
+    w->MainListScrollBar->setValue(w->MainListScrollBar->maximum());
+    ASSERT_GT(w->MainList->TopIndex, 2000);
+
+    struct Shown {
+        qint64 top = 0, marked = 0;
+        int scrollMaximum = 0;
+        QStringList texts;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&w] {
+        Shown s{w->MainList->TopIndex, w->MainList->ClickPosY, w->MainListScrollBar->maximum(), {}};
+        for (qint64 row = s.top; row <= s.top + std::max<qint64>(w->MainList->RowCount, 14) + 1; ++row)
+            for (int col = 1; col <= 8; ++col)
+                s.texts << cell(*w, static_cast<int>(row), col);
+        for (const QLabel* total : {w->KariTotal, w->KasiTotal, w->AllKariTotal, w->AllKasiTotal})
+            s.texts << total->text();
+        return s;
+    };
+    struct FirstPaint : QObject {
+        std::function<Shown()> look;
+        std::optional<Shown> seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !seen)
+                seen = look();
+            return false;
+        }
+    } first;
+    first.look = shown;
+    w->MainList->installEventFilter(&first);
+    ClickAccountButton(*w, 1, 1);
+    w->MainList->repaint();
+    w->MainList->removeEventFilter(&first);
+
+    ASSERT_TRUE(first.seen);
+    EXPECT_EQ(first.seen->top, 1);
+    EXPECT_TRUE(*first.seen == shown());
+    EXPECT_EQ(w->MainList->Cell.usedRows(), 2502);
+    EXPECT_EQ(cell(*w, 2502, 1), QStringLiteral("05/28"));
+    EXPECT_EQ(w->KariTotal->text(), QStringLiteral("5,623,750"));
+    EXPECT_EQ(w->KasiTotal->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->MainListScrollBar->maximum(), 2502 - static_cast<int>(w->MainList->RowCount));
 }
 
 TEST_F(MototyouTest, ControlsStandWhereTheLayoutPutsThem) {
