@@ -40,7 +40,8 @@ QString GoldenPath() {
 }
 
 QString Digest(const QByteArray& bytes, int hexDigits = 64) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(hexDigits));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(hexDigits));
 }
 
 QString OpLine(const Op& op) {
@@ -63,7 +64,8 @@ QString OpLine(const Op& op) {
 // "ncf": page numbers, 頁繰越, page filled; "-" where off.
 QString CombinationName(const PageStyle::Options& o) {
     return QString(o.pageNumbers ? QLatin1Char('n') : QLatin1Char('-')) +
-           (o.pageCarry ? QLatin1Char('c') : QLatin1Char('-')) + (o.fillPage ? QLatin1Char('f') : QLatin1Char('-'));
+           (o.pageCarry ? QLatin1Char('c') : QLatin1Char('-')) +
+           (o.fillPage ? QLatin1Char('f') : QLatin1Char('-'));
 }
 
 // One record: its key ("print 2026-04 n--" or "csv 2026-04"), the digest of
@@ -74,7 +76,9 @@ struct Entry {
     QString digest;
     QStringList accounts; // short digests
     QStringList names;
-    QString line() const { return QStringList{key, digest, accounts.join(QLatin1Char('\t'))}.join(QLatin1Char('\t')); }
+    QString line() const {
+        return QStringList{key, digest, accounts.join(QLatin1Char('\t'))}.join(QLatin1Char('\t'));
+    }
 };
 
 class Recorder {
@@ -155,34 +159,28 @@ TEST(LedgerGoldenTest, EveryAccountOfTheDemoYearPrintsAndWritesAsRecorded) {
     ledger::Month month{kFiscalYear, 4};
     for (int m = 0; m < 12; ++m, month = month.next()) {
         const QString monthText = month.label();
-        const QString monthKey = QStringLiteral("%1-%2").arg(month.year).arg(month.month, 2, 10, QLatin1Char('0'));
+        const QString monthKey =
+            QStringLiteral("%1-%2").arg(month.year).arg(month.month, 2, 10, QLatin1Char('0'));
         const auto books = ledger::ParsedMonth::Load(basic, monthText);
 
         // Every account's ledger as --csv writes it.
         QVector<QPair<QString, QStringList>> csv;
         for (const ledger::ChartAccount& a : chart.Accounts())
-            csv.push_back({a.name, {ledger::LedgerCsv(ledger::BuildAccountLedger(*books, a.name, a.colorCode))}});
+            csv.push_back(
+                {a.name, {ledger::LedgerCsv(ledger::BuildAccountLedger(*books, a.name, a.colorCode))}});
         entries << recorder.add(QStringLiteral("csv ") + monthKey, csv);
 
         // Every account's pages, under each of the eight page options.
-        PrintSource source;
-        source.basicPath = basic;
-        source.monthText = monthText;
-        source.ButtonName = &chart.names();
-        source.ButtonColor = &chart.colors();
-        source.ColCount = ledger::kChartColumnsShown;
-        source.RowCount = ledger::kChartRowsShown;
-        source.BadName = ledger::BadName();
-        source.divisionName = QStringLiteral("全体");
-        source.month = books;
-        const QVector<QPair<int, int>> walk = WalkAccounts(source);
+        LedgerPrintRequest request;
+        request.books = books;
+        request.walk = chart.Walk();
         for (int bits = 0; bits < 8; ++bits) {
             PageStyle::Style style;
             style.options = {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
             const PageStyle::Scope scope(style);
             RecordingCanvas g(728, 1030);
             QVector<qsizetype> starts;
-            PrintLedger(g, source, PrintMode::All, [&](int, int) {
+            PrintLedger(g, request, PrintMode::All, [&](int, int) {
                 starts << g.ops.size();
                 return true;
             });
@@ -191,10 +189,10 @@ TEST(LedgerGoldenTest, EveryAccountOfTheDemoYearPrintsAndWritesAsRecorded) {
                 QStringList lines;
                 for (qsizetype k = starts[i]; k < starts[i + 1]; ++k)
                     lines << OpLine(g.ops[k]);
-                accounts.push_back({chart.names().at(walk[i].first, walk[i].second), lines});
+                accounts.push_back({request.walk[static_cast<size_t>(i)].name, lines});
             }
-            entries << recorder.add(QStringLiteral("print %1 %2").arg(monthKey, CombinationName(style.options)),
-                                    accounts);
+            entries << recorder.add(
+                QStringLiteral("print %1 %2").arg(monthKey, CombinationName(style.options)), accounts);
         }
     }
 
@@ -221,7 +219,8 @@ TEST(LedgerGoldenTest, EveryAccountOfTheDemoYearPrintsAndWritesAsRecorded) {
     for (const Entry& e : entries) {
         const Entry want = golden.value(e.key);
         ASSERT_EQ(want.digest.toStdString(), e.digest.toStdString())
-            << e.key.toStdString() << " differs from the record, at " << FirstDifference(want, e).toStdString()
+            << e.key.toStdString() << " differs from the record, at "
+            << FirstDifference(want, e).toStdString()
             << ". Dump the operations before and after with MOTOTYOU_GOLDEN_DUMP=<folder> and compare.";
     }
 }
