@@ -187,14 +187,8 @@ QString RoomForTheCompany() {
     return PageStyle::SplitName(PageStyle::Style::DefaultCompany().name).name;
 }
 
-QString CompanyPrefix() {
-    return PageStyle::SplitName(PageStyle::Current().company.name).form;
-}
 QString CompanyName() {
     return PageStyle::SplitName(PageStyle::Current().company.name).name;
-}
-QString CompanyLatinName() {
-    return PageStyle::Current().company.latin;
 }
 QString MonthTotalLabel() {
     return QStringLiteral(" 　　　　　　当　月　合　計");
@@ -580,21 +574,6 @@ int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
 
 } // namespace
 
-bool PrintLedgerToPrinter(QPrinter& printer, const LedgerPrintRequest& request, PrintMode mode,
-                          const PrintProgress& progress, int* accountsPrinted) {
-    bool opened = true;
-    const int printed = PrintOnDevice(
-        [&printer] {
-            return OpenedDevice{&printer, printer.resolution(),
-                                printer.pageLayout().paintRect(QPageLayout::Point),
-                                printer.pageLayout().fullRect(QPageLayout::Point)};
-        },
-        [&](const CanvasProvider& canvas) { return PrintLedger(canvas, request, mode, progress); }, opened);
-    if (accountsPrinted)
-        *accountsPrinted = printed;
-    return opened;
-}
-
 bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvider&)>& job,
                   int* accountsPrinted) {
     bool opened = true;
@@ -608,6 +587,13 @@ bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvide
     if (accountsPrinted)
         *accountsPrinted = printed;
     return opened;
+}
+
+bool PrintLedgerToPrinter(QPrinter& printer, const LedgerPrintRequest& request, PrintMode mode,
+                          const PrintProgress& progress, int* accountsPrinted) {
+    return RunOnPrinter(
+        printer, [&](const CanvasProvider& canvas) { return PrintLedger(canvas, request, mode, progress); },
+        accountsPrinted);
 }
 
 bool PrintLedgerToPdf(const QString& file, const LedgerPrintRequest& request, PrintMode mode,

@@ -48,11 +48,9 @@ using PrintProgress = std::function<bool(int done, int total)>;
 
 namespace PrintJob {
 
-// The page header's company name and its Latin form at the foot, as the page
-// template (PageStyle.h) has them now.
-QString CompanyPrefix();    // "株式会社"
-QString CompanyName();      // "楠野彩陶舎"
-QString CompanyLatinName(); // "Kusuno Saitou Crafts Co.,Ltd."
+// The page header's company name without its legal form, as the page
+// template (PageStyle.h) has it now.
+QString CompanyName(); // "楠野彩陶舎"
 // The header's room for the company's name in the larger type: as wide as the
 // default name ("楠野彩陶舎"); a longer name is narrowed into it.
 QString RoomForTheCompany();
