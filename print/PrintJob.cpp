@@ -2,7 +2,6 @@
 
 #include "Chart.h"
 #include "FunctionM.h"
-#include "Grobal.h"
 #include "LayoutEngine.h"
 #include "PageStyle.h"
 #include "PdfPainter.h"
@@ -68,10 +67,6 @@ const QColor kWarningRed(204, 0, 0);
 constexpr double kPaperRimPoints = 4 * 72 / 25.4;
 
 namespace {
-
-QString cell(const TextTable& Cell, int row, int col) {
-    return FunctionM::TrimSpaces(Cell.at(row, col));
-}
 
 // The company's name in the header, from balanceOffset (right of the balance
 // column's rule on the ledgers; a wide table's own place otherwise): the
@@ -192,14 +187,8 @@ QString RoomForTheCompany() {
     return PageStyle::SplitName(PageStyle::Style::DefaultCompany().name).name;
 }
 
-QString CompanyPrefix() {
-    return PageStyle::SplitName(PageStyle::Current().company.name).form;
-}
 QString CompanyName() {
     return PageStyle::SplitName(PageStyle::Current().company.name).name;
-}
-QString CompanyLatinName() {
-    return PageStyle::Current().company.latin;
 }
 QString MonthTotalLabel() {
     return QStringLiteral(" 　　　　　　当　月　合　計");
@@ -253,35 +242,45 @@ void HeaderFooterPrint(Canvas& g, const QString& title, const QString& dateText,
 
 namespace {
 
-// An amount as the ledger's grid shows it ("1,234,000"), in whole yen.
-qint64 shownYen(const QString& text) {
-    QString digits = text;
-    digits.remove(QLatin1Char(','));
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : FunctionM::Trunc(FunctionM::ChangeSequence(text));
+// A text of the ledger as its grid cell prints: without the spaces round it.
+QString printed(const QString& text) {
+    return FunctionM::TrimSpaces(text);
 }
 
-bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
-               const ledger::LedgerTotals& totals, const QString& monthText) {
+bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const ledger::AccountLedger& ledger,
+               const QString& monthText) {
     using namespace FunctionM;
     OpenLedgerTable(g, ox, oy);
-    if (Cell.usedRows() < 1)
-        return false;
 
     struct Row {
         QStringList cells;
         bool totals = false;
+        ledger::Amount debit, credit; // what a line counts (the carried-forward row: nothing)
     };
-    // Every present grid row, whatever its description holds, then the totals.
+    // The carried-forward row, every line whatever its description holds,
+    // then the totals. Each row keeps what it adds to the month so far.
     std::vector<Row> rows;
-    for (int k = 1; k <= Cell.usedRows(); ++k)
-        rows.push_back({{cell(Cell, k, 1), SetKamoku(cell(Cell, k, 2)), cell(Cell, k, 4), cell(Cell, k, 5),
-                         cell(Cell, k, 6), cell(Cell, k, 7), cell(Cell, k, 8)},
-                        false});
-    rows.push_back({{{}, {}, MonthTotalLabel(), {}, totals.KariTotal, totals.KasiTotal, {}}, true});
+    const ledger::CarriedRow& start = ledger.carried;
+    auto yen = [](qint64 value) { return ledger::FormatYen(value); };
+    rows.push_back({{{},
+                     {},
+                     printed(ledger.carriedLabel),
+                     {},
+                     start.present ? yen(start.debit) : QString(),
+                     start.present ? yen(start.credit) : QString(),
+                     start.present ? yen(start.balance) : QString()},
+                    false});
+    for (const ledger::LedgerLine& l : ledger.lines)
+        rows.push_back({{printed(l.date), SetKamoku(printed(l.contra)), printed(l.description),
+                         printed(l.text2), printed(l.debitText), printed(l.creditText), yen(l.balance)},
+                        false,
+                        l.debit,
+                        l.credit});
     rows.push_back(
-        {{{}, {}, CumulativeTotalLabel(), {}, totals.AllKariTotal, totals.AllKasiTotal, {}}, true});
+        {{{}, {}, MonthTotalLabel(), {}, yen(ledger.debitTotal), yen(ledger.creditTotal), {}}, true});
+    rows.push_back(
+        {{{}, {}, CumulativeTotalLabel(), {}, yen(ledger.cumulativeDebit), yen(ledger.cumulativeCredit), {}},
+         true});
 
     // A page's header comes with its first row, unless that is a totals row
     // (a page opened by the totals alone has always gone without one, unless
@@ -295,14 +294,13 @@ bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const Text
     // A numbered page shows its number (in the foot) whatever row opens it.
     // So does a page that warns of books that could not be read.
     const bool numbered = PageStyle::Current().options.pageNumbers || !PageStyle::CurrentWarning().isEmpty();
-    qint64 debit = 0, credit = 0;
+    ledger::Amount debit, credit;
     QString balance;
     for (size_t i = 0; i < rows.size(); ++i) {
         // The page's last line carries what the month has come to so far over
         // to the next page, unless this row is the ledger's last.
         if (carry && rows.size() - i > 1 && LinesLeftOnPage() == 1) {
-            const QStringList carried{{},     {}, {}, {}, ledger::FormatYen(debit), ledger::FormatYen(credit),
-                                      balance};
+            const QStringList carried{{}, {}, {}, {}, yen(debit.rounded()), yen(credit.rounded()), balance};
             QStringList toNext = carried, fromPrevious = carried;
             toNext[2] = CarriedToNextLabel();
             fromPrevious[2] = CarriedFromPreviousLabel();
@@ -314,11 +312,9 @@ bool printSlip(Canvas& g, qint64 ox, qint64 oy, const QString& title, const Text
         if (rows[i].totals)
             RuleUnderLine(g, lPageLineNumber[1]);
         add(rows[i].cells, !rows[i].totals || numbered);
-        // The carried-forward row is the month's start, not one of its lines.
-        if (i > 0 && !rows[i].totals) {
-            debit = ledger::AddYen(debit, shownYen(rows[i].cells[4]));
-            credit = ledger::AddYen(credit, shownYen(rows[i].cells[5]));
-        }
+        // The carried-forward row is the month's start and counts nothing.
+        debit += rows[i].debit;
+        credit += rows[i].credit;
         if (!rows[i].totals && !rows[i].cells[6].isEmpty())
             balance = rows[i].cells[6];
     }
@@ -338,17 +334,16 @@ int CountPages(Canvas& g, const std::function<void(Canvas&)>& print) {
     return static_cast<int>(FunctionM::lPageLineNumber[0]);
 }
 
-bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
-               const ledger::LedgerTotals& totals, const QString& monthText) {
+bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const ledger::AccountLedger& ledger,
+               const QString& monthText) {
     PageStyle::Numbering& numbering = PageStyle::CurrentNumbering();
     // An account's pages are numbered by themselves: how many there will be
     // is learnt by laying them out once without drawing.
     const bool counted = PageStyle::Current().options.pageNumbers && !numbering.byJob;
-    if (counted && Cell.usedRows() >= 1)
-        numbering = {
-            0, CountPages(g, [&](Canvas& dry) { printSlip(dry, ox, oy, title, Cell, totals, monthText); }),
-            false};
-    const bool printed = printSlip(g, ox, oy, title, Cell, totals, monthText);
+    if (counted)
+        numbering = {0, CountPages(g, [&](Canvas& dry) { printSlip(dry, ox, oy, title, ledger, monthText); }),
+                     false};
+    const bool printed = printSlip(g, ox, oy, title, ledger, monthText);
     if (counted)
         numbering = {};
     return printed;
@@ -394,28 +389,17 @@ QString DocumentName(const QString& view, const QString& when, const QString& ac
     return parts.join(QLatin1Char(' '));
 }
 
-QString LedgerDocumentName(const PrintSource& source, PrintMode mode) {
-    return DocumentName(QStringLiteral("総勘定元帳"), source.monthText.left(8),
-                        mode == PrintMode::Displayed ? source.displayedAccount : QString());
+QString LedgerDocumentName(const LedgerPrintRequest& request, PrintMode mode) {
+    return DocumentName(QStringLiteral("総勘定元帳"),
+                        request.books ? request.books->monthText().left(8) : QString(),
+                        mode == PrintMode::Displayed ? request.shownAccount : QString());
 }
 
-QVector<QPair<int, int>> WalkAccounts(const PrintSource& source) {
-    QVector<QPair<int, int>> accounts;
-    if (!source.ButtonName)
-        return accounts;
-    const IntTable noColors(0, 0);
-    for (const ledger::ChartAccount& a : ledger::WalkChart(
-             *source.ButtonName, source.ButtonColor ? *source.ButtonColor : noColors,
-             static_cast<int>(source.ColCount), static_cast<int>(source.RowCount), source.BadName))
-        accounts.push_back({a.column, a.row});
-    return accounts;
+int PrintLedger(Canvas& g, const LedgerPrintRequest& request, PrintMode mode, const PrintProgress& progress) {
+    return PrintLedger([&g] { return &g; }, request, mode, progress);
 }
 
-int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const PrintProgress& progress) {
-    return PrintLedger([&g] { return &g; }, source, mode, progress);
-}
-
-int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source, PrintMode mode,
+int PrintLedger(const CanvasProvider& canvasProvider, const LedgerPrintRequest& request, PrintMode mode,
                 const PrintProgress& progress) {
     Canvas* g = nullptr;
     bool unavailable = false;
@@ -427,47 +411,29 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
         return g;
     };
     int printed = 0;
+    const ledger::ParsedMonth* books = request.books.get();
+    const QString monthText = books ? books->monthText() : QString();
     // Every page of a month whose books could not be read says so.
     std::optional<PageStyle::WarningScope> warning;
-    if (source.month && source.month->basicPath() == source.basicPath &&
-        source.month->monthText() == source.monthText)
-        warning.emplace(ledger::UnreadableBooksWarning(source.month->unreadableFiles()));
+    if (books)
+        warning.emplace(ledger::UnreadableBooksWarning(books->unreadableFiles()));
     if (mode == PrintMode::Displayed) {
-        if (source.displayedCell && source.displayedCell->usedRows() >= 1 && canvas() &&
-            PrintJob::SlipPrint(*g, 0, 0, source.displayedAccount, *source.displayedCell,
-                                source.displayedTotals, source.monthText))
+        if (request.shownLedger && canvas() &&
+            PrintJob::SlipPrint(*g, 0, 0, request.shownAccount, *request.shownLedger, monthText))
             printed = 1;
     } else {
-        const QVector<QPair<int, int>> accounts = WalkAccounts(source);
-        const int total = static_cast<int>(accounts.size());
-        TextTable Cell(ledger::kGridRows, ledger::kGridColumns);
-        TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
-        // The month is read once for the whole walk.
-        std::shared_ptr<const ledger::ParsedMonth> month = source.month;
-        if (total > 0 &&
-            (!month || month->basicPath() != source.basicPath || month->monthText() != source.monthText ||
-             month->divisionIndex() != source.divisionIndex ||
-             (source.divisionIndex != 0 && month->divisionName() != source.divisionName)))
-            month = ledger::ParsedMonth::Load(source.basicPath, source.monthText, source.divisionIndex,
-                                              source.divisionName);
-        if (month) {
-            warning.reset();
-            warning.emplace(ledger::UnreadableBooksWarning(month->unreadableFiles()));
-        }
+        const int total = books ? static_cast<int>(request.walk.size()) : 0;
         bool stopped = false;
         for (int i = 0; i < total; ++i) {
             if (progress && !progress(i, total)) {
                 stopped = true;
                 break;
             }
-            const auto [c, r] = accounts[i];
-            const QString& name = source.ButtonName->at(c, r);
-            const qint64 color = source.ButtonColor ? source.ButtonColor->at(c, r) : 0;
-            ledger::LedgerTotals totals;
-            ledger::BuildLedger(*month, name, color, Cell, records, totals);
-            // An account moves when its ledger has a line under the carried-forward row.
-            const bool wanted = mode == PrintMode::All ? Cell.usedRows() >= 1 : Cell.usedRows() >= 2;
-            if (!wanted)
+            const ledger::ChartAccount& account = request.walk[static_cast<size_t>(i)];
+            const ledger::AccountLedger ledger =
+                ledger::BuildAccountLedger(*books, account.name, account.colorCode);
+            // Every account has its carried-forward row; one moves when it has a line.
+            if (mode == PrintMode::Moving && ledger.lines.empty())
                 continue;
             if (!canvas()) {
                 stopped = true;
@@ -476,7 +442,7 @@ int PrintLedger(const CanvasProvider& canvasProvider, const PrintSource& source,
             // Each account begins on a sheet of its own; no sheet after the last.
             if (printed > 0)
                 g->nextPage();
-            if (PrintJob::SlipPrint(*g, 0, 0, name, Cell, totals, source.monthText))
+            if (PrintJob::SlipPrint(*g, 0, 0, account.name, ledger, monthText))
                 ++printed;
         }
         if (progress && !stopped)
@@ -608,21 +574,6 @@ int PrintOnDevice(const std::function<OpenedDevice()>& openDevice,
 
 } // namespace
 
-bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
-                          const PrintProgress& progress, int* accountsPrinted) {
-    bool opened = true;
-    const int printed = PrintOnDevice(
-        [&printer] {
-            return OpenedDevice{&printer, printer.resolution(),
-                                printer.pageLayout().paintRect(QPageLayout::Point),
-                                printer.pageLayout().fullRect(QPageLayout::Point)};
-        },
-        [&](const CanvasProvider& canvas) { return PrintLedger(canvas, source, mode, progress); }, opened);
-    if (accountsPrinted)
-        *accountsPrinted = printed;
-    return opened;
-}
-
 bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvider&)>& job,
                   int* accountsPrinted) {
     bool opened = true;
@@ -638,7 +589,14 @@ bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvide
     return opened;
 }
 
-bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
+bool PrintLedgerToPrinter(QPrinter& printer, const LedgerPrintRequest& request, PrintMode mode,
+                          const PrintProgress& progress, int* accountsPrinted) {
+    return RunOnPrinter(
+        printer, [&](const CanvasProvider& canvas) { return PrintLedger(canvas, request, mode, progress); },
+        accountsPrinted);
+}
+
+bool PrintLedgerToPdf(const QString& file, const LedgerPrintRequest& request, PrintMode mode,
                       const QString& printSettings, const PrintProgress& progress, int* accountsPrinted,
                       QString* error) {
     if (accountsPrinted)
@@ -651,13 +609,13 @@ bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode 
             if (!out.open())
                 return {};
             writer.emplace(out.device());
-            SetUpPdfWriter(*writer, LedgerDocumentName(source, mode), printSettings);
+            SetUpPdfWriter(*writer, LedgerDocumentName(request, mode), printSettings);
             return {&*writer, kPdfResolution, writer->pageLayout().paintRect(QPageLayout::Point),
                     writer->pageLayout().fullRect(QPageLayout::Point)};
         },
         [&](const CanvasProvider& canvas) {
             // A write that failed (a full disk) ends the walk: the file will not be kept.
-            return PrintLedger(canvas, source, mode, [&](int done, int total) {
+            return PrintLedger(canvas, request, mode, [&](int done, int total) {
                 return !out.failed() && (!progress || progress(done, total));
             });
         },

@@ -1,44 +1,38 @@
 #pragma once
 // The ledger print job: one account's ledger as a ruled table with page
-// header, rules and totals (SlipPrint), and the walk over the account buttons
-// that prints every account or every account with movement. The job reads the
-// ledger window's state through PrintSource and builds each walked account into
-// tables of its own, so the window's grid and labels stay as they were.
+// header, rules and totals (SlipPrint), and the walk over the chart's
+// accounts that prints every account or every account with movement. The job
+// prints typed ledgers: the account on show as the session holds it, and each
+// walked account built from the month's books, read once for the walk.
 
 #include "Canvas.h"
+#include "Chart.h"
 #include "Ledger.h"
-#include "Table2D.h"
 
-#include <QPair>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QVector>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
-// What the job reads from the ledger window.
-struct PrintSource {
-    QString basicPath;                        // data folder (gBasicPath)
-    QString monthText;                        // DateField, e.g. "2014年04月現在"
-    QString displayedAccount;                 // KamokuName
-    const TextTable* displayedCell = nullptr; // MainList's Cell (rows 1..usedRows())
-    ledger::LedgerTotals displayedTotals;     // KariTotal, KasiTotal, AllKariTotal, AllKasiTotal
-    const TextTable* ButtonName = nullptr;    // MainButton's tables, [column, row] from 1
-    const IntTable* ButtonColor = nullptr;
-    qint64 ColCount = 0;
-    qint64 RowCount = 0;
-    QString BadName;       // label of a button that is not an account ("***")
-    int divisionIndex = 0; // PopupMenu1's selected row; 0 = all divisions
-    QString divisionName;
-    // The month's books as the window holds them; a walk reads them itself
-    // (once) when this is not the month and division above.
-    std::shared_ptr<const ledger::ParsedMonth> month;
+// What a ledger print is asked for.
+struct LedgerPrintRequest {
+    // The month's books for the division chosen (its data folder and month
+    // with it): the walk builds its ledgers from them, and their unreadable
+    // files are said on every page.
+    std::shared_ptr<const ledger::ParsedMonth> books;
+    // The accounts a walk visits, in order (Chart::Walk).
+    std::vector<ledger::ChartAccount> walk;
+    // The account on show and its ledger (PrintMode::Displayed); no ledger:
+    // nothing is on show.
+    QString shownAccount;
+    const ledger::AccountLedger* shownLedger = nullptr;
 };
 
 enum class PrintMode {
@@ -54,11 +48,9 @@ using PrintProgress = std::function<bool(int done, int total)>;
 
 namespace PrintJob {
 
-// The page header's company name and its Latin form at the foot, as the page
-// template (PageStyle.h) has them now.
-QString CompanyPrefix();    // "株式会社"
-QString CompanyName();      // "楠野彩陶舎"
-QString CompanyLatinName(); // "Kusuno Saitou Crafts Co.,Ltd."
+// The page header's company name without its legal form, as the page
+// template (PageStyle.h) has it now.
+QString CompanyName(); // "楠野彩陶舎"
 // The header's room for the company's name in the larger type: as wide as the
 // default name ("楠野彩陶舎"); a longer name is narrowed into it.
 QString RoomForTheCompany();
@@ -92,15 +84,15 @@ void OpenLedgerTable(Canvas& g, qint64 ox, qint64 oy);
 // A rule across the table under line n of the current page (above a totals row).
 void RuleUnderLine(Canvas& g, qint64 n);
 
-// One account's ledger as one table from the current page: grid rows
-// 1..Cell.usedRows(), a rule, the month totals, a rule, the cumulative totals,
-// the last frame. Draws nothing when the grid holds no row. Starts no page.
+// One account's ledger as one table from the current page: the
+// carried-forward row and the lines as the grid shows them, a rule, the month
+// totals, a rule, the cumulative totals, the last frame. Starts no page.
 // Returns false when nothing was drawn. With 頁繰越 (PageStyle.h) every page
 // but the last ends with 次頁へ繰越 (the month's debit and credit so far, the
 // carried-forward row not counted, and the last balance) and the next begins
 // with 前頁より繰越; with page numbers the account's pages are numbered.
-bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const TextTable& Cell,
-               const ledger::LedgerTotals& totals, const QString& monthText);
+bool SlipPrint(Canvas& g, qint64 ox, qint64 oy, const QString& title, const ledger::AccountLedger& ledger,
+               const QString& monthText);
 
 // The layout's extent in page units (the header reaches the company name's
 // right end, the foot the Latin name): what a page must hold at 100 %.
@@ -113,20 +105,18 @@ QSizeF LayoutExtent(Canvas& g);
 // with what a file name cannot hold (and dots) replaced by "_".
 QString DocumentName(const QString& view, const QString& when, const QString& account = {});
 // The ledger print's: the account only when one account is printed.
-QString LedgerDocumentName(const PrintSource& source, PrintMode mode);
-
-// The accounts a walk visits, in order, as [column, row] of the button grid.
-QVector<QPair<int, int>> WalkAccounts(const PrintSource& source);
+QString LedgerDocumentName(const LedgerPrintRequest& request, PrintMode mode);
 
 // Prints on a canvas whose first page is ready; accounts after the first start
 // on a new page. Resets the engine's origin shift at the end. Returns the
 // number of accounts printed.
-int PrintLedger(Canvas& g, const PrintSource& source, PrintMode mode, const PrintProgress& progress = {});
+int PrintLedger(Canvas& g, const LedgerPrintRequest& request, PrintMode mode,
+                const PrintProgress& progress = {});
 // The same, asking for the canvas only before the first account that prints,
 // so that a job with nothing to print never opens the printer. A provider
 // that answers nullptr (the printer cannot be opened) ends the job.
 using CanvasProvider = std::function<Canvas*()>;
-int PrintLedger(const CanvasProvider& canvas, const PrintSource& source, PrintMode mode,
+int PrintLedger(const CanvasProvider& canvas, const LedgerPrintRequest& request, PrintMode mode,
                 const PrintProgress& progress = {});
 
 // Runs a job on a printer as set up by the caller: the job asks for the canvas
@@ -138,7 +128,7 @@ bool RunOnPrinter(QPrinter& printer, const std::function<int(const CanvasProvide
 
 // Prints on a printer as set up by the caller (see RunOnPrinter).
 // False only when painting cannot begin on the printer.
-bool PrintLedgerToPrinter(QPrinter& printer, const PrintSource& source, PrintMode mode,
+bool PrintLedgerToPrinter(QPrinter& printer, const LedgerPrintRequest& request, PrintMode mode,
                           const PrintProgress& progress = {}, int* accountsPrinted = nullptr);
 
 // Paints into a PDF written as PrintLedgerToPdf writes its file (replaced
@@ -156,7 +146,7 @@ bool WritePdf(const QString& file, const QString& title, const QString& printSet
 // a temporary file beside it: when nothing prints no file is made, and when the
 // PDF cannot be written completely (error tells why) the old file stays as it
 // was and nothing partial is left. False when the file could not be written.
-bool PrintLedgerToPdf(const QString& file, const PrintSource& source, PrintMode mode,
+bool PrintLedgerToPdf(const QString& file, const LedgerPrintRequest& request, PrintMode mode,
                       const QString& printSettings, const PrintProgress& progress = {},
                       int* accountsPrinted = nullptr, QString* error = nullptr);
 

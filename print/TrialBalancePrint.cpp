@@ -27,11 +27,6 @@ QSizeF LayoutExtent(Canvas& g) {
 
 } // namespace TrialBalancePrint
 
-bool PrintTrialBalanceToPrinter(QPrinter& printer, const ledger::TrialBalance& balance,
-                                const QString& monthText) {
-    return PrintReportToPrinter(printer, ledger::TrialBalanceReport(balance, monthText));
-}
-
 bool PrintTrialBalanceToPdf(const QString& file, const ledger::TrialBalance& balance,
                             const QString& monthText, const QString& printSettings, QString* error) {
     return PrintReportToPdf(file, ledger::TrialBalanceReport(balance, monthText), printSettings, error);

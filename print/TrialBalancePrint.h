@@ -8,8 +8,6 @@
 #include <QSizeF>
 #include <QString>
 
-class QPrinter;
-
 namespace TrialBalancePrint {
 
 QString Title(); // "合計残高試算表"
@@ -35,10 +33,6 @@ QSizeF LayoutExtent(Canvas& g);
 
 } // namespace TrialBalancePrint
 
-// On a printer as the caller set it up, each page scaled down uniformly when
-// the layout does not fit. False when painting cannot begin.
-bool PrintTrialBalanceToPrinter(QPrinter& printer, const ledger::TrialBalance& balance,
-                                const QString& monthText);
 // A PDF with the page setup of printSettings (the saved text form; empty for
 // A4 portrait), replaced whole or not at all. False (error says why) when the
 // PDF could not be written.

@@ -395,27 +395,22 @@ void Mototyou::PushButton2_Pressed() {
         showProblem(problem);
         return;
     }
-    // The print dialog is modal, so the grid cannot change while it reads it.
-    PrintMenu menu(PrintSourceOfWindow(), this);
+    // The print dialog is modal, so the ledger on show cannot change while it prints it.
+    PrintMenu menu(PrintRequestOfWindow(), this);
     menu.exec();
 }
 
-PrintSource Mototyou::PrintSourceOfWindow() const {
-    PrintSource source;
-    source.basicPath = m_session->dataFolder();
-    source.monthText = m_session->monthText();
-    source.displayedAccount = m_session->shownAccount();
-    source.displayedCell = &MainList->Cell;
-    source.displayedTotals = m_session->shownTotals();
-    source.ButtonName = &MainButton->ButtonName;
-    source.ButtonColor = &MainButton->ButtonColor;
-    source.ColCount = MainButton->ColCount;
-    source.RowCount = MainButton->RowCount;
-    source.BadName = MainButton->BadName;
-    source.divisionIndex = PopupMenu1->currentIndex();
-    source.divisionName = PopupMenu1->currentText();
-    source.month = CurrentMonth();
-    return source;
+LedgerPrintRequest Mototyou::PrintRequestOfWindow() const {
+    LedgerPrintRequest request;
+    request.books = CurrentMonth();
+    // The walk visits the window's buttons, as they are labelled.
+    request.walk = ledger::WalkChart(MainButton->ButtonName, MainButton->ButtonColor,
+                                     static_cast<int>(MainButton->ColCount),
+                                     static_cast<int>(MainButton->RowCount), MainButton->BadName);
+    request.shownAccount = m_session->shownAccount();
+    if (m_session->ledgerShown())
+        request.shownLedger = &m_session->shownLedger();
+    return request;
 }
 
 void Mototyou::PushButton1_Pressed() {

@@ -134,9 +134,9 @@ class Mototyou : public QMainWindow, public CalendarHost {
     // to its last line.
     static constexpr int kScrollMaximum = 90;
 
-    // What the print job reads of this window: the month, the displayed
-    // account with its grid and totals, and the account buttons.
-    PrintSource PrintSourceOfWindow() const;
+    // What the print job is given by this window: the month's books for its
+    // division, the account buttons to walk and the session's ledger on show.
+    LedgerPrintRequest PrintRequestOfWindow() const;
 
     // The month's books for the window's month and division, read once and
     // kept while the files are unchanged.

@@ -17,8 +17,8 @@
 
 #include <memory>
 
-PrintMenu::PrintMenu(const PrintSource& source, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_source(source) {
+PrintMenu::PrintMenu(const LedgerPrintRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_request(request) {
     setObjectName(QStringLiteral("PrintMenu"));
     setWindowTitle(QStringLiteral("印刷内容選択"));
     setModal(true);
@@ -89,7 +89,7 @@ void PrintMenu::PushButton1_Pressed() {
     QPrinter printer(QPrinter::HighResolution);
     PrintSettings::ApplyToPrinter(printer, Grobal::gPrintSettings);
     // The PDF's title and the file name the print dialog offers.
-    printer.setDocName(LedgerDocumentName(m_source, mode()));
+    printer.setDocName(LedgerDocumentName(m_request, mode()));
     // A cancelled print dialog is the user's answer, not a fault.
     if (!choosePrinter || !choosePrinter(printer)) {
         accept();
@@ -115,7 +115,7 @@ void PrintMenu::PushButton1_Pressed() {
         };
     }
 
-    const bool printed = PrintLedgerToPrinter(printer, m_source, printMode, progress, &m_accountsPrinted);
+    const bool printed = PrintLedgerToPrinter(printer, m_request, printMode, progress, &m_accountsPrinted);
     progressDialog.reset();
     if (!printed) {
         QMessageBox box(QMessageBox::NoIcon, windowTitle(), QStringLiteral("プリンタが開けませんでした"),

@@ -17,8 +17,8 @@ class QRadioButton;
 class PrintMenu : public QDialog {
     Q_OBJECT
   public:
-    // source is copied; its tables must outlive the dialog.
-    explicit PrintMenu(const PrintSource& source, QWidget* parent = nullptr);
+    // request is copied; the ledger on show must outlive the dialog.
+    explicit PrintMenu(const LedgerPrintRequest& request, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox1;
     QRadioButton* RadioButton1; // 変動のある全ての科目を印刷
@@ -47,6 +47,6 @@ class PrintMenu : public QDialog {
     void PushButton2_Pressed();
 
   private:
-    PrintSource m_source;
+    LedgerPrintRequest m_request;
     int m_accountsPrinted = 0;
 };

@@ -2,9 +2,10 @@
 
 #include "Canvas.h"
 #include "CommandLineContext.h"
-#include "Grobal.h"
 #include "Ledger.h"
 #include "PrintJob.h"
+
+#include <optional>
 
 namespace {
 
@@ -37,40 +38,28 @@ int RunPdfMode(CommandLineContext& cx) {
     const QString basic = cx.dataFolder();
     const ledger::Chart& chart = cx.chart();
 
-    TextTable cell(ledger::kGridRows, ledger::kGridColumns);
-    TextTable records(Grobal::kRecordRows, Grobal::kRecordFields);
-    ledger::LedgerTotals totals;
     // The month is read once, for the displayed account and the walk alike.
-    const auto books = ledger::ParsedMonth::Load(basic, month);
-    StopIfChanged(*books);
-    if (mode == PrintMode::Displayed)
-        ledger::BuildLedger(*books, account, cx.accountColor(account), cell, records, totals);
-
-    PrintSource source;
-    source.basicPath = basic;
-    source.monthText = month;
-    source.displayedAccount = account;
-    source.displayedCell = &cell;
-    source.displayedTotals = totals;
-    source.ButtonName = &chart.names();
-    source.ButtonColor = &chart.colors();
-    source.ColCount = ledger::kChartColumnsShown;
-    source.RowCount = ledger::kChartRowsShown;
-    source.BadName = ledger::BadName();
-    source.divisionIndex = 0;
-    source.divisionName = QStringLiteral("全体");
-    source.month = books;
+    LedgerPrintRequest request;
+    request.books = ledger::ParsedMonth::Load(basic, month);
+    StopIfChanged(*request.books);
+    request.walk = chart.Walk();
+    std::optional<ledger::AccountLedger> shown;
+    if (mode == PrintMode::Displayed) {
+        shown = ledger::BuildAccountLedger(*request.books, account, cx.accountColor(account));
+        request.shownAccount = account;
+        request.shownLedger = &*shown;
+    }
 
     const QString settings = cx.pageSetup();
     InstallFontSubstitutions();
     int printed = 0;
     QString error;
-    if (!PrintLedgerToPdf(file, source, mode, settings, {}, &printed, &error))
+    if (!PrintLedgerToPdf(file, request, mode, settings, {}, &printed, &error))
         throw CommandLineError{kExitFailed,
                                QStringLiteral("PDF を書き出せませんでした: %1 (%2)").arg(file, error)};
     if (printed == 0)
         Complain(QStringLiteral("印刷する科目がありません。PDF は作られていません。"));
     else
         Complain(QStringLiteral("%1 科目を印刷しました: %2").arg(printed).arg(file));
-    return ReportUnreadable(*books);
+    return ReportUnreadable(*request.books);
 }

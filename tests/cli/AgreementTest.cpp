@@ -62,16 +62,11 @@ TEST_F(AgreementTest, WindowCsvAndPrintAgreeForEveryAccountOfADemoMonth) {
         EXPECT_EQ(csv.text(), ledger::LedgerCsv(w.MainList->Cell, shown));
 
         // The displayed ledger printed, and the same account printed by the walk.
-        const PrintSource source = w.PrintSourceOfWindow();
+        const LedgerPrintRequest source = w.PrintRequestOfWindow();
         RecordingCanvas displayed(700, 1000), walked(700, 1000);
         ASSERT_EQ(PrintLedger(displayed, source, PrintMode::Displayed), 1);
-        TextTable onlyThis(ledger::kChartColumns, ledger::kChartRows);
-        IntTable itsColor(ledger::kChartColumns, ledger::kChartRows);
-        onlyThis(1, 1) = a.name;
-        itsColor(1, 1) = a.colorCode;
-        PrintSource walk = source;
-        walk.ButtonName = &onlyThis;
-        walk.ButtonColor = &itsColor;
+        LedgerPrintRequest walk = source;
+        walk.walk = {ledger::ChartAccount{1, 1, a.name, a.colorCode}};
         ASSERT_EQ(PrintLedger(walked, walk, PrintMode::All), 1);
         EXPECT_EQ(drawnTexts(displayed), drawnTexts(walked));
         // Every line's description is drawn, in the grid's order.

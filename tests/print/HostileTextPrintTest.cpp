@@ -125,24 +125,25 @@ ledger::PeriodLedger Period(const Texts& t) {
 const Printed kReports[] = {
     {"month ledger",
      [](Canvas& g, const Texts& t) {
-         TextTable cell(ledger::kGridRows, ledger::kGridColumns);
-         cell(1, 4) = QStringLiteral("前　月　繰　越");
-         cell(1, 8) = QStringLiteral("100");
+         ledger::AccountLedger ledger;
+         ledger.carriedLabel = QStringLiteral("前　月　繰　越");
+         ledger.carried.present = true;
+         ledger.carried.balance = 100;
          for (int row = 2; row <= 11; ++row) {
              const int i = 4 * (row - 2);
-             cell(row, 1) = QStringLiteral("04/05");
-             cell(row, 2) = t(i);
-             cell(row, 3) = t(i + 1);
-             cell(row, 4) = t(i + 2);
-             cell(row, 5) = t(i + 3);
-             cell(row, 6) = QStringLiteral("1,000");
-             cell(row, 7) = QStringLiteral("0");
-             cell(row, 8) = QString::number(100 + 1000 * (row - 1));
+             ledger::LedgerLine& l = ledger.lines.emplace_back();
+             l.date = QStringLiteral("04/05");
+             l.contra = t(i);
+             l.division = t(i + 1);
+             l.description = t(i + 2);
+             l.text2 = t(i + 3);
+             l.debitText = QStringLiteral("1,000");
+             l.creditText = QStringLiteral("0");
+             l.debit = ledger::Amount::Whole(1000);
+             l.balance = 100 + 1000 * (row - 1);
          }
-         cell.setUsedRows(11);
-         ledger::LedgerTotals totals{QStringLiteral("10,000"), QStringLiteral("0"), QStringLiteral("10,000"),
-                                     QStringLiteral("0")};
-         PrintJob::SlipPrint(g, 0, 0, t(99), cell, totals, QStringLiteral("2014年04月現在"));
+         ledger.debitTotal = ledger.cumulativeDebit = 10000;
+         PrintJob::SlipPrint(g, 0, 0, t(99), ledger, QStringLiteral("2014年04月現在"));
      }},
     {"period ledger",
      [](Canvas& g, const Texts& t) { ReportPrint::Print(g, ledger::PeriodLedgerReport(Period(t))); }},
@@ -275,12 +276,15 @@ TEST(UnreadableBooksPrint, EveryPageSaysItInRedClearOfTheTable) {
     journal.pageWarning = warning;
     ledger::PeriodLedger period = Period([](int i) { return QStringLiteral("摘要%1").arg(i); });
     period.unreadableFiles = QStringList{QStringLiteral("/books/振替伝票データ/2014/5月")};
-    TextTable cell(ledger::kGridRows, ledger::kGridColumns);
-    for (int row = 1; row <= 60; ++row) {
-        cell(row, 4) = QStringLiteral("行");
-        cell(row, 8) = QStringLiteral("100");
+    ledger::AccountLedger ledger;
+    ledger.carriedLabel = QStringLiteral("行");
+    ledger.carried.present = true;
+    ledger.carried.balance = 100;
+    for (int row = 2; row <= 60; ++row) {
+        ledger::LedgerLine& l = ledger.lines.emplace_back();
+        l.description = QStringLiteral("行");
+        l.balance = 100;
     }
-    cell.setUsedRows(60);
     const struct {
         const char* name;
         std::function<void(Canvas&)> print;
@@ -291,7 +295,7 @@ TEST(UnreadableBooksPrint, EveryPageSaysItInRedClearOfTheTable) {
         {"month ledger",
          [&](Canvas& g) {
              const PageStyle::WarningScope scope(warning);
-             PrintJob::SlipPrint(g, 0, 0, QStringLiteral("現金"), cell, {}, QStringLiteral("2014年05月現在"));
+             PrintJob::SlipPrint(g, 0, 0, QStringLiteral("現金"), ledger, QStringLiteral("2014年05月現在"));
          },
          2},
     };

@@ -61,7 +61,6 @@ class PageStyleTest : public BooksFixture {
   protected:
     TextTable names{ledger::kChartColumns, ledger::kChartRows};
     IntTable colors{ledger::kChartColumns, ledger::kChartRows};
-    TextTable shown{ledger::kGridRows, ledger::kGridColumns};
 
     void SetUp() override { QStandardPaths::setTestModeEnabled(true); }
     void TearDown() override {
@@ -82,16 +81,10 @@ class PageStyleTest : public BooksFixture {
         colors(1, 1) = 1;
     }
 
-    PrintSource Source() {
-        PrintSource s;
-        s.basicPath = basic();
-        s.monthText = kMonth;
-        s.displayedCell = &shown;
-        s.ButtonName = &names;
-        s.ButtonColor = &colors;
-        s.ColCount = 3;
-        s.RowCount = 4;
-        s.BadName = QStringLiteral("***");
+    LedgerPrintRequest Source() {
+        LedgerPrintRequest s;
+        s.books = ledger::ParsedMonth::Load(basic(), kMonth);
+        s.walk = ledger::WalkChart(names, colors, 3, 4, QStringLiteral("***"));
         return s;
     }
 };

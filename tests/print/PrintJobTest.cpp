@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using Op = RecordingCanvas::Op;
 
 namespace {
@@ -58,24 +60,20 @@ class PrintJobTest : public BooksFixture {
   protected:
     TextTable ButtonName{ledger::kChartColumns, ledger::kChartRows};
     IntTable ButtonColor{ledger::kChartColumns, ledger::kChartRows};
-    TextTable displayedCell{ledger::kGridRows, ledger::kGridColumns};
+    // The ledger on show; none until a test shows one.
+    std::optional<ledger::AccountLedger> shown;
 
     void SetButton(int c, int r, const QString& name, qint64 color = 1) {
         ButtonName(c, r) = name;
         ButtonColor(c, r) = color;
     }
 
-    PrintSource Source() {
-        PrintSource s;
-        s.basicPath = basic();
-        s.monthText = kMonth;
-        s.displayedAccount = QStringLiteral("表示中");
-        s.displayedCell = &displayedCell;
-        s.ButtonName = &ButtonName;
-        s.ButtonColor = &ButtonColor;
-        s.ColCount = 3;
-        s.RowCount = 4;
-        s.BadName = QStringLiteral("***");
+    LedgerPrintRequest Source() {
+        LedgerPrintRequest s;
+        s.books = ledger::ParsedMonth::Load(basic(), kMonth);
+        s.walk = ledger::WalkChart(ButtonName, ButtonColor, 3, 4, QStringLiteral("***"));
+        s.shownAccount = QStringLiteral("表示中");
+        s.shownLedger = shown ? &*shown : nullptr;
         return s;
     }
 
@@ -138,11 +136,12 @@ TEST_F(PrintJobTest, WalkStopsBeforeTheBottomRightButton) {
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 4; ++r)
             SetButton(c, r, QStringLiteral("科目%1%2").arg(c).arg(r));
-    const QVector<QPair<int, int>> walk = WalkAccounts(Source());
+    const std::vector<ledger::ChartAccount> walk = Source().walk;
+    auto place = [](const ledger::ChartAccount& a) { return qMakePair(a.column, a.row); };
     ASSERT_EQ(walk.size(), 3 * 4 - 1);
-    EXPECT_EQ(walk.first(), qMakePair(1, 1));
-    EXPECT_EQ(walk[4], qMakePair(2, 1)) << "column by column";
-    EXPECT_EQ(walk.last(), qMakePair(3, 3));
+    EXPECT_EQ(place(walk.front()), qMakePair(1, 1));
+    EXPECT_EQ(place(walk[4]), qMakePair(2, 1)) << "column by column";
+    EXPECT_EQ(place(walk.back()), qMakePair(3, 3));
 }
 
 TEST_F(PrintJobTest, ProgressCountsAccountsAndCancelKeepsWhatWasPrinted) {
@@ -165,17 +164,15 @@ TEST_F(PrintJobTest, ProgressCountsAccountsAndCancelKeepsWhatWasPrinted) {
 
 TEST_F(PrintJobTest, WalkLeavesTheWindowTablesAsTheyWere) {
     WriteBooks();
-    displayedCell(1, 4) = "前　期　繰　越";
-    displayedCell(2, 4) = "表示中の行";
-    displayedCell.setUsedRows(2);
-    const TextTable cellBefore = displayedCell;
+    shown.emplace();
+    shown->carriedLabel = "前　期　繰　越";
+    shown->lines.emplace_back().description = "表示中の行";
     const TextTable namesBefore = ButtonName;
     RecordingCanvas g(728, 1030);
     PrintLedger(g, Source(), PrintMode::All);
-    for (int r = 0; r <= 3; ++r)
-        for (int c = 0; c <= 8; ++c)
-            EXPECT_EQ(displayedCell.at(r, c), cellBefore.at(r, c)) << r << "," << c;
-    EXPECT_EQ(displayedCell.usedRows(), 2);
+    EXPECT_EQ(shown->carriedLabel, "前　期　繰　越");
+    ASSERT_EQ(shown->lines.size(), 1u);
+    EXPECT_EQ(shown->lines[0].description, "表示中の行");
     for (int c = 1; c <= 3; ++c)
         for (int r = 1; r <= 4; ++r)
             EXPECT_EQ(ButtonName.at(c, r), namesBefore.at(c, r));
@@ -232,11 +229,13 @@ TEST_F(PrintJobTest, DisplayedModePrintsTheGridAsItIs) {
     EXPECT_EQ(PrintLedger(empty, Source(), PrintMode::Displayed), 0);
     EXPECT_TRUE(empty.ops.isEmpty()) << "an emptied grid prints nothing";
 
-    displayedCell(1, 4) = "前　期　繰　越";
-    displayedCell(2, 1) = "04/05";
-    displayedCell(2, 4) = ""; // a line without a description is still a line
-    displayedCell(2, 6) = FunctionM::SpaceSup("12,000", 13);
-    displayedCell.setUsedRows(2);
+    shown.emplace();
+    shown->carriedLabel = "前　期　繰　越";
+    ledger::LedgerLine& line = shown->lines.emplace_back();
+    line.date = "04/05";
+    line.description = ""; // a line without a description is still a line
+    line.debitText = "12,000";
+    line.debit = ledger::Amount::Whole(12000);
     RecordingCanvas g(728, 1030);
     EXPECT_EQ(PrintLedger(g, Source(), PrintMode::Displayed), 1);
     EXPECT_EQ(Titles(g), QStringList{"表示中"});
@@ -262,7 +261,7 @@ TEST_F(PrintJobTest, HeaderOnlyOnPagesThatBeginWithALedgerLine) {
     for (const Case& c : cases) {
         WriteLines(c.lines);
         RecordingCanvas g(728, 1030);
-        PrintSource s = Source();
+        const LedgerPrintRequest s = Source();
         ASSERT_EQ(PrintLedger(g, s, PrintMode::All), 1);
         EXPECT_EQ(g.page, c.pages) << c.lines;
         QVector<int> headerPages;
@@ -318,8 +317,8 @@ TEST_F(PrintJobTest, TotalsRowsCarryTheirLabelsAndAmounts) {
 
     WriteBooks();
     RecordingCanvas g(728, 1030);
-    PrintSource s = Source();
     ButtonName(1, 2) = "";
+    const LedgerPrintRequest s = Source();
     PrintLedger(g, s, PrintMode::All); // 現金 only
     const qint64 L = FunctionM::lPrintData[6];
     // Cells drawn in the 借方 and 貸方 columns on the two totals lines.

@@ -70,13 +70,8 @@ TEST_F(CompanyDialogTest, TheNamesAreKeptForTheFolderAndPrintedFromNowOn) {
 // The options of a print hold for the next; a print given up in the print
 // dialog leaves the options as they were.
 TEST_F(CompanyDialogTest, ThePrintDialogRemembersThePageOptions) {
-    TextTable names(ledger::kChartColumns, ledger::kChartRows),
-        cells(ledger::kGridRows, ledger::kGridColumns);
-    PrintSource source;
-    source.basicPath = basic();
-    source.monthText = QStringLiteral("2014年04月現在");
-    source.ButtonName = &names;
-    source.displayedCell = &cells;
+    LedgerPrintRequest source;
+    source.books = ledger::ParsedMonth::Load(basic(), QStringLiteral("2014年04月現在"));
     for (const bool printed : {false, true}) {
         PrintMenu menu(source);
         EXPECT_FALSE(menu.PageNumbers->isChecked());

@@ -63,8 +63,9 @@ TEST_F(KeyboardTest, NoTabStopDownOrSpaceChangesTheDivision) {
     clickButton(*w, 1, 1);
     EXPECT_EQ(w->PopupMenu1->currentIndex(), 0);
     EXPECT_EQ(shownCsv(*w), booksCsv(QStringLiteral("現金"), 1));
-    EXPECT_EQ(w->PrintSourceOfWindow().divisionIndex, 0);
-    EXPECT_EQ(w->PrintSourceOfWindow().divisionName, QStringLiteral("全体"));
+    ASSERT_TRUE(w->PrintRequestOfWindow().books);
+    EXPECT_EQ(w->PrintRequestOfWindow().books->divisionIndex(), 0);
+    EXPECT_EQ(w->PrintRequestOfWindow().books->divisionName(), QStringLiteral("全体"));
 }
 
 TEST_F(KeyboardTest, DivisionSelectorIgnoresEveryInputSentToIt) {

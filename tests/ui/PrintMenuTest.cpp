@@ -14,25 +14,23 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class PrintMenuTest : public BooksFixture {
   protected:
     TextTable ButtonName{ledger::kChartColumns, ledger::kChartRows};
     IntTable ButtonColor{ledger::kChartColumns, ledger::kChartRows};
-    TextTable Cell{ledger::kGridRows, ledger::kGridColumns};
+    // The ledger on show; none unless a test shows one.
+    std::optional<ledger::AccountLedger> Shown;
 
-    PrintSource Source() {
-        PrintSource s;
-        s.basicPath = basic();
-        s.monthText = QStringLiteral("2014年04月現在");
-        s.displayedAccount = QStringLiteral("現金");
-        s.displayedCell = &Cell;
-        s.ButtonName = &ButtonName;
-        s.ButtonColor = &ButtonColor;
-        s.ColCount = 2;
-        s.RowCount = 2;
-        s.BadName = QStringLiteral("***");
+    LedgerPrintRequest Source() {
+        LedgerPrintRequest s;
+        s.books = ledger::ParsedMonth::Load(basic(), QStringLiteral("2014年04月現在"));
+        s.walk = ledger::WalkChart(ButtonName, ButtonColor, 2, 2, QStringLiteral("***"));
+        s.shownAccount = QStringLiteral("現金");
+        s.shownLedger = Shown ? &*Shown : nullptr;
         return s;
     }
     void SetUp() override {

@@ -494,7 +494,7 @@ TEST_F(WindowTrapsTest, PrintOptionsAreKeptOnlyWhenPrintingAndAPdfIsSaidWritten)
         {"元帳",
          [&](const PageStyle::Options& chosen, const std::function<bool(QPrinter&)>& printer) {
              QStringList said;
-             PrintMenu menu(w->PrintSourceOfWindow(), w.get());
+             PrintMenu menu(w->PrintRequestOfWindow(), w.get());
              menu.PageNumbers->setChecked(chosen.pageNumbers);
              menu.PageCarry->setChecked(chosen.pageCarry);
              menu.FillPage->setChecked(chosen.fillPage);
