@@ -55,14 +55,7 @@ StatementsWindow::StatementsWindow(const QString& basicPath, const ledger::Month
                    parent),
       m_basicPath(basicPath) {
     SetBooksFolder(basicPath);
-    YearBox = new QSpinBox(this);
-    YearBox->setObjectName(QStringLiteral("YearBox"));
-    YearBox->setGeometry(20, 14, 120, 32);
-    YearBox->setFont(ResolveFont(QStringLiteral("System"), 16, false));
-    YearBox->setRange(ledger::Month::kFirstFiscalYear, ledger::Month::kLastFiscalYear);
-    YearBox->setSuffix(QStringLiteral("年度"));
-    YearBox->setKeyboardTracking(false);
-    YearBox->setValue(month.fiscalYear());
+    YearBox = AddYearBox({20, 14, 120, 32}, 16, month.fiscalYear());
     FromBox = monthBox(this, QStringLiteral("FromBox"), {150, 14, 80, 32});
     AddLabel(QStringLiteral("Through"), QStringLiteral("〜"), {234, 16, 24, 30}, 16);
     MonthBox = monthBox(this, QStringLiteral("MonthBox"), {258, 14, 80, 32});

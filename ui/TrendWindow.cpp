@@ -77,14 +77,7 @@ TrendWindow::TrendWindow(const QString& basicPath, int fiscalYear, const QString
       m_basicPath(basicPath) {
     SetBooksFolder(basicPath);
     AddLabel(QStringLiteral("Title"), QStringLiteral("月次推移表"), {20, 14, 180, 34}, 24);
-    YearBox = new QSpinBox(this);
-    YearBox->setObjectName(QStringLiteral("YearBox"));
-    YearBox->setGeometry(210, 15, 130, 32);
-    YearBox->setFont(ResolveFont(QStringLiteral("System"), 18, false));
-    YearBox->setRange(ledger::Month::kFirstFiscalYear, ledger::Month::kLastFiscalYear);
-    YearBox->setSuffix(QStringLiteral("年度"));
-    YearBox->setValue(fiscalYear);
-    YearBox->setKeyboardTracking(false); // a year typed digit by digit is read once, when done
+    YearBox = AddYearBox({210, 15, 130, 32}, 18, fiscalYear);
     YearLabel =
         AddLabel(QStringLiteral("YearLabel"), ledger::TrendPeriodText(fiscalYear), {352, 16, 300, 30}, 18);
 

@@ -1,6 +1,7 @@
 #include "ViewWindow.h"
 
 #include "Canvas.h"
+#include "Month.h"
 #include "RectangleShape.h"
 #include "ScreenFit.h"
 
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -103,4 +105,16 @@ QPushButton* ViewWindow::AddButton(const QString& name, const QString& text, con
     button->setFont(ResolveFont(QStringLiteral("System"), 18, false));
     button->setAutoDefault(true); // Return presses the button that has the keyboard, as Space does
     return button;
+}
+
+QSpinBox* ViewWindow::AddYearBox(const QRect& geometry, int fontSize, int fiscalYear) {
+    auto* box = new QSpinBox(this);
+    box->setObjectName(QStringLiteral("YearBox"));
+    box->setGeometry(geometry);
+    box->setFont(ResolveFont(QStringLiteral("System"), fontSize, false));
+    box->setRange(ledger::Month::kFirstFiscalYear, ledger::Month::kLastFiscalYear);
+    box->setSuffix(QStringLiteral("年度"));
+    box->setKeyboardTracking(false);
+    box->setValue(fiscalYear);
+    return box;
 }

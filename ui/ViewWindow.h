@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class RectangleShape;
 
 class ViewWindow : public QWidget {
@@ -25,6 +26,9 @@ class ViewWindow : public QWidget {
                      Qt::Alignment alignment = Qt::AlignLeft, const QColor& color = Qt::black);
     RectangleShape* AddBox(const QString& name, const QRect& geometry, const QColor& fill);
     QPushButton* AddButton(const QString& name, const QString& text, const QRect& geometry);
+    // The fiscal year's box ("2014年度"), named YearBox; a year typed digit by
+    // digit is taken once, when it is done.
+    QSpinBox* AddYearBox(const QRect& geometry, int fontSize, int fiscalYear);
 };
 
 // A secondary window is looked at and put away: Esc and Ctrl+W close it.
